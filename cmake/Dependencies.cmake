@@ -1,0 +1,13 @@
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(CLI11 REQUIRED)
+
+if(WILDRIDE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(WILDRIDE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

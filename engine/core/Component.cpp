@@ -1,0 +1,63 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace wr {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+Log& Component::log() const { return world().log(); }
+Time& Component::time() const { return world().time(); }
+Random& Component::random() const { return world().random(); }
+PrefsStore& Component::prefs() const { return world().prefs(); }
+Resources& Component::resources() const { return world().resources(); }
+
+// The base versions mark the phase as not overridden; the world then stops calling it.
+void Component::update() { skipsPhase_[kUpdate] = true; }
+void Component::fixedUpdate() { skipsPhase_[kFixedUpdate] = true; }
+void Component::lateUpdate() { skipsPhase_[kLateUpdate] = true; }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (destroyed_ || !object_->live_ || !object_->activeInHierarchy()) return;
+    if (enabled)
+        world().enableComponent(*this);
+    else
+        world().disableComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    if (destroyed_ || !object_->activeInHierarchy()) {
+        log().write("Routine not started: " + object_->path() + " is inactive");
+        return {};
+    }
+    return world().routines().start(std::move(routine), *this);
+}
+
+void Component::stopRoutine(RoutineHandle& handle) {
+    world().routines().stop(handle);
+    handle = {};
+}
+
+void Component::stopAllRoutines() { world().routines().stopAll(*this); }
+
+void Component::invoke(std::string_view operation, float delay) {
+    world().delayedCalls().schedule(*this, operation, delay, 0, false);
+}
+
+void Component::invokeRepeating(std::string_view operation, float delay, float rate) {
+    world().delayedCalls().schedule(*this, operation, delay, rate, true);
+}
+
+void Component::cancelInvoke(std::string_view operation) { world().delayedCalls().cancel(*this, operation); }
+void Component::cancelInvoke() { world().delayedCalls().cancelAll(*this); }
+bool Component::isInvoking(std::string_view operation) const { return world().delayedCalls().isPending(*this, operation); }
+bool Component::isInvoking() const { return world().delayedCalls().hasAny(*this); }
+
+} // namespace wr

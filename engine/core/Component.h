@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wr {
+
+class Collider;
+class GameObject;
+class Log;
+class PrefsStore;
+class Random;
+class Resources;
+class Time;
+class Transform;
+class World;
+
+// Behaviour attached to a scene object. The world calls the lifecycle hooks in the order
+// of the engine contract; a component overrides the ones it needs.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    virtual const ComponentType& type() const { return ComponentType::unnamed(); }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Timed routines, owned by this component: they stop when its object is deactivated or
+    // destroyed, or when stopped here.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle& handle);
+    void stopAllRoutines();
+
+    // Delayed calls of one of this component's bound operations, in scaled time. They keep
+    // their schedule while the object is inactive or the component disabled.
+    void invoke(std::string_view operation, float delay);
+    void invokeRepeating(std::string_view operation, float delay, float rate);
+    void cancelInvoke(std::string_view operation);
+    void cancelInvoke();
+    bool isInvoking(std::string_view operation) const;
+    bool isInvoking() const;
+
+protected:
+    Component() = default;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update();
+    virtual void fixedUpdate();
+    virtual void lateUpdate();
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+public:
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+
+    // Shorthands for the world's services.
+    Log& log() const;
+    Time& time() const;
+    Random& random() const;
+    PrefsStore& prefs() const;
+    Resources& resources() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class RoutineScheduler;
+    friend class DelayedCalls;
+
+    enum Phase : std::uint8_t { kUpdate, kFixedUpdate, kLateUpdate, kPhaseCount };
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false; // onEnable ran and onDisable has not yet
+    bool destroyed_ = false;
+    // A phase the component does not override is dropped from that phase's list after its
+    // first call, so idle components cost nothing per frame.
+    bool skipsPhase_[kPhaseCount] = {false, false, false};
+    std::int32_t phaseSlot_[kPhaseCount] = {-1, -1, -1};
+    std::vector<std::uint32_t> routineSlots_;
+    std::vector<std::uint64_t> delayedCalls_;
+};
+
+} // namespace wr

@@ -1,0 +1,94 @@
+#include "engine/core/DelayedCalls.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace wr {
+
+void DelayedCalls::schedule(Component& target, std::string_view operation, float delay, float rate, bool repeating) {
+    const Operation* op = target.type().find(operation);
+    if (!op) {
+        log_.write(fmt::format("Delayed call of {}.{} on {}: no such operation", target.type().name(), operation,
+                               target.gameObject().path()));
+        return;
+    }
+    if (!op->parameters.empty()) {
+        log_.write(fmt::format("Delayed call of {}.{} on {}: only operations without arguments can be delayed",
+                               target.type().name(), operation, target.gameObject().path()));
+        return;
+    }
+    Ticks rateTicks = 0;
+    if (repeating) {
+        rateTicks = toTicks(rate);
+        if (rateTicks <= 0) {
+            log_.write(fmt::format("Repeating call of {}.{} on {}: rate must be above 0, calling once",
+                                   target.type().name(), operation, target.gameObject().path()));
+            rateTicks = 0;
+        }
+    }
+    const std::uint64_t id = nextId_++;
+    calls_.emplace(id, Call{Ref<Component>(&target), op, rateTicks});
+    target.delayedCalls_.push_back(id);
+    const Ticks wait = toTicks(delay);
+    queue_.push(time_.scaledNow() + (wait > 0 ? wait : 0), time_.frameCount(), id);
+}
+
+void DelayedCalls::cancel(Component& target, std::string_view operation) {
+    std::erase_if(target.delayedCalls_, [&](std::uint64_t id) {
+        auto it = calls_.find(id);
+        if (it == calls_.end() || it->second.operation->name != operation) return false;
+        calls_.erase(it);
+        return true;
+    });
+}
+
+void DelayedCalls::cancelAll(Component& target) {
+    for (std::uint64_t id : target.delayedCalls_) calls_.erase(id);
+    target.delayedCalls_.clear();
+}
+
+bool DelayedCalls::isPending(const Component& target, std::string_view operation) const {
+    return std::any_of(target.delayedCalls_.begin(), target.delayedCalls_.end(), [&](std::uint64_t id) {
+        auto it = calls_.find(id);
+        return it != calls_.end() && it->second.operation->name == operation;
+    });
+}
+
+bool DelayedCalls::hasAny(const Component& target) const { return !target.delayedCalls_.empty(); }
+
+void DelayedCalls::forget(Component& target, std::uint64_t id) {
+    calls_.erase(id);
+    std::erase(target.delayedCalls_, id);
+}
+
+void DelayedCalls::fireDue() {
+    queue_.popDue(time_.scaledNow(), time_.frameCount(), [this](std::uint64_t id, Ticks due) {
+        auto it = calls_.find(id);
+        if (it == calls_.end()) return; // cancelled
+        Component* target = it->second.target.get();
+        if (!target) {
+            calls_.erase(it);
+            return;
+        }
+        const Operation* op = it->second.operation;
+        const Ticks rate = it->second.rate;
+        // Reschedule before the call, so the call can cancel its own repetition.
+        if (rate > 0)
+            queue_.push(due + rate, time_.frameCount(), id);
+        else
+            forget(*target, id);
+        try {
+            op->invoke(*target, {});
+        } catch (const std::exception& e) {
+            log_.write(fmt::format("Exception in delayed call {}.{} on {}: {}", target->type().name(), op->name,
+                                   target->gameObject().path(), e.what()));
+        }
+    });
+}
+
+} // namespace wr

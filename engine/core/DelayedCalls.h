@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/base/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/TimerQueue.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace wr {
+
+class Component;
+class Time;
+struct Operation;
+
+// Delayed calls of bound operations by name, once or repeating, in scaled time. The
+// operation is resolved when the call is scheduled, so firing costs no lookup by name.
+class DelayedCalls {
+public:
+    DelayedCalls(const Time& time, Log& log) : time_(time), log_(log) {}
+
+    void schedule(Component& target, std::string_view operation, float delay, float rate, bool repeating);
+    void cancel(Component& target, std::string_view operation);
+    void cancelAll(Component& target);
+    bool isPending(const Component& target, std::string_view operation) const;
+    bool hasAny(const Component& target) const;
+
+    void fireDue();
+    std::size_t pendingCount() const { return calls_.size(); }
+
+private:
+    struct Call {
+        Ref<Component> target;
+        const Operation* operation;
+        Ticks rate; // 0: once
+    };
+    void forget(Component& target, std::uint64_t id);
+
+    const Time& time_;
+    Log& log_;
+    TimerQueue<std::uint64_t> queue_;
+    std::unordered_map<std::uint64_t, Call> calls_;
+    std::uint64_t nextId_ = 1;
+};
+
+} // namespace wr

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/core/Value.h"
+
+#include <concepts>
+#include <functional>
+#include <span>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace wr {
+
+class Component;
+class GameObject;
+
+// A public operation of a component type, callable by name with typed arguments.
+struct Operation {
+    std::string name;
+    std::vector<ValueKind> parameters;
+    std::function<void(Component&, std::span<const Value>)> invoke;
+
+    // Empty when the arguments fit; otherwise what was wrong, for the caller's log line.
+    std::string checkArguments(std::span<const Value> args) const;
+};
+
+namespace detail {
+
+template <typename T>
+using Plain = std::remove_cvref_t<T>;
+
+template <typename T>
+constexpr ValueKind kindFor() {
+    using P = Plain<T>;
+    if constexpr (std::same_as<P, int>) return ValueKind::Int;
+    else if constexpr (std::same_as<P, float>) return ValueKind::Float;
+    else if constexpr (std::same_as<P, bool>) return ValueKind::Bool;
+    else if constexpr (std::same_as<P, std::string> || std::same_as<P, std::string_view>) return ValueKind::Text;
+    else {
+        static_assert(std::is_pointer_v<P>, "operation parameters are int, float, bool, text or an object pointer");
+        return ValueKind::Object;
+    }
+}
+
+GameObject* resolveObject(const Value& value);
+Component* findComponent(GameObject* object, bool (*matches)(Component*));
+
+template <typename T>
+decltype(auto) convert(const Value& value) {
+    using P = Plain<T>;
+    if constexpr (std::same_as<P, int>) return std::get<int>(value);
+    else if constexpr (std::same_as<P, float>)
+        return std::holds_alternative<int>(value) ? static_cast<float>(std::get<int>(value)) : std::get<float>(value);
+    else if constexpr (std::same_as<P, bool>) return std::get<bool>(value);
+    else if constexpr (std::same_as<P, std::string>) return std::get<std::string>(value);
+    else if constexpr (std::same_as<P, std::string_view>) return std::string_view(std::get<std::string>(value));
+    else if constexpr (std::same_as<P, GameObject*>) return resolveObject(value);
+    else {
+        // A component pointer: the first component of that type on the passed object.
+        using C = std::remove_pointer_t<P>;
+        GameObject* object = resolveObject(value);
+        return static_cast<C*>(findComponent(object, [](Component* c) {
+            return dynamic_cast<C*>(c) != nullptr;
+        }));
+    }
+}
+
+} // namespace detail
+
+// op("consumeHunger", &HungerManager::consumeHunger): an entry of a type's operation table.
+// Operations that return a value can be bound too; the value is dropped.
+template <typename T, typename R, typename... Args>
+Operation op(std::string name, R (T::*method)(Args...)) {
+    Operation result;
+    result.name = std::move(name);
+    result.parameters = {detail::kindFor<Args>()...};
+    result.invoke = [method](Component& self, std::span<const Value> args) {
+        auto& target = static_cast<T&>(self);
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (target.*method)(detail::convert<Args>(args[I])...);
+        }(std::index_sequence_for<Args...>{});
+    };
+    return result;
+}
+
+} // namespace wr

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Component.h"
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/TimerQueue.h"
+#include "engine/core/WorldModule.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/res/Resources.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace wr {
+
+struct WorldSettings {
+    std::optional<std::filesystem::path> prefsFile; // none: progress kept in memory only
+    std::filesystem::path contentDir = "content";
+    std::filesystem::path dataDir;                  // the persistent data folder
+    std::uint64_t seed = 0;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+// The running game: its services, the objects of the loaded scene and of the surviving
+// set, and the frame loop that drives their components.
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    PrefsStore& prefs() { return *prefs_; }
+    Resources& resources() { return resources_; }
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+    const std::filesystem::path& dataDir() const { return settings_.dataDir; }
+
+    // One frame: fixed steps, update, routines and delayed calls, late update, destruction
+    // of marked objects, a pending scene load, then the frame's saved-progress commit.
+    void frame(double realSeconds);
+
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    std::vector<std::string> sceneNames() const;
+    // Loads at the end of the current frame.
+    void loadScene(std::string_view name);
+    // Loads at once; for the runner and tests, between frames.
+    bool loadSceneNow(std::string_view name);
+    const std::string& activeScene() const { return activeScene_; }
+    Event<const std::string&> sceneLoaded;
+
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    GameObject& instantiate(const ObjectTemplate& objectTemplate, Vec3 position = {},
+                            Quat rotation = Quat::identity(), GameObject* parent = nullptr);
+    // At the end of this frame, or `delay` seconds of scaled time from now.
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component);
+    // At once: for tools and tests between frames, never from a component's frame call.
+    void destroyImmediate(GameObject& object);
+    void dontDestroyOnLoad(GameObject& object);
+
+    std::span<const std::unique_ptr<GameObject>> roots() const { return roots_; }
+    GameObject* find(std::string_view path) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    void forEachObject(const std::function<void(GameObject&)>& visit) const;
+    template <typename T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& root : roots_)
+            if (auto* t = root->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& root : roots_) root->getComponentsInChildren(out, includeInactive);
+        return out;
+    }
+
+    template <typename T>
+    T& module() {
+        auto it = moduleIndex_.find(typeid(T));
+        if (it != moduleIndex_.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>(*this);
+        T& result = *owned;
+        moduleIndex_.emplace(typeid(T), owned.get());
+        modules_.push_back(std::move(owned));
+        return result;
+    }
+    template <typename T>
+    T* findModule() const {
+        auto it = moduleIndex_.find(typeid(T));
+        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // While a build is open, new objects stay unawakened; closing the outermost build wakes
+    // them in creation order, so authored fields are filled before awake runs.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+
+    std::size_t objectCount() const;
+    std::size_t updatingCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    enum Phase { kUpdate = Component::kUpdate, kFixedUpdate = Component::kFixedUpdate, kLateUpdate = Component::kLateUpdate };
+
+    void wake(GameObject& object);
+    void enableComponent(Component& component);
+    void disableComponent(Component& component);
+    void awakeComponent(Component& component);
+    void startComponent(Component& component);
+    void flushStarts();
+    void runPhase(Phase phase);
+    void addToPhases(Component& component);
+    void removeFromPhases(Component& component);
+    void compactPhase(Phase phase);
+    void teardown(GameObject& object, bool runCallbacks);
+    void teardownComponent(Component& component, bool runCallbacks);
+    void freeObject(GameObject& object);
+    void destroyMarked();
+    void applySceneLoad(const std::string& name);
+    std::unique_ptr<GameObject> detach(GameObject& object);
+    void callSafely(Component& component, const char* hook, void (Component::*method)());
+
+    WorldSettings settings_;
+    Log log_;
+    Time time_;
+    Random random_;
+    std::unique_ptr<PrefsStore> prefs_;
+    Resources resources_;
+    RoutineScheduler routines_;
+    DelayedCalls delayedCalls_;
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string activeScene_;
+    std::optional<std::string> pendingScene_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Ref<GameObject>> pendingWake_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<GameObject>> markedForDestroy_;
+    std::vector<Ref<Component>> componentsToDestroy_;
+    TimerQueue<Ref<GameObject>> delayedDestroys_;
+    int buildDepth_ = 0;
+
+    std::vector<Component*> phases_[Component::kPhaseCount];
+    std::size_t phaseHoles_[Component::kPhaseCount] = {0, 0, 0};
+    bool iterating_[Component::kPhaseCount] = {false, false, false};
+
+    std::vector<std::unique_ptr<WorldModule>> modules_;
+    std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+};
+
+} // namespace wr

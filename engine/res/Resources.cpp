@@ -1,0 +1,170 @@
+#include "engine/res/Resources.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace wr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Tried in this order, so a designer's "foo.json" wins over a stray "foo.txt" next to it.
+constexpr std::array<std::string_view, 3> kTextExtensions{".json", ".txt", ""};
+
+// Names come from data files and mods; a control byte in the log would garble the console.
+std::string printable(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out;
+}
+
+// Why a name may not be used, or nullptr when it is acceptable as far as its text goes.
+// Whether it really stays inside the folder is only known once symlinks are resolved.
+const char* nameProblem(std::string_view name) {
+    if (name.empty()) return "the name is empty";
+    if (name.find('\0') != std::string_view::npos) return "it contains a NUL byte";
+    if (name.find('\\') != std::string_view::npos) return "it contains a backslash";
+    if (name.front() == '/' || fs::path(name).has_root_path()) return "it is an absolute path";
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return "it contains a '..' segment";
+        start = end + 1;
+    }
+    return nullptr;
+}
+
+// Path components without the empty one a trailing separator leaves behind.
+std::vector<fs::path> components(const fs::path& p) {
+    std::vector<fs::path> parts;
+    for (const auto& part : p)
+        if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+// Logs and returns true when the name must not be used.
+bool refuseName(std::string_view name, Log& log) {
+    const char* problem = nameProblem(name);
+    if (problem) log.write(fmt::format("Refused resource name \"{}\": {}", printable(name), problem));
+    return problem != nullptr;
+}
+
+bool isWithin(const fs::path& base, const fs::path& candidate) {
+    const auto baseParts = components(base);
+    const auto candidateParts = components(candidate);
+    if (candidateParts.size() < baseParts.size()) return false;
+    for (std::size_t i = 0; i < baseParts.size(); ++i)
+        if (baseParts[i] != candidateParts[i]) return false;
+    return true;
+}
+
+enum class Lookup { Found, Missing, Refused };
+
+struct Located {
+    Lookup result = Lookup::Missing;
+    fs::path path;
+};
+
+// Looks for name+extension under the content folder. Existence is checked before the
+// containment test so that a missing file is reported as missing, but anything that does
+// exist is only handed out once its fully resolved location is known to be inside.
+Located locate(const fs::path& contentDir, std::string_view name, std::string_view extension, Log& log) {
+    std::string relative(name);
+    relative += extension;
+    if (refuseName(relative, log)) return {Lookup::Refused, {}};
+
+    fs::path path = contentDir / fs::path(relative);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return {Lookup::Missing, {}};
+
+    const fs::path base = fs::weakly_canonical(contentDir, ec);
+    if (ec) {
+        log.write(fmt::format("Refused resource \"{}\": cannot resolve content folder {}: {}", printable(relative),
+                              contentDir.string(), ec.message()));
+        return {Lookup::Refused, {}};
+    }
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec || !isWithin(base, resolved)) {
+        log.write(fmt::format("Refused resource \"{}\": it resolves outside the content folder {}",
+                              printable(relative), base.string()));
+        return {Lookup::Refused, {}};
+    }
+    return {Lookup::Found, std::move(path)};
+}
+
+// Why the file could not be read, or nullptr once its bytes are in `out`.
+const char* readFile(const fs::path& path, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return "is not a regular file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "could not be opened";
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return "failed while reading";
+    return nullptr;
+}
+
+} // namespace
+
+Resources::Resources(std::filesystem::path contentDir, Log& log) : contentDir_(std::move(contentDir)), log_(log) {}
+
+std::optional<std::string> Resources::loadText(std::string_view name) const {
+    if (refuseName(name, log_)) return std::nullopt;
+
+    for (std::string_view extension : kTextExtensions) {
+        const Located found = locate(contentDir_, name, extension, log_);
+        if (found.result == Lookup::Refused) return std::nullopt;
+        if (found.result == Lookup::Missing) continue;
+
+        // The first match is the resource; skipping an unreadable one would silently load
+        // a different file than the one the content author sees first.
+        std::string bytes;
+        if (const char* problem = readFile(found.path, bytes)) {
+            log_.write(fmt::format("Resource {} cannot be read: {} {}", printable(name), found.path.string(), problem));
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+    log_.write(fmt::format("Resource not found: {} (looked in {} for .json, .txt and no extension)", printable(name),
+                           contentDir_.string()));
+    return std::nullopt;
+}
+
+std::optional<nlohmann::json> Resources::loadJson(std::string_view name) const {
+    const std::optional<std::string> text = loadText(name);
+    if (!text) return std::nullopt;
+
+    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
+    if (!value.is_discarded()) return value;
+
+    // Only the failing path pays for a second parse, to learn where the text went wrong.
+    std::string detail = "unknown parse error";
+    try {
+        [[maybe_unused]] auto again = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        detail = fmt::format("at byte {}: {}", e.byte, e.what());
+    }
+    log_.write(fmt::format("Malformed JSON in resource {}: {}", printable(name), detail));
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Resources::find(std::string_view name, std::string_view extension) const {
+    if (refuseName(name, log_)) return std::nullopt;
+    // Callers probe for optional files (a sound that may not exist), so a miss stays quiet.
+    Located found = locate(contentDir_, name, extension, log_);
+    if (found.result != Lookup::Found) return std::nullopt;
+    std::error_code ec;
+    if (!fs::is_regular_file(found.path, ec)) return std::nullopt;
+    return std::move(found.path);
+}
+
+} // namespace wr
