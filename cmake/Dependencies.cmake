@@ -11,3 +11,15 @@ endif()
 if(WILDRIDE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Recast/Detour ships no CMake config.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(wildride_recast INTERFACE)
+target_include_directories(wildride_recast INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(wildride_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+find_package(CURL REQUIRED)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -7,14 +7,16 @@
 
 namespace wr {
 
-World::World(WorldSettings settings)
+World::World(WorldSettings settings, const std::function<void(Log&)>& wireLog)
     : settings_(std::move(settings)),
       random_(settings_.seed),
-      prefs_(settings_.prefsFile ? std::make_unique<PrefsStore>(*settings_.prefsFile, log_)
-                                 : std::make_unique<PrefsStore>(log_)),
       resources_(settings_.contentDir, log_),
       routines_(time_, log_),
-      delayedCalls_(time_, log_) {}
+      delayedCalls_(time_, log_) {
+    if (wireLog) wireLog(log_);
+    prefs_ = settings_.prefsFile ? std::make_unique<PrefsStore>(*settings_.prefsFile, log_)
+                                 : std::make_unique<PrefsStore>(log_);
+}
 
 World::~World() {
     // Components may reach modules while they are torn down, so objects go first.

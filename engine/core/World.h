@@ -39,7 +39,8 @@ using SceneBuilder = std::function<void(World&)>;
 // set, and the frame loop that drives their components.
 class World {
 public:
-    explicit World(WorldSettings settings = {});
+    // `wireLog` subscribes to the log before the store opens, so its first lines are seen.
+    explicit World(WorldSettings settings = {}, const std::function<void(Log&)>& wireLog = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;

@@ -1,0 +1,57 @@
+#include "app/HeadlessRun.h"
+
+#include "app/Scenes.h"
+#include "engine/core/World.h"
+#include "engine/script/ScriptRunner.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace wr {
+
+int runHeadless(const RunOptions& options) {
+    if (!options.script) {
+        std::cerr << "wildride: --headless needs --script FILE (see docs/scripting.md)\n";
+        return 2;
+    }
+    std::ofstream logFile;
+    if (options.logFile) {
+        logFile.open(*options.logFile, std::ios::app);
+        if (!logFile) {
+            std::cerr << "wildride: cannot write the log file " << options.logFile->string() << "\n";
+            return 2;
+        }
+    }
+
+    // The log is wired before the world opens its store, so a recovery line is not lost.
+    WorldSettings settings;
+    settings.prefsFile = options.prefsFile;
+    settings.contentDir = options.contentDir;
+    settings.dataDir = options.dataDir;
+    settings.seed = options.seed;
+    auto world = std::make_unique<World>(settings, [&](Log& log) {
+        log.messageReceived.add([&](const std::string& line) {
+            std::cout << line << '\n';
+            if (logFile) logFile << line << '\n' << std::flush;
+        });
+    });
+    registerScenes(*world);
+
+    const std::string first = options.firstScene.value_or(defaultFirstScene(*world));
+    if (!first.empty() && !world->loadSceneNow(first)) {
+        std::cerr << "wildride: no scene named " << first << "\n";
+        return 2;
+    }
+
+    ScriptRunner runner(*world, options.frameSeconds);
+    runner.print = [](const std::string& line) { std::cout << line << '\n'; };
+    registerScriptCommands(runner);
+    const bool passed = runner.runFile(*options.script);
+    if (!passed) {
+        std::cerr << runner.failure()->describe() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace wr

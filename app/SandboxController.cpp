@@ -1,0 +1,45 @@
+#include "app/SandboxController.h"
+
+#include "engine/core/World.h"
+
+#include <fmt/format.h>
+
+namespace wr {
+
+SceneInstance<SandboxController> SandboxController::Instance;
+
+WR_DEFINE_COMPONENT(SandboxController, op("countSeconds", &SandboxController::countSeconds),
+                    op("announceLater", &SandboxController::announceLater),
+                    op("announce", &SandboxController::announce),
+                    op("setTimeScale", &SandboxController::setTimeScale),
+                    op("savePoints", &SandboxController::savePoints),
+                    op("reloadScene", &SandboxController::reloadScene))
+
+void SandboxController::awake() { Instance.publish(this); }
+
+void SandboxController::countSeconds(int count) {
+    stopRoutine(counting_);
+    counting_ = startRoutine(countRoutine(count));
+}
+
+Routine SandboxController::countRoutine(int count) {
+    for (int i = 1; i <= count; ++i) {
+        co_await WaitSeconds{1};
+        ++ticksCounted;
+        log().write(fmt::format("Counted {}", i));
+    }
+}
+
+void SandboxController::announceLater(float delay) { invoke("announce", delay); }
+
+void SandboxController::announce() { log().write("Announcement"); }
+
+void SandboxController::setTimeScale(float scale) { time().setTimeScale(scale); }
+
+void SandboxController::savePoints(int points) {
+    prefs().setInt("SandboxPoints", prefs().getInt("SandboxPoints", 0) + points);
+}
+
+void SandboxController::reloadScene() { world().loadScene(world().activeScene()); }
+
+} // namespace wr

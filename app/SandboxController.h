@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneInstance.h"
+
+#include <string>
+
+namespace wr {
+
+// Drives the sandbox scene: a few operations that exercise time, routines, delayed calls
+// and saved progress, each reporting in the log.
+class SandboxController final : public Component {
+public:
+    WR_COMPONENT_TYPE
+    static SceneInstance<SandboxController> Instance;
+
+    int ticksCounted = 0;
+
+    void countSeconds(int count);
+    void announceLater(float delay);
+    void announce();
+    void setTimeScale(float scale);
+    void savePoints(int points);
+    void reloadScene();
+
+private:
+    void awake() override;
+    Routine countRoutine(int count);
+    RoutineHandle counting_;
+};
+
+} // namespace wr

@@ -1,0 +1,18 @@
+#include "app/Scenes.h"
+
+#include "app/SandboxScene.h"
+#include "engine/core/World.h"
+#include "engine/script/ScriptRunner.h"
+
+namespace wr {
+
+void registerScenes(World& world) { world.registerScene(kSandboxScene, buildSandboxScene); }
+
+std::string defaultFirstScene(const World& world) {
+    // The game's loading scene once it exists; until then the engine's own sandbox.
+    return world.hasScene("Loading") ? "Loading" : kSandboxScene;
+}
+
+void registerScriptCommands(ScriptRunner&) {}
+
+} // namespace wr

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace wr {
+
+class ScriptRunner;
+class World;
+
+// Every scene the executable can load, registered by name.
+void registerScenes(World& world);
+// The scene a run starts in when none is named.
+std::string defaultFirstScene(const World& world);
+// Script commands of the layers above the engine core (UI presses, player actions).
+void registerScriptCommands(ScriptRunner& runner);
+
+} // namespace wr
