@@ -24,12 +24,15 @@ using ::testing::Not;
 // real to reach: a refused name must be refused, not merely not found.
 class ResourcesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static fs::path uniqueRoot() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string unique = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : unique)
             if (c == '/') c = '_';
-        root_ = fs::temp_directory_path() / ("wildride_res_" + std::to_string(::getpid()) + "_" + unique);
+        return fs::temp_directory_path() / ("wildride_res_" + std::to_string(::getpid()) + "_" + unique);
+    }
+
+    void SetUp() override {
         fs::remove_all(root_);
         fs::create_directories(content());
         write(root_ / "outside.json", R"({"secret": true})");
@@ -48,7 +51,7 @@ protected:
     }
     void add(const std::string& relative, const std::string& bytes) { write(content() / relative, bytes); }
 
-    fs::path root_;
+    fs::path root_ = uniqueRoot();
     Log log_;
     std::vector<std::string> lines_;
     Connection connection_;
@@ -126,24 +129,31 @@ TEST_F(ResourcesTest, MissingResourceLogsOneLineNamingItAndTheFolder) {
 TEST_F(ResourcesTest, RefusesNamesThatLeaveTheFolder) {
     // Each of these would reach an existing file if it were followed.
     add("a\\b.json", "{}");
-    add("x.json", "{}");
-    const std::vector<std::string> names = {
-        "",
-        (root_ / "outside").string(),
-        "../outside",
-        "anim/../../outside",
-        "..",
-        "a\\b",
-        "..\\outside",
-        std::string("x\0.json", 7),
+    add("..\\outside.json", "{}");
+    add("x", "{}");
+    fs::create_directories(content() / "anim");
+    struct Case {
+        std::string name;
+        std::string reason;
     };
-    for (const auto& name : names) {
-        SCOPED_TRACE(name);
+    const std::vector<Case> cases = {
+        {"", "empty"},
+        {(root_ / "outside").string(), "absolute"},
+        {"../outside", "'..'"},
+        {"anim/../../outside", "'..'"},
+        {"..", "'..'"},
+        {"a\\b", "backslash"},
+        {"..\\outside", "backslash"},
+        {std::string("x\0evil", 6), "NUL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         lines_.clear();
-        EXPECT_EQ(res_.loadText(name), std::nullopt);
-        EXPECT_EQ(res_.loadJson(name), std::nullopt);
-        EXPECT_EQ(res_.find(name, ".json"), std::nullopt);
-        EXPECT_THAT(lines_, ElementsAre(HasSubstr("Refused"), HasSubstr("Refused"), HasSubstr("Refused")));
+        EXPECT_EQ(res_.loadText(c.name), std::nullopt);
+        EXPECT_EQ(res_.loadJson(c.name), std::nullopt);
+        EXPECT_EQ(res_.find(c.name, ".json"), std::nullopt);
+        const auto refused = AllOf(HasSubstr("Refused resource name"), HasSubstr(c.reason));
+        EXPECT_THAT(lines_, ElementsAre(refused, refused, refused));
     }
 }
 
