@@ -85,6 +85,7 @@ bool World::loadSceneNow(std::string_view name) {
 void World::applySceneLoad(const std::string& name) {
     // Every object of the old scene goes, except those marked to survive loads; callbacks
     // run for all of them before any is freed, so they can still see each other.
+    for (auto& m : modules_) m->sceneUnloading();
     std::vector<GameObject*> leaving;
     for (auto& root : roots_)
         if (!root->survivesLoads_) leaving.push_back(root.get());

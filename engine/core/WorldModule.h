@@ -11,7 +11,8 @@ public:
     virtual void fixedStep() {}   // after the components' fixed updates
     virtual void update() {}      // after the components' updates
     virtual void lateUpdate() {}  // after the components' late updates
-    virtual void sceneLoaded() {} // after the new scene's objects are awake
+    virtual void sceneUnloading() {} // before the old scene's objects are torn down
+    virtual void sceneLoaded() {}    // after the new scene's objects are awake
 };
 
 } // namespace wr

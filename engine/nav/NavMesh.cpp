@@ -1,0 +1,145 @@
+#include "engine/nav/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace wr {
+
+namespace {
+// Search nodes for A*: enough for a path across a 200 m ground of 0.3 m cells.
+constexpr int kMaxSearchNodes = 4096;
+constexpr int kMaxPathPolygons = 1024;
+constexpr int kMaxCorners = 256;
+
+struct MeshDeleter {
+    void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+};
+struct QueryDeleter {
+    void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+};
+} // namespace
+
+struct NavMesh::Detour {
+    std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    dtQueryFilter filter;
+    float lift = 0;
+
+    Vec3 boundsMin{}, boundsMax{}; // of every tile, in mesh coordinates
+
+    Vec3 toMesh(Vec3 v) const { return {v.x, v.y + lift, v.z}; }
+    Vec3 fromMesh(const float* v) const { return {v[0], v[1] - lift, v[2]}; }
+
+    // Detour can report success without finding a polygon, so the reference decides.
+    dtPolyRef nearest(Vec3 point, Vec3 halfExtents, float* found) const {
+        const Vec3 p = toMesh(point);
+        const float center[3] = {p.x, p.y, p.z};
+        const float reach[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+        const float lo[3] = {boundsMin.x, boundsMin.y, boundsMin.z};
+        const float hi[3] = {boundsMax.x, boundsMax.y, boundsMax.z};
+        // Detour visits every tile cell the box covers, mesh or not, so a huge box would take
+        // forever: each half extent is cut to what still reaches the far side of the mesh.
+        float extents[3];
+        for (int i = 0; i < 3; ++i) {
+            if (!(center[i] + reach[i] >= lo[i] && center[i] - reach[i] <= hi[i])) return 0; // also refuses NaN
+            extents[i] = std::min(reach[i], std::max(std::abs(center[i] - lo[i]), std::abs(hi[i] - center[i])));
+        }
+        dtPolyRef ref = 0;
+        if (dtStatusFailed(query->findNearestPoly(center, extents, &filter, &ref, found))) return 0;
+        return ref;
+    }
+};
+
+std::unique_ptr<NavMesh> NavMesh::adopt(dtNavMesh* mesh, float surfaceLift) {
+    auto detour = std::make_unique<Detour>();
+    detour->mesh.reset(mesh);
+    detour->query.reset(dtAllocNavMeshQuery());
+    detour->lift = surfaceLift;
+    if (!mesh || !detour->query || dtStatusFailed(detour->query->init(mesh, kMaxSearchNodes))) return nullptr;
+    const dtNavMesh& built = *mesh;
+    bool first = true;
+    for (int i = 0; i < built.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = built.getTile(i);
+        if (!tile || !tile->header) continue;
+        const Vec3 lo{tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]};
+        const Vec3 hi{tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]};
+        detour->boundsMin = first ? lo
+                                  : Vec3{std::min(lo.x, detour->boundsMin.x), std::min(lo.y, detour->boundsMin.y),
+                                         std::min(lo.z, detour->boundsMin.z)};
+        detour->boundsMax = first ? hi
+                                  : Vec3{std::max(hi.x, detour->boundsMax.x), std::max(hi.y, detour->boundsMax.y),
+                                         std::max(hi.z, detour->boundsMax.z)};
+        first = false;
+    }
+    return std::unique_ptr<NavMesh>(new NavMesh(std::move(detour)));
+}
+
+NavMesh::NavMesh(std::unique_ptr<Detour> detour) : detour_(std::move(detour)) {}
+
+NavMesh::~NavMesh() = default;
+
+std::optional<Vec3> NavMesh::nearestPoint(Vec3 point, Vec3 halfExtents) const {
+    float found[3];
+    if (detour_->nearest(point, halfExtents, found) == 0) return std::nullopt;
+    return detour_->fromMesh(found);
+}
+
+NavPath NavMesh::findPath(Vec3 from, Vec3 to, Vec3 halfExtents) const {
+    NavPath path;
+    float start[3], end[3];
+    const dtPolyRef startRef = detour_->nearest(from, halfExtents, start);
+    const dtPolyRef endRef = detour_->nearest(to, halfExtents, end);
+    if (startRef == 0 || endRef == 0) return path;
+
+    std::array<dtPolyRef, kMaxPathPolygons> polygons;
+    int polygonCount = 0;
+    const dtStatus status = detour_->query->findPath(startRef, endRef, start, end, &detour_->filter, polygons.data(),
+                                                     &polygonCount, kMaxPathPolygons);
+    if (dtStatusFailed(status) || polygonCount == 0) return path;
+
+    // A search that stops short of the end polygon leaves the best polygon it reached last;
+    // the route then ends at that polygon's point nearest the destination.
+    const bool reached = polygons[static_cast<std::size_t>(polygonCount - 1)] == endRef;
+    if (!reached) {
+        float closest[3];
+        if (dtStatusFailed(detour_->query->closestPointOnPoly(polygons[static_cast<std::size_t>(polygonCount - 1)], end,
+                                                              closest, nullptr)))
+            return path;
+        end[0] = closest[0], end[1] = closest[1], end[2] = closest[2];
+    }
+
+    std::array<float, kMaxCorners * 3> corners;
+    int cornerCount = 0;
+    if (dtStatusFailed(detour_->query->findStraightPath(start, end, polygons.data(), polygonCount, corners.data(),
+                                                        nullptr, nullptr, &cornerCount, kMaxCorners)) ||
+        cornerCount == 0)
+        return path;
+
+    path.corners.reserve(static_cast<std::size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners.push_back(detour_->fromMesh(&corners[static_cast<std::size_t>(i) * 3]));
+    path.status = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
+    return path;
+}
+
+int NavMesh::tileCount() const {
+    const dtNavMesh& mesh = *detour_->mesh;
+    int count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) ++count;
+    return count;
+}
+
+int NavMesh::polygonCount() const {
+    const dtNavMesh& mesh = *detour_->mesh;
+    int count = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) count += tile->header->polyCount;
+    return count;
+}
+
+} // namespace wr

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/nav/NavPath.h"
+
+#include <memory>
+#include <optional>
+
+class dtNavMesh;
+
+namespace wr {
+
+// A built navigation mesh and its queries, in world coordinates at ground level. The
+// voxelized surface floats a fraction of a cell above the ground it came from; the queries
+// take that lift off their answers and add it to their inputs. Flat ground then reads
+// within half a cell height of the truth, slopes within about a cell.
+class NavMesh {
+public:
+    // Takes ownership of a Detour mesh (freed with dtFreeNavMesh); none when its query
+    // cannot be set up, and the mesh is freed then too.
+    static std::unique_ptr<NavMesh> adopt(dtNavMesh* mesh, float surfaceLift);
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // The closest mesh point among the polygons overlapping the box `halfExtents` around `point`.
+    std::optional<Vec3> nearestPoint(Vec3 point, Vec3 halfExtents) const;
+    // Each end is first moved to the mesh within `halfExtents`.
+    NavPath findPath(Vec3 from, Vec3 to, Vec3 halfExtents) const;
+
+    int tileCount() const;
+    int polygonCount() const;
+
+private:
+    struct Detour;
+    explicit NavMesh(std::unique_ptr<Detour> detour);
+
+    std::unique_ptr<Detour> detour_;
+};
+
+} // namespace wr

@@ -1,0 +1,111 @@
+#include "engine/anim/AnimatorControllers.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace wr {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// A content folder of its own per test, so files written here never meet the game's.
+class AnimatorControllersTest : public ::testing::Test {
+protected:
+    AnimatorControllersTest()
+        : dir(fs::temp_directory_path() /
+              ("wildride-anim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+          world(settings(dir)) {
+        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
+        write("anim/Blink.json", R"({"defaultState": "On", "states": [{"name": "On"}]})");
+        write("anim/Broken.json", R"({"defaultState": "On", "states": [)");
+        write("anim/Table.json", R"({"items": [{"key": "play", "value": "Play"}]})");
+        write("ui/Glow.json", R"({"defaultState": "Glow", "states": [{"name": "Glow"}]})");
+    }
+    ~AnimatorControllersTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    static WorldSettings settings(const fs::path& content) {
+        WorldSettings s;
+        s.contentDir = content;
+        return s;
+    }
+    void write(const std::string& name, const std::string& text) {
+        fs::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name) << text;
+    }
+
+    fs::path dir;
+    World world;
+    AnimatorControllers& controllers = world.module<AnimatorControllers>();
+    std::vector<std::string> logLines;
+};
+
+TEST_F(AnimatorControllersTest, ABareNameIsLookedForInTheAnimFolder) {
+    struct Case {
+        const char* asked;
+        const char* resource;
+    };
+    for (Case c : {Case{"ScaleUpDown", "anim/ScaleUpDown"}, Case{"anim/ScaleUpDown", "anim/ScaleUpDown"},
+                   Case{"ui/Glow", "ui/Glow"}}) {
+        EXPECT_EQ(AnimatorControllers::resourceName(c.asked), c.resource);
+    }
+    const auto blink = controllers.load("Blink");
+    ASSERT_TRUE(blink);
+    EXPECT_EQ(blink->name, "anim/Blink");
+    EXPECT_TRUE(controllers.load("ui/Glow"));
+    EXPECT_TRUE(logLines.empty()) << ::testing::PrintToString(logLines);
+}
+
+TEST_F(AnimatorControllersTest, EveryRequestOfOneNameSharesOneController) {
+    const auto first = controllers.load("Blink");
+    EXPECT_EQ(controllers.load("anim/Blink"), first);
+    EXPECT_EQ(controllers.load("Blink"), first);
+}
+
+TEST_F(AnimatorControllersTest, AMissingOrFaultyControllerIsNoneAndLoggedOnlyOnce) {
+    struct Case {
+        const char* name;
+        const char* logged;
+    };
+    for (Case c :
+         {Case{"Missing", "Resource not found: anim/Missing"}, Case{"Broken", "Malformed JSON in resource anim/Broken"},
+          Case{"Table", "Animator controller anim/Table not loaded: states: missing"}}) {
+        SCOPED_TRACE(c.name);
+        logLines.clear();
+        EXPECT_FALSE(controllers.load(c.name));
+        EXPECT_FALSE(controllers.load(c.name));
+        EXPECT_THAT(logLines, ::testing::ElementsAre(HasSubstr(c.logged)));
+    }
+}
+
+TEST_F(AnimatorControllersTest, AnAnimatorWithoutItsControllerStaysInertAndSaysSoOnce) {
+    GameObject& button = world.createObject("Button");
+    Animator& animator = button.addComponent<Animator>();
+    EXPECT_FALSE(animator.loadController("Missing"));
+    EXPECT_EQ(animator.controller(), nullptr);
+    animator.setBool("isOpen", true);
+    animator.setTrigger("go");
+    EXPECT_FALSE(animator.getBool("isOpen"));
+    EXPECT_TRUE(animator.parameters().empty());
+    world.frame(1.0 / 60);
+    EXPECT_EQ(button.transform().localScale, Vec3::one());
+    EXPECT_THAT(logLines, ::testing::ElementsAre(HasSubstr("Resource not found: anim/Missing"),
+                                                 HasSubstr("Animator on Button has no controller")));
+
+    EXPECT_TRUE(animator.loadController("Blink"));
+    world.frame(1.0 / 60);
+    EXPECT_EQ(animator.currentStateName(), "On");
+}
+
+} // namespace
+} // namespace wr
