@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/WorldModule.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace wr {
+
+class Log;
+class World;
+
+// What the game asks of the system it runs on: opening an address in the browser or the
+// store, and what it knows of itself.
+class Platform final : public WorldModule {
+public:
+    // Starts a program from an argument vector (never a shell line); true when it started.
+    using Launcher = std::function<bool(const std::vector<std::string>& arguments)>;
+
+    explicit Platform(World& world);
+
+    // Hands an http, https or store ("market://") address to the system's opener. Anything
+    // else, and addresses with characters that must be percent-encoded (spaces, quotes,
+    // control or non-ASCII bytes), are refused with a log line. True when it was handed on.
+    bool openUrl(std::string_view url);
+    // Replaces how the opener is started, so tests and tools open nothing.
+    void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
+
+    // Every byte but letters, digits and "-._~" as %XX: for one part of an address (a
+    // query value, a path segment) before it is joined into the address.
+    static std::string percentEncode(std::string_view text);
+    // The project's version, "0.1.0".
+    static std::string_view applicationVersion();
+    // The game's identifier in the store, a build setting.
+    static std::string_view applicationIdentifier();
+    static constexpr bool isAndroid() {
+#ifdef __ANDROID__
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    // Reaps the openers that have exited, so none is left a zombie.
+    void update() override;
+
+private:
+    bool spawn(const std::vector<std::string>& arguments);
+
+    Log& log_;
+    Launcher launcher_;
+    std::vector<pid_t> children_;
+};
+
+} // namespace wr

@@ -1,0 +1,212 @@
+#include "engine/net/DataFiles.h"
+
+#include "engine/core/World.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace wr {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+// A throwaway data folder beside an "outside" area with a file worth protecting, so an
+// escape would have something real to read or overwrite.
+class DataFilesTest : public ::testing::Test {
+protected:
+    static fs::path uniqueRoot() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return fs::temp_directory_path() / ("wildride_data_" + std::to_string(::getpid()) + "_" + info->name());
+    }
+    DataFilesTest() {
+        fs::remove_all(root);
+        fs::create_directories(folder());
+        fs::create_directories(root / "outside");
+        put(root / "outside" / "secret.txt", "secret");
+        connection = log.messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~DataFilesTest() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    fs::path folder() const { return root / "data"; }
+    static void put(const fs::path& path, const std::string& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string contentOf(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> entries(const fs::path& dir) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            names.push_back(fs::relative(e.path(), dir).string());
+        return names;
+    }
+
+    fs::path root = uniqueRoot();
+    Log log;
+    std::vector<std::string> lines;
+    Connection connection;
+    DataFiles files{root / "data", log};
+};
+
+TEST_F(DataFilesTest, WritesAndReadsTextAndBytesExactly) {
+    const std::string text("line\r\nnul\0byte\xff", 15);
+    const std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', 0, 0xff};
+    EXPECT_TRUE(files.writeAtomically("descriptor.json", text));
+    EXPECT_TRUE(files.writeAtomically("icons/MoreAppIcon_0.png", bytes));
+    EXPECT_TRUE(files.writeAtomically("empty", std::string_view()));
+
+    EXPECT_EQ(files.readText("descriptor.json"), text);
+    EXPECT_EQ(files.readBytes("icons/MoreAppIcon_0.png"), bytes);
+    EXPECT_EQ(files.readText("empty"), std::string());
+    EXPECT_EQ(contentOf(folder() / "descriptor.json"), text);
+    EXPECT_TRUE(files.exists("icons/MoreAppIcon_0.png"));
+    EXPECT_THAT(lines, IsEmpty());
+}
+
+TEST_F(DataFilesTest, ReplacingLeavesOnlyTheNewContentAndNoTemporaryFiles) {
+    ASSERT_TRUE(files.writeAtomically("list.json", std::string_view("old, and longer than the new one")));
+    ASSERT_TRUE(files.writeAtomically("list.json", std::string_view("new")));
+    EXPECT_EQ(files.readText("list.json"), "new");
+    EXPECT_THAT(entries(folder()), ElementsAre("list.json"));
+}
+
+TEST_F(DataFilesTest, AbsentFilesAreQuietlyAbsent) {
+    EXPECT_FALSE(files.exists("nothing.json"));
+    EXPECT_EQ(files.readText("nothing.json"), std::nullopt);
+    EXPECT_EQ(files.readBytes("deep/nothing.png"), std::nullopt);
+    EXPECT_FALSE(files.remove("nothing.json"));
+    EXPECT_THAT(lines, IsEmpty());
+}
+
+TEST_F(DataFilesTest, RemoveDeletesFilesButNotFolders) {
+    ASSERT_TRUE(files.writeAtomically("MoreAppIcon_4.png", std::string_view("x")));
+    EXPECT_TRUE(files.remove("MoreAppIcon_4.png"));
+    EXPECT_FALSE(files.exists("MoreAppIcon_4.png"));
+
+    fs::create_directories(folder() / "icons");
+    EXPECT_FALSE(files.remove("icons"));
+    EXPECT_TRUE(fs::is_directory(folder() / "icons"));
+    EXPECT_THAT(lines, ElementsAre(HasSubstr("is a folder")));
+}
+
+TEST_F(DataFilesTest, AFailedWriteKeepsTheOldStateAndLeavesNoTemporaryFile) {
+    fs::create_directories(folder() / "taken" / "inner");
+    EXPECT_FALSE(files.writeAtomically("taken", std::string_view("bytes")));
+    EXPECT_TRUE(fs::is_directory(folder() / "taken" / "inner"));
+    EXPECT_THAT(entries(folder()), UnorderedElementsAre("taken", "taken/inner"));
+    EXPECT_THAT(lines, ElementsAre(AllOf(HasSubstr("Data file taken not written"), HasSubstr("replacing"))));
+
+    // A folder in the way of the path is another.
+    lines.clear();
+    put(folder() / "plain", "a file");
+    EXPECT_FALSE(files.writeAtomically("plain/below.txt", std::string_view("x")));
+    EXPECT_EQ(contentOf(folder() / "plain"), "a file");
+    EXPECT_THAT(lines, ElementsAre(HasSubstr("could not be made")));
+}
+
+TEST_F(DataFilesTest, NamesThatWouldLeaveTheFolderAreRefused) {
+    fs::create_directories(folder() / "sub");
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"", "empty"},
+        {(root / "outside" / "secret.txt").string(), "absolute"},
+        {"../outside/secret.txt", "'..'"},
+        {"sub/../../outside/secret.txt", "'..'"},
+        {"sub/..", "'..'"},
+        {"..", "'..'"},
+        {"..\\outside\\secret.txt", "backslash"},
+        {std::string("secret.txt\0.png", 15), "NUL"},
+        {"sub/", "folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        EXPECT_FALSE(files.exists(c.name));
+        EXPECT_EQ(files.readText(c.name), std::nullopt);
+        EXPECT_EQ(files.readBytes(c.name), std::nullopt);
+        EXPECT_FALSE(files.writeAtomically(c.name, std::string_view("overwritten")));
+        EXPECT_FALSE(files.remove(c.name));
+        const auto refused = AllOf(HasSubstr("refused"), HasSubstr(c.reason));
+        EXPECT_THAT(lines, ElementsAre(refused, refused, refused, refused, refused));
+    }
+    EXPECT_EQ(contentOf(root / "outside" / "secret.txt"), "secret");
+    EXPECT_THAT(entries(root / "outside"), ElementsAre("secret.txt"));
+}
+
+TEST_F(DataFilesTest, SymlinksMayNotLeadOutside) {
+    fs::create_symlink(root / "outside" / "secret.txt", folder() / "escape.txt");
+    fs::create_directory_symlink(root / "outside", folder() / "linked");
+    for (const std::string name : {"escape.txt", "linked/secret.txt", "linked/new.txt"}) {
+        SCOPED_TRACE(name);
+        lines.clear();
+        EXPECT_FALSE(files.exists(name));
+        EXPECT_EQ(files.readText(name), std::nullopt);
+        EXPECT_FALSE(files.writeAtomically(name, std::string_view("overwritten")));
+        EXPECT_FALSE(files.remove(name));
+        const auto outside = HasSubstr("resolves outside the data folder");
+        EXPECT_THAT(lines, ElementsAre(outside, outside, outside, outside));
+    }
+    EXPECT_EQ(contentOf(root / "outside" / "secret.txt"), "secret");
+    EXPECT_THAT(entries(root / "outside"), ElementsAre("secret.txt"));
+}
+
+TEST_F(DataFilesTest, SymlinksWithinTheFolderAndALinkedFolderAreFine) {
+    ASSERT_TRUE(files.writeAtomically("real/list.json", std::string_view("[1]")));
+    fs::create_symlink(folder() / "real" / "list.json", folder() / "alias.json");
+    EXPECT_EQ(files.readText("alias.json"), "[1]");
+
+    fs::create_directory_symlink(folder(), root / "dataLink");
+    DataFiles viaLink(root / "dataLink", log);
+    EXPECT_EQ(viaLink.readText("real/list.json"), "[1]");
+    EXPECT_TRUE(viaLink.writeAtomically("other.json", std::string_view("{}")));
+    EXPECT_EQ(files.readText("other.json"), "{}");
+    EXPECT_THAT(lines, IsEmpty());
+}
+
+TEST_F(DataFilesTest, DotsInsideANameAreOrdinary) {
+    for (const std::string name : {"..hidden", "a..b", "sub/..x", "v1.2..json"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(files.writeAtomically(name, std::string_view(name)));
+        EXPECT_EQ(files.readText(name), name);
+    }
+    EXPECT_THAT(lines, IsEmpty());
+}
+
+TEST_F(DataFilesTest, TheWorldsDataFolderIsUsedAndAMissingOneRefusesEverything) {
+    WorldSettings settings;
+    settings.dataDir = folder();
+    World world(settings);
+    DataFiles& fromWorld = world.module<DataFiles>();
+    EXPECT_EQ(fromWorld.folder(), folder());
+    ASSERT_TRUE(fromWorld.writeAtomically("a.txt", std::string_view("a")));
+    EXPECT_EQ(files.readText("a.txt"), "a");
+
+    DataFiles none("", log);
+    EXPECT_FALSE(none.writeAtomically("a.txt", std::string_view("a")));
+    EXPECT_EQ(none.readText("a.txt"), std::nullopt);
+    EXPECT_THAT(lines, ElementsAre(HasSubstr("no data folder"), HasSubstr("no data folder")));
+}
+
+} // namespace
+} // namespace wr

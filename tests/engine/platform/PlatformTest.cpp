@@ -1,0 +1,201 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/core/World.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace wr {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class PlatformTest : public ::testing::Test {
+protected:
+    PlatformTest() {
+        connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
+        platform.setLauncher([this](const std::vector<std::string>& arguments) {
+            launched.push_back(arguments);
+            return launcherSucceeds;
+        });
+    }
+
+    World world;
+    Platform& platform = world.module<Platform>();
+    std::vector<std::vector<std::string>> launched;
+    bool launcherSucceeds = true;
+    std::vector<std::string> lines;
+    Connection connection;
+};
+
+TEST_F(PlatformTest, OpensWebAndStoreAddressesAsOneArgument) {
+    const std::vector<std::string> accepted = {
+        "https://play.google.com/store/apps/details?id=com.wildride.game&hl=en",
+        "http://example.com/privacy.html",
+        "HTTPS://EXAMPLE.COM/",
+        "market://details?id=com.wildride.game",
+        "https://example.com/search?q=wild%20horse&lang=en#top",
+        "https://example.com/a;b=c/(d)*+,!$@[1]~_.-",
+    };
+    for (const auto& url : accepted) {
+        SCOPED_TRACE(url);
+        launched.clear();
+        EXPECT_TRUE(platform.openUrl(url));
+        EXPECT_THAT(launched, ElementsAre(ElementsAre("xdg-open", url)));
+    }
+    EXPECT_THAT(lines, IsEmpty());
+}
+
+TEST_F(PlatformTest, RefusesOtherSchemesAndUnencodedAddresses) {
+    struct Case {
+        std::string url;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"javascript:alert(1)", "only http, https and market"},
+        {"file:///etc/passwd", "only http, https and market"},
+        {"ftp://example.com/", "only http, https and market"},
+        {"intent://scan/#Intent;scheme=zxing;end", "only http, https and market"},
+        {"market:details?id=x", "only http, https and market"},
+        {"-https://example.com", "only http, https and market"},
+        {" https://example.com", "only http, https and market"},
+        {"", "only http, https and market"},
+        {"https://", "nothing after the scheme"},
+        {"https://example.com/a b", "percent-encoded"},
+        {"https://example.com/\"onload", "percent-encoded"},
+        {"https://example.com/it's", "percent-encoded"},
+        {"https://example.com/<script>", "percent-encoded"},
+        {"https://example.com/`id`", "percent-encoded"},
+        {"https://example.com/a\\b", "percent-encoded"},
+        {"https://example.com/\n--flag", "percent-encoded"},
+        {"https://example.com/caf\xc3\xa9", "percent-encoded"},
+        {"https://example.com/100%", "%XX"},
+        {"https://example.com/%4", "%XX"},
+        {"https://example.com/%zz", "%XX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        lines.clear();
+        EXPECT_FALSE(platform.openUrl(c.url));
+        EXPECT_THAT(lines, ElementsAre(HasSubstr(c.reason)));
+        EXPECT_THAT(lines, ElementsAre(HasSubstr("Address not opened")));
+    }
+    EXPECT_THAT(launched, IsEmpty());
+}
+
+TEST_F(PlatformTest, ALauncherThatFailsIsReported) {
+    launcherSucceeds = false;
+    EXPECT_FALSE(platform.openUrl("https://example.com/"));
+    EXPECT_THAT(lines, ElementsAre(HasSubstr("could not be started")));
+}
+
+TEST(PlatformEncoding, PercentEncodeLeavesOnlyUnreservedCharacters) {
+    struct Case {
+        std::string text;
+        std::string encoded;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"wild horse", "wild%20horse"},
+        {"a&b=c?d#e/f", "a%26b%3Dc%3Fd%23e%2Ff"},
+        {"it's \"quoted\"", "it%27s%20%22quoted%22"},
+        {"100%", "100%25"},
+        {"caf\xc3\xa9", "caf%C3%A9"},
+        {std::string("\0\n\xff", 3), "%00%0A%FF"},
+        {"+:@", "%2B%3A%40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Platform::percentEncode(c.text), c.encoded);
+    }
+}
+
+TEST_F(PlatformTest, AnEncodedPartAlwaysMakesAnOpenableAddress) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    for (const std::string& part : {everyByte, std::string("javascript:alert('x') \"<>\""), std::string("%%%")}) {
+        const std::string url = "https://example.com/search?q=" + Platform::percentEncode(part);
+        EXPECT_TRUE(platform.openUrl(url)) << url;
+    }
+    EXPECT_THAT(lines, IsEmpty());
+}
+
+TEST(PlatformFacts, VersionIdentifierAndSystem) {
+    EXPECT_EQ(Platform::applicationVersion(), WILDRIDE_EXPECTED_VERSION);
+    EXPECT_TRUE(std::regex_match(std::string(Platform::applicationVersion()), std::regex(R"(\d+\.\d+\.\d+.*)")));
+    EXPECT_EQ(Platform::applicationIdentifier(), WILDRIDE_EXPECTED_APPLICATION_ID);
+    EXPECT_FALSE(Platform::applicationIdentifier().empty());
+    EXPECT_FALSE(Platform::isAndroid());
+}
+
+// The real launcher, with a stand-in "xdg-open" first on PATH that writes down the
+// arguments it got, one a line, so no browser opens.
+class PlatformLaunchTest : public ::testing::Test {
+protected:
+    PlatformLaunchTest() {
+        fs::remove_all(bin);
+        fs::create_directories(bin);
+        const fs::path script = bin / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << ".part' && mv '"
+                              << record.string() << ".part' '" << record.string() << "'\n";
+        fs::permissions(script, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~PlatformLaunchTest() override {
+        ::setenv("PATH", savedPath.c_str(), 1);
+        std::error_code ec;
+        fs::remove_all(bin.parent_path(), ec);
+    }
+    std::string recorded() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
+            world.frame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::ifstream in(record);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path bin = fs::temp_directory_path() / ("wildride_platform_" + std::to_string(::getpid())) / "bin";
+    fs::path record = bin.parent_path() / "opened";
+    std::string savedPath;
+    World world;
+    std::vector<std::string> lines;
+    Connection connection;
+};
+
+TEST_F(PlatformLaunchTest, StartsTheOpenerWithTheAddressAsItsOnlyArgument) {
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    // Characters a shell would act on, encoded as they must be, reach the opener untouched.
+    const std::string url = "https://example.com/a;b&c=$HOME(x)*!";
+    EXPECT_TRUE(world.module<Platform>().openUrl(url));
+    EXPECT_EQ(recorded(), "1\n" + url + "\n");
+    EXPECT_THAT(lines, IsEmpty());
+}
+
+TEST_F(PlatformLaunchTest, AMissingOpenerIsReported) {
+    ::setenv("PATH", bin.parent_path().string().c_str(), 1);
+    EXPECT_FALSE(world.module<Platform>().openUrl("https://example.com/"));
+    EXPECT_THAT(lines, ElementsAre(HasSubstr("xdg-open could not be started")));
+}
+
+} // namespace
+} // namespace wr
