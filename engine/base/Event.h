@@ -46,13 +46,15 @@ private:
     std::uint64_t id_ = 0;
 };
 
-// A list of listeners called in the order they were added. Listeners may add or remove
+// A list of listeners called in the order they were added. An Event is a handle: copies
+// share one list, so a copy taken to raise safely still sees removals made meanwhile. Listeners may add or remove
 // listeners (themselves included) while the event is being raised: additions are called
 // from the next raise on, removals take effect at once.
 template <typename... Args>
 class Event {
 public:
     using Listener = std::function<void(Args...)>;
+
 
     // Kept until removeAll(); for listeners that live as long as the event's owner.
     void add(Listener listener) { state_->add(std::move(listener)); }
@@ -68,14 +70,20 @@ public:
 
     void operator()(Args... args) const {
         auto state = state_; // keeps the listener list alive if a listener destroys the event's owner
-        ++state->raising;
+        // Lowers the raise count also when a listener throws, so removals are still compacted.
+        struct Raising {
+            State& s;
+            explicit Raising(State& st) : s(st) { ++s.raising; }
+            ~Raising() {
+                if (--s.raising == 0) s.compact();
+            }
+        } raising(*state);
         const std::size_t count = state->listeners.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (state->listeners[i].id == 0) continue;
             Listener call = state->listeners[i].fn; // the slot may be reused by a removal below
             call(args...);
         }
-        if (--state->raising == 0) state->compact();
     }
 
 private:

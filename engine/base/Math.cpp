@@ -38,19 +38,21 @@ Quat Quat::fromEuler(Vec3 degrees) {
 }
 
 Vec3 Quat::eulerAngles() const {
-    // Inverse of fromEuler's Y * X * Z order.
-    const float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::abs(sinX) > 0.9999f) {
-        ex = std::copysign(90.0f, sinX);
-        ey = std::atan2(2.0f * (w * y - x * z), 1.0f - 2.0f * (y * y + z * z)) * kRadToDeg;
-        ez = 0;
-    } else {
-        ex = std::asin(sinX) * kRadToDeg;
-        ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y)) * kRadToDeg;
-        ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg;
-    }
-    return {wrapDegrees(ex), wrapDegrees(ey), wrapDegrees(ez)};
+    // Inverse of fromEuler's Y * X * Z order. With b the half pitch and u, v the half sum and
+    // half difference of yaw and roll, w + x = cos v (cos b + sin b), y - z = sin v (cos b + sin b),
+    // w - x = cos u (cos b - sin b), y + z = sin u (cos b - sin b). Reading the angles from
+    // these stays accurate near straight up or down, where asin of the pitch's sine does not.
+    const float plus = std::hypot(w + x, y - z);
+    const float minus = std::hypot(w - x, y + z);
+    const float ex = 2.0f * std::atan2(plus, minus) * kRadToDeg - 90.0f;
+    float v = std::atan2(y - z, w + x);
+    float u = std::atan2(y + z, w - x);
+    // In gimbal lock only yaw and roll together are known; all of it goes to yaw.
+    if (minus < 1e-6f)
+        u = v;
+    else if (plus < 1e-6f)
+        v = u;
+    return {wrapDegrees(ex), wrapDegrees((u + v) * kRadToDeg), wrapDegrees((u - v) * kRadToDeg)};
 }
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {
@@ -95,8 +97,10 @@ Vec3 Quat::operator*(Vec3 v) const {
 }
 
 float angleBetween(const Quat& a, const Quat& b) {
-    const float d = std::min(std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    // acos of the dot product cannot tell angles below about 0.04 degrees from 0 in float;
+    // the half angle's sine and cosine from the rotation between the two can.
+    const Quat r = a.inverse() * b;
+    return 2.0f * std::atan2(std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z), std::abs(r.w)) * kRadToDeg;
 }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

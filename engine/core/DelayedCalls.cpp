@@ -35,7 +35,7 @@ void DelayedCalls::schedule(Component& target, std::string_view operation, float
     calls_.emplace(id, Call{Ref<Component>(&target), op, rateTicks});
     target.delayedCalls_.push_back(id);
     const Ticks wait = toTicks(delay);
-    queue_.push(time_.scaledNow() + (wait > 0 ? wait : 0), time_.frameCount(), id);
+    queue_.push(time_.scaledNow() + (wait > 0 ? wait : 0), time_.timerFrame(), id);
 }
 
 void DelayedCalls::cancel(Component& target, std::string_view operation) {

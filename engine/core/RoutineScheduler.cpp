@@ -69,14 +69,14 @@ void RoutineScheduler::stopAll(const Component& owner) {
 }
 
 void RoutineScheduler::waitScaled(Routine::Handle h, Ticks duration) {
-    scaled_.push(time_.scaledNow() + (duration > 0 ? duration : 0), time_.frameCount(), waiterFor(h));
+    scaled_.push(time_.scaledNow() + (duration > 0 ? duration : 0), time_.timerFrame(), waiterFor(h));
 }
 
 void RoutineScheduler::waitReal(Routine::Handle h, Ticks duration) {
-    real_.push(time_.realNow() + (duration > 0 ? duration : 0), time_.frameCount(), waiterFor(h));
+    real_.push(time_.realNow() + (duration > 0 ? duration : 0), time_.timerFrame(), waiterFor(h));
 }
 
-void RoutineScheduler::waitFrame(Routine::Handle h) { nextFrame_.push(0, time_.frameCount(), waiterFor(h)); }
+void RoutineScheduler::waitFrame(Routine::Handle h) { nextFrame_.push(0, time_.timerFrame(), waiterFor(h)); }
 
 RoutineScheduler::Waiter RoutineScheduler::waiterFor(Routine::Handle h) const {
     const std::uint32_t index = h.promise().slot;

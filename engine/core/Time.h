@@ -28,6 +28,9 @@ public:
     double time() const { return toSeconds(scaledNow_); }
     double realtimeSinceStartup() const { return toSeconds(realNow_); }
     std::int64_t frameCount() const { return frameCount_; }
+    // The frame a wait set now counts as set in: the running one, or between frames the one
+    // just ended, so that a wait set between frames can end in the next frame.
+    std::int64_t timerFrame() const { return inFrame_ ? frameCount_ : frameCount_ - 1; }
 
     Ticks scaledNow() const { return scaledNow_; }
     Ticks realNow() const { return realNow_; }
@@ -42,6 +45,7 @@ public:
         realNow_ += realDelta_;
         scaledNow_ += scaledDelta_;
         fixedBacklog_ += scaledDelta_;
+        inFrame_ = true;
     }
     // True while another fixed step is owed for the scaled time that has passed.
     bool takeFixedStep() {
@@ -49,7 +53,10 @@ public:
         fixedBacklog_ -= kFixedStep;
         return true;
     }
-    void endFrame() { ++frameCount_; }
+    void endFrame() {
+        ++frameCount_;
+        inFrame_ = false;
+    }
 
 private:
     float timeScale_ = 1.0f;
@@ -59,6 +66,7 @@ private:
     Ticks realDelta_ = 0;
     Ticks fixedBacklog_ = 0;
     std::int64_t frameCount_ = 0;
+    bool inFrame_ = false;
 };
 
 } // namespace wr

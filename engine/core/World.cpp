@@ -29,13 +29,14 @@ World::~World() {
 void World::frame(double realSeconds) {
     time_.beginFrame(realSeconds);
     flushStarts();
+    // Modules are walked by index here and below: a hook may create another module.
     while (time_.takeFixedStep()) {
         runPhase(kFixedUpdate);
-        for (auto& m : modules_) m->fixedStep();
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->fixedStep();
         flushStarts();
     }
     runPhase(kUpdate);
-    for (auto& m : modules_) m->update();
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->update();
     routines_.resumeDue();
     delayedCalls_.fireDue();
     delayedDestroys_.popDue(time_.scaledNow(), time_.frameCount() + 1, [this](Ref<GameObject>& target, Ticks) {
@@ -43,7 +44,7 @@ void World::frame(double realSeconds) {
     });
     flushStarts();
     runPhase(kLateUpdate);
-    for (auto& m : modules_) m->lateUpdate();
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->lateUpdate();
     destroyMarked();
     if (pendingScene_) {
         const std::string name = std::move(*pendingScene_);
@@ -85,7 +86,7 @@ bool World::loadSceneNow(std::string_view name) {
 void World::applySceneLoad(const std::string& name) {
     // Every object of the old scene goes, except those marked to survive loads; callbacks
     // run for all of them before any is freed, so they can still see each other.
-    for (auto& m : modules_) m->sceneUnloading();
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneUnloading();
     std::vector<GameObject*> leaving;
     for (auto& root : roots_)
         if (!root->survivesLoads_) leaving.push_back(root.get());
@@ -101,7 +102,7 @@ void World::applySceneLoad(const std::string& name) {
         log_.write(fmt::format("Scene {} failed to build: {}", name, e.what()));
     }
     endBuild();
-    for (auto& m : modules_) m->sceneLoaded();
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneLoaded();
     sceneLoaded(name);
 }
 

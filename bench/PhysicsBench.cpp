@@ -1,0 +1,126 @@
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace wr {
+namespace {
+
+// Half the edge of the square field the bodies roam, metres.
+constexpr float kField = 60;
+
+// The module's per-step work, called directly so nothing else of the frame is measured.
+void fixedStep(Physics& physics) { static_cast<WorldModule&>(physics).fixedStep(); }
+
+// Bodies of the game's sizes (animals, their trigger volumes around them) wandering over a
+// field, half of them triggers; the physics moves them by their velocities.
+void BM_TriggerStep(benchmark::State& state) {
+    World world;
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<float> across(-kField, kField), speed(-6, 6), radius(0.4f, 2.5f);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject& o = world.createObject("Body" + std::to_string(i));
+        o.transform().localPosition = {across(rng), 0, across(rng)};
+        if (i % 4 == 0) {
+            auto& box = o.addComponent<BoxCollider>();
+            box.size = {radius(rng), radius(rng), radius(rng) * 2};
+            box.isTrigger = i % 8 == 0;
+        } else {
+            auto& sphere = o.addComponent<SphereCollider>();
+            sphere.radius = radius(rng);
+            sphere.isTrigger = i % 2 == 0;
+        }
+        auto& body = o.addComponent<Rigidbody>();
+        body.useGravity = false;
+        body.velocity = {speed(rng), 0, speed(rng)};
+        bodies.push_back(&body);
+    }
+    Physics& physics = world.module<Physics>();
+    fixedStep(physics);
+    for (auto _ : state) {
+        fixedStep(physics);
+        for (Rigidbody* body : bodies) {
+            const Vec3 p = body->transform().localPosition;
+            if (std::abs(p.x) > kField) body->velocity.x = -body->velocity.x;
+            if (std::abs(p.z) > kField) body->velocity.z = -body->velocity.z;
+        }
+    }
+    state.counters["contacts"] = static_cast<double>(physics.contactCount());
+}
+BENCHMARK(BM_TriggerStep)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Colliders of every kind scattered over the field with a floor under them; rays from
+// about head height in random directions, as aiming and line-of-sight checks cast them.
+void BM_Raycast(benchmark::State& state) {
+    World world;
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<float> across(-kField, kField), height(0, 4), size(0.4f, 3), unit(-1, 1);
+    GameObject& floor = world.createObject("Floor");
+    floor.transform().localPosition = {0, -0.5f, 0};
+    floor.addComponent<BoxCollider>().size = {kField * 2, 1, kField * 2};
+    for (int i = 1; i < state.range(0); ++i) {
+        GameObject& o = world.createObject("C" + std::to_string(i));
+        o.transform().localPosition = {across(rng), height(rng), across(rng)};
+        switch (i % 3) {
+        case 0:
+            o.addComponent<BoxCollider>().size = {size(rng), size(rng), size(rng)};
+            break;
+        case 1:
+            o.addComponent<SphereCollider>().radius = size(rng) * 0.5f;
+            break;
+        default:
+            o.addComponent<CapsuleCollider>().radius = size(rng) * 0.3f;
+            break;
+        }
+        if (i % 5 == 0) o.getComponent<Collider>()->isTrigger = true;
+    }
+    Physics& physics = world.module<Physics>();
+    const float length = static_cast<float>(state.range(1));
+    struct Ray {
+        Vec3 origin, direction;
+    };
+    std::vector<Ray> rays(1024);
+    for (Ray& r : rays)
+        r = {{across(rng), 1.7f, across(rng)}, Vec3{unit(rng), unit(rng) * 0.2f, unit(rng)}.normalized()};
+    physics.syncTransforms();
+    std::size_t next = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[next++ & 1023];
+        const auto hit = physics.raycast(r.origin, r.direction, length, kAllLayers, false);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hitRate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Raycast)->Args({1000, 10})->Args({1000, 100})->Args({1000, 1000})->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapSphere(benchmark::State& state) {
+    World world;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> across(-kField, kField), size(0.4f, 3);
+    for (int i = 0; i < 1000; ++i) {
+        GameObject& o = world.createObject("C" + std::to_string(i));
+        o.transform().localPosition = {across(rng), 0, across(rng)};
+        o.addComponent<SphereCollider>().radius = size(rng) * 0.5f;
+    }
+    Physics& physics = world.module<Physics>();
+    physics.syncTransforms();
+    const float radius = static_cast<float>(state.range(0));
+    for (auto _ : state) {
+        const auto found = physics.overlapSphere({across(rng), 0, across(rng)}, radius);
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+BENCHMARK(BM_OverlapSphere)->Arg(5)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace wr

@@ -1,0 +1,37 @@
+#include "engine/physics/Bounds.h"
+
+#include <algorithm>
+
+namespace wr {
+
+Vec3 componentMin(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vec3 componentMax(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+Bounds Bounds::fromMinMax(Vec3 min, Vec3 max) {
+    const Vec3 lo = componentMin(min, max);
+    const Vec3 hi = componentMax(min, max);
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+Bounds Bounds::fromCenterSize(Vec3 center, Vec3 size) {
+    return {center, {std::abs(size.x) * 0.5f, std::abs(size.y) * 0.5f, std::abs(size.z) * 0.5f}};
+}
+
+bool Bounds::contains(Vec3 p) const {
+    const Vec3 lo = min(), hi = max();
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+}
+
+bool Bounds::intersects(const Bounds& o) const {
+    return std::abs(center.x - o.center.x) <= extents.x + o.extents.x &&
+           std::abs(center.y - o.center.y) <= extents.y + o.extents.y &&
+           std::abs(center.z - o.center.z) <= extents.z + o.extents.z;
+}
+
+void Bounds::encapsulate(Vec3 point) { *this = fromMinMax(componentMin(min(), point), componentMax(max(), point)); }
+
+void Bounds::encapsulate(const Bounds& other) {
+    *this = fromMinMax(componentMin(min(), other.min()), componentMax(max(), other.max()));
+}
+
+} // namespace wr

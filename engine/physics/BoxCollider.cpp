@@ -1,0 +1,14 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/core/GameObject.h"
+
+namespace wr {
+
+WR_DEFINE_COMPONENT(BoxCollider)
+
+ColliderShape BoxCollider::worldShape() const {
+    const Transform& t = transform();
+    return ColliderShape::box(t.transformPoint(center), t.rotation(), scale(size, t.lossyScale()) * 0.5f);
+}
+
+} // namespace wr

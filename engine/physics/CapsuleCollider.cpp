@@ -1,0 +1,28 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wr {
+
+WR_DEFINE_COMPONENT(CapsuleCollider)
+
+ColliderShape CapsuleCollider::worldShape() const {
+    const Transform& t = transform();
+    const Vec3 s = t.lossyScale();
+    const float scales[3] = {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
+    static constexpr Vec3 kAxes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
+    const int a = static_cast<int>(direction);
+    const Vec3 axis = kAxes[a];
+    const float along = scales[a];
+    const float across = std::max(scales[(a + 1) % 3], scales[(a + 2) % 3]);
+    const float r = std::abs(radius) * across;
+    const float half = std::max(std::abs(height) * along * 0.5f - r, 0.0f);
+    const Vec3 c = t.transformPoint(center);
+    const Vec3 worldAxis = t.rotation() * axis;
+    return ColliderShape::capsule(c - worldAxis * half, c + worldAxis * half, r);
+}
+
+} // namespace wr

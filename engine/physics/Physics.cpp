@@ -1,0 +1,305 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+#include <iterator>
+#include <utility>
+
+namespace wr {
+
+namespace {
+
+// How far a body may sit below a top and still stand on it: rounding leaves a resting
+// body a hair inside what carries it.
+constexpr float kRestTolerance = 1e-3f;
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return std::uint64_t{a} << 32 | b;
+}
+
+bool involves(std::uint64_t key, std::uint32_t id) {
+    return static_cast<std::uint32_t>(key >> 32) == id || static_cast<std::uint32_t>(key) == id;
+}
+
+bool anyNonZero(Vec3 v) { return v.x != 0 || v.y != 0 || v.z != 0; }
+
+} // namespace
+
+Physics::Physics(World& world) : world_(world) {}
+
+Physics::~Physics() = default;
+
+void Physics::addCollider(Collider& collider) {
+    if (collider.slot_ >= 0) return;
+    collider.slot_ = static_cast<std::int32_t>(entries_.size());
+    collider.id_ = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    entries_.push_back({Ref<Collider>(&collider), collider.id_});
+    dirty_ = true;
+    const GameObject& object = collider.gameObject();
+    if (layerBit(object.layer) == 0)
+        world_.log().write(fmt::format("Collider on {} is on layer {}, outside 0..31: no ray cast or overlap finds it",
+                                       object.path(), object.layer));
+}
+
+void Physics::removeCollider(Collider& collider) {
+    if (collider.slot_ < 0) return;
+    const auto slot = static_cast<std::size_t>(collider.slot_);
+    if (slot + 1 != entries_.size()) {
+        entries_[slot] = std::move(entries_.back());
+        entries_[slot].collider->slot_ = static_cast<std::int32_t>(slot);
+    }
+    entries_.pop_back();
+    const std::uint32_t id = collider.id_;
+    collider.slot_ = -1;
+    collider.id_ = 0;
+    dirty_ = true;
+
+    // Out of the list before anyone hears of it, so a listener that switches off another
+    // collider, or this one again, meets a consistent state.
+    // The stable split keeps the rest in key order.
+    const auto split = std::stable_partition(contacts_.begin(), contacts_.end(),
+                                             [id](const Contact& c) { return !involves(c.key, id); });
+    const std::vector<Contact> ended(std::make_move_iterator(split), std::make_move_iterator(contacts_.end()));
+    contacts_.erase(split, contacts_.end());
+    for (const Contact& c : ended) report(c.a, c.b, false);
+}
+
+void Physics::addBody(Rigidbody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.emplace_back(&body);
+}
+
+void Physics::removeBody(Rigidbody& body) {
+    std::erase_if(bodies_, [&body](const Ref<Rigidbody>& b) { return b.get() == &body || !b; });
+}
+
+void Physics::syncTransforms() { sync(); }
+
+std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
+                                           bool queryTriggers) {
+    const Vec3 unit = direction.normalized();
+    if (unit.lengthSquared() == 0 || !(maxDistance >= 0) || entries_.empty()) return std::nullopt;
+    syncIfStale();
+    std::optional<ShapeHit> best;
+    std::uint32_t bestItem = 0;
+    grid_.forEachAlongRay(origin, unit, maxDistance, [&](std::uint32_t k, float limit) {
+        const Synced& s = synced_[k];
+        if (!inMask(s.layer, layerMask) || (s.trigger && !queryTriggers)) return limit;
+        const auto hit = s.shape.raycast(origin, unit, limit);
+        if (!hit || (best && hit->distance >= best->distance)) return limit;
+        best = hit;
+        bestItem = k;
+        return hit->distance;
+    });
+    if (!best) return std::nullopt;
+    return RaycastHit{origin + unit * best->distance, best->normal, best->distance, entries_[bestItem].collider.get()};
+}
+
+std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMask layerMask, bool queryTriggers) {
+    std::vector<Collider*> found;
+    if (!(radius >= 0) || entries_.empty()) return found;
+    syncIfStale();
+    const ColliderShape probe = ColliderShape::sphere(center, radius);
+    grid_.forEachTouching(probe.bounds(), [&](std::uint32_t k) {
+        const Synced& s = synced_[k];
+        if (!inMask(s.layer, layerMask) || (s.trigger && !queryTriggers)) return;
+        if (overlaps(probe, s.shape)) found.push_back(entries_[k].collider.get());
+    });
+    return found;
+}
+
+void Physics::sync() {
+    const std::size_t n = entries_.size();
+    synced_.resize(n);
+    syncedBounds_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        // Colliders leave the list in onDisable, which runs before any is destroyed.
+        assert(entries_[i].collider);
+        const Collider& c = *entries_[i].collider;
+        const Rigidbody* body = c.attachedRigidbody();
+        Synced& s = synced_[i];
+        s.shape = c.worldShape();
+        s.owner = body ? &body->gameObject() : &c.gameObject();
+        s.layer = c.gameObject().layer;
+        s.trigger = c.isTrigger;
+        syncedBounds_[i] = s.shape.bounds();
+    }
+    grid_.build(syncedBounds_, cellSize);
+    dirty_ = false;
+    syncedFrame_ = world_.time().frameCount();
+}
+
+void Physics::syncIfStale() {
+    if (dirty_ || syncedFrame_ != world_.time().frameCount()) sync();
+}
+
+void Physics::fixedStep() {
+    if (!bodies_.empty()) moveBodies(world_.time().fixedDeltaTime());
+    if (entries_.empty()) return;
+    sync();
+    updateContacts();
+}
+
+void Physics::moveBodies(float dt) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (Rigidbody* body = bodies_[i].get()) moveBody(*body, dt);
+}
+
+void Physics::moveBody(Rigidbody& body, float dt) {
+    Transform& t = body.transform();
+    if (body.pendingPosition_) t.setPosition(*std::exchange(body.pendingPosition_, std::nullopt));
+    if (body.pendingRotation_) t.setRotation(*std::exchange(body.pendingRotation_, std::nullopt));
+    if (body.isKinematic) return;
+
+    using C = RigidbodyConstraints;
+    Vec3 v = body.velocity;
+    if (body.useGravity) v += gravity * dt;
+    if (hasAll(body.constraints, C::FreezePositionX)) v.x = 0;
+    if (hasAll(body.constraints, C::FreezePositionY)) v.y = 0;
+    if (hasAll(body.constraints, C::FreezePositionZ)) v.z = 0;
+    Vec3 w = body.angularVelocity;
+    if (hasAll(body.constraints, C::FreezeRotationX)) w.x = 0;
+    if (hasAll(body.constraints, C::FreezeRotationY)) w.y = 0;
+    if (hasAll(body.constraints, C::FreezeRotationZ)) w.z = 0;
+
+    Vec3 move = v * dt;
+    if (move.y < 0) {
+        // Landings read the other colliders where the last sync left them, so a body
+        // lands on a moving box where that box was at the start of the step.
+        syncIfStale();
+        // The body stands on what its solid colliders stand on; a body without any stands
+        // on its origin.
+        std::vector<Collider*> own;
+        body.gameObject().getComponentsInChildren(own);
+        std::optional<Bounds> footprint;
+        for (Collider* c : own) {
+            if (c->id_ == 0 || c->isTrigger || c->attachedRigidbody() != &body) continue;
+            if (footprint)
+                footprint->encapsulate(c->bounds());
+            else
+                footprint = c->bounds();
+        }
+        if (!footprint) footprint = Bounds{t.position(), {}};
+        if (const auto top = landingHeight(*footprint, move.y, body.gameObject())) {
+            move.y = *top - footprint->min().y;
+            v.y = 0;
+        }
+    }
+    if (anyNonZero(move)) t.setPosition(t.position() + move);
+    if (anyNonZero(w)) t.setRotation(Quat::angleAxis(w.length() * dt, w) * t.rotation());
+    body.velocity = v;
+    body.angularVelocity = w;
+}
+
+std::optional<float> Physics::landingHeight(const Bounds& footprint, float drop, const GameObject& owner) const {
+    const float bottom = footprint.min().y;
+    auto reachable = [&](float top) { return top <= bottom + kRestTolerance && top >= bottom + drop; };
+    std::optional<float> best;
+    if (groundPlaneHeight && reachable(*groundPlaneHeight)) best = groundPlaneHeight;
+    const Vec3 lo = footprint.min(), hi = footprint.max();
+    const Bounds below = Bounds::fromMinMax({lo.x, bottom + drop, lo.z}, {hi.x, bottom + kRestTolerance, hi.z});
+    grid_.forEachTouching(below, [&](std::uint32_t k) {
+        const Synced& s = synced_[k];
+        if (s.shape.kind != ColliderShape::Kind::Box || s.trigger || s.owner == &owner) return;
+        const float top = syncedBounds_[k].max().y;
+        if (reachable(top) && (!best || top > *best)) best = top;
+    });
+    return best;
+}
+
+void Physics::updateContacts() {
+    found_.clear();
+    grid_.forEachTouchingPair([this](std::uint32_t i, std::uint32_t j) {
+        const Synced& s = synced_[i];
+        const Synced& t = synced_[j];
+        if (!(s.trigger || t.trigger) || s.owner == t.owner || !overlaps(s.shape, t.shape)) return;
+        found_.push_back({pairKey(entries_[i].id, entries_[j].id), i, j});
+    });
+    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+
+    // Every change is worked out before anyone hears of one, since listeners may switch
+    // colliders on and off; each is then checked against the state it meets.
+    struct Change {
+        std::uint64_t key;
+        Ref<Collider> a, b;
+        bool enter;
+    };
+    std::vector<Change> changes;
+    std::size_t f = 0, c = 0;
+    while (f < found_.size() || c < contacts_.size()) {
+        if (c == contacts_.size() || (f < found_.size() && found_[f].key < contacts_[c].key)) {
+            const Found& x = found_[f++];
+            Ref<Collider> a = entries_[x.a].collider, b = entries_[x.b].collider;
+            if (entries_[x.a].id > entries_[x.b].id) std::swap(a, b);
+            changes.push_back({x.key, std::move(a), std::move(b), true});
+        } else if (f == found_.size() || contacts_[c].key < found_[f].key) {
+            changes.push_back({contacts_[c].key, contacts_[c].a, contacts_[c].b, false});
+            ++c;
+        } else {
+            ++f;
+            ++c;
+        }
+    }
+    // Exits first, so a collider that jumped from one trigger into another leaves before
+    // it arrives.
+    std::stable_partition(changes.begin(), changes.end(), [](const Change& ch) { return !ch.enter; });
+
+    auto byKey = [](const Contact& contact, std::uint64_t key) { return contact.key < key; };
+    for (Change& ch : changes) {
+        auto at = std::lower_bound(contacts_.begin(), contacts_.end(), ch.key, byKey);
+        const bool present = at != contacts_.end() && at->key == ch.key;
+        if (!ch.enter) {
+            if (!present) continue; // already ended when one side was switched off
+            contacts_.erase(at);
+            report(ch.a, ch.b, false);
+            continue;
+        }
+        const Collider* a = ch.a.get();
+        const Collider* b = ch.b.get();
+        // Either side may have been switched off, or off and on again as a new
+        // registration, by an earlier listener.
+        if (present || !a || !b || pairKey(a->id_, b->id_) != ch.key) continue;
+        contacts_.insert(at, Contact{ch.key, ch.a, ch.b});
+        report(ch.a, ch.b, true);
+    }
+}
+
+void Physics::report(const Ref<Collider>& a, const Ref<Collider>& b, bool enter) {
+    reportTo(a, b, enter);
+    reportTo(b, a, enter);
+}
+
+void Physics::reportTo(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
+    // Listeners may add components or switch colliders off, so the list is read afresh
+    // and both colliders are resolved again for each component.
+    for (std::size_t k = 0;; ++k) {
+        Collider* mine = self.get();
+        Collider* theirs = other.get();
+        if (!mine || !theirs) return;
+        const auto components = mine->gameObject().components();
+        if (k >= components.size()) return;
+        Component& listener = *components[k];
+        if (!listener.alive()) continue;
+        try {
+            if (enter)
+                listener.onTriggerEnter(*theirs);
+            else
+                listener.onTriggerExit(*theirs);
+        } catch (const std::exception& e) {
+            world_.log().write(fmt::format("Exception in {}.{} on {}: {}", listener.type().name(),
+                                           enter ? "onTriggerEnter" : "onTriggerExit", mine->gameObject().path(),
+                                           e.what()));
+        }
+    }
+}
+
+} // namespace wr

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/WorldModule.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/SpatialGrid.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace wr {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class World;
+
+// The world's colliders and bodies, reached as world.module<Physics>(). Each fixed step
+// it moves the bodies, then reports trigger contacts: two enabled colliders touch when
+// at least one is a trigger, with or without a Rigidbody on either (the game's animals
+// walk into trigger volumes moved by their agents, not by bodies). Parts of one body
+// never touch each other: colliders of the same object, or under the same Rigidbody.
+// Each start and end of a touch is reported once, to every live component of both
+// objects (switched-off ones too, as in the mainstream engines) with the other collider.
+// A collider that is disabled, destroyed or deactivated while touching ends its touches
+// at once, so every enter is matched by one exit.
+//
+// Queries see the colliders where the last sync found them. A sync happens at every fixed
+// step, before the first query of a frame, after a collider came or went, and on
+// syncTransforms(); a move made since then is seen from the next one.
+class Physics final : public WorldModule {
+public:
+    explicit Physics(World& world);
+    ~Physics() override;
+
+    Vec3 gravity{0, -9.81f, 0}; // metres per second squared
+    // The height of an endless floor that falling bodies land on; none: no floor.
+    std::optional<float> groundPlaneHeight;
+    // Edge of the broad phase's cells in metres: about the size of the usual collider, so
+    // each touches a few cells and a cell holds a few colliders.
+    float cellSize = 4.0f;
+
+    // The nearest collider that a ray meets within maxDistance on the layers of the mask.
+    // Triggers are hit unless queryTriggers is false (the mainstream engines' default); a
+    // ray starting inside a collider does not hit that one.
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      LayerMask layerMask = kAllLayers, bool queryTriggers = true);
+    // The colliders that share a point with the sphere, in no particular order; the
+    // pointers are valid for this frame.
+    std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask layerMask = kAllLayers,
+                                         bool queryTriggers = true);
+    void syncTransforms();
+
+    std::size_t colliderCount() const { return entries_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    // Pairs touching now, with at least one trigger.
+    std::size_t contactCount() const { return contacts_.size(); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct Entry {
+        Ref<Collider> collider;
+        std::uint32_t id;
+    };
+    // A collider as the last sync found it.
+    struct Synced {
+        ColliderShape shape;
+        const GameObject* owner; // its body's object, else its own; valid until the next sync
+        int layer;
+        bool trigger;
+    };
+    struct Contact {
+        std::uint64_t key; // the two ids, lower first
+        Ref<Collider> a, b;
+    };
+    struct Found {
+        std::uint64_t key;
+        std::uint32_t a, b; // synced slots
+    };
+
+    void fixedStep() override;
+
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+
+    void sync();
+    void syncIfStale();
+    void moveBodies(float dt);
+    void moveBody(Rigidbody& body, float dt);
+    std::optional<float> landingHeight(const Bounds& footprint, float drop, const GameObject& owner) const;
+    void updateContacts();
+    void report(const Ref<Collider>& a, const Ref<Collider>& b, bool enter);
+    void reportTo(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);
+
+    World& world_;
+    std::vector<Entry> entries_;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Synced> synced_;
+    std::vector<Bounds> syncedBounds_;
+    SpatialGrid grid_;
+    bool dirty_ = true;
+    std::int64_t syncedFrame_ = -1;
+    std::uint32_t nextId_ = 1;
+    std::vector<Contact> contacts_; // sorted by key
+    std::vector<Found> found_;
+};
+
+} // namespace wr

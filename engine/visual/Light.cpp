@@ -1,0 +1,7 @@
+#include "engine/visual/Light.h"
+
+namespace wr {
+
+WR_DEFINE_COMPONENT(Light)
+
+} // namespace wr

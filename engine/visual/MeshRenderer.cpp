@@ -1,0 +1,7 @@
+#include "engine/visual/MeshRenderer.h"
+
+namespace wr {
+
+WR_DEFINE_COMPONENT(MeshRenderer)
+
+} // namespace wr

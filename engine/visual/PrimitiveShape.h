@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace wr {
+
+// The stand-in meshes a renderer draws, at their unit sizes: a box of edge 1, a sphere of
+// diameter 1, a capsule and a cylinder of height 2 and radius 0.5 along local Y, and a
+// plane of 10 by 10 facing up.
+enum class PrimitiveShape : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane };
+
+} // namespace wr

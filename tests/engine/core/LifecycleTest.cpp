@@ -1,0 +1,441 @@
+#include "tests/engine/core/TestWorld.h"
+
+#include "engine/core/Routine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace wr::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using LifecycleTest = WorldTest;
+
+TEST_F(LifecycleTest, ComponentsAddedOutsideABuildWakeAtOnceAndStartBeforeTheirFirstUpdate) {
+    GameObject& object = world.createObject("Thing");
+    probe(object, "a");
+    probe(object, "b");
+    EXPECT_EQ(calls.take(), seq({"a.awake", "a.onEnable", "b.awake", "b.onEnable"}));
+
+    step();
+    EXPECT_EQ(calls.take(), seq({"a.start", "b.start", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"}));
+    step();
+    EXPECT_EQ(calls.takeLifecycle(), seq({}));
+}
+
+TEST_F(LifecycleTest, ABuildDefersAwakeUntilTheOutermostBuildClosesSoAuthoredFieldsAreSeen) {
+    world.beginBuild();
+    GameObject& first = world.createObject("First");
+    Probe& a = probe(first, "a");
+    a.authored = 7;
+    world.beginBuild();
+    GameObject& second = world.createObject("Second", &first);
+    probe(second, "b").authored = 9;
+    world.endBuild();
+    EXPECT_THAT(calls.take(), IsEmpty()) << "an inner build must not wake anything";
+    world.endBuild();
+
+    EXPECT_EQ(calls.take(), seq({"a.awake", "a.onEnable", "b.awake", "b.onEnable"}));
+    EXPECT_EQ(a.authoredSeenInAwake, 7);
+    EXPECT_EQ(second.getComponent<Probe>()->authoredSeenInAwake, 9);
+
+    step();
+    EXPECT_EQ(calls.takeLifecycle(), seq({"a.start", "b.start"}));
+}
+
+TEST_F(LifecycleTest, StartOfASceneRunsOnlyAfterEveryAwakeOfThatScene) {
+    world.registerScene("Two", [this](World& w) {
+        Probe& first = probe(w.createObject("First"), "first");
+        // An awake that could see a started sibling would reveal starts run too early.
+        first.react = [this](Probe&, std::string_view hook) {
+            if (hook == "awake") calls.add(world.find("Second") ? "second exists" : "second missing");
+        };
+        probe(w.createObject("Second"), "second");
+    });
+    ASSERT_TRUE(world.loadSceneNow("Two"));
+    step();
+    EXPECT_EQ(calls.takeLifecycle(), seq({"first.awake", "second exists", "first.onEnable", "second.awake",
+                                          "second.onEnable", "first.start", "second.start"}));
+}
+
+TEST_F(LifecycleTest, AnInactiveObjectWakesOnFirstActivationAndOnlyOnce) {
+    GameObject& object = world.createObject("Sleeper");
+    object.setActive(false);
+    probe(object, "s");
+    step(3);
+    EXPECT_THAT(calls.take(), IsEmpty());
+
+    object.setActive(true);
+    EXPECT_EQ(calls.take(), seq({"s.awake", "s.onEnable"}));
+    step();
+    EXPECT_EQ(calls.take(), seq({"s.start", "s.update", "s.lateUpdate"}));
+
+    object.setActive(false);
+    step();
+    EXPECT_EQ(calls.take(), seq({"s.onDisable"}));
+
+    object.setActive(true);
+    step();
+    EXPECT_EQ(calls.take(), seq({"s.onEnable", "s.update", "s.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ADisabledComponentAwakesButIsNotEnabledStartedOrUpdatedUntilEnabled) {
+    world.beginBuild();
+    GameObject& object = world.createObject("Thing");
+    Probe& off = probe(object, "off");
+    probe(object, "on");
+    off.setEnabled(false);
+    world.endBuild();
+    step(2);
+    EXPECT_EQ(calls.takeLifecycle(), seq({"off.awake", "on.awake", "on.onEnable", "on.start"}));
+    EXPECT_FALSE(off.isActiveAndEnabled());
+
+    off.setEnabled(true);
+    EXPECT_EQ(calls.take(), seq({"off.onEnable"}));
+    step();
+    EXPECT_EQ(calls.take(), seq({"off.start", "on.update", "off.update", "on.lateUpdate", "off.lateUpdate"}));
+
+    off.setEnabled(false);
+    step();
+    EXPECT_EQ(calls.take(), seq({"off.onDisable", "on.update", "on.lateUpdate"}));
+    off.setEnabled(true);
+    step();
+    EXPECT_EQ(calls.takeLifecycle(), seq({"off.onEnable"})) << "start runs once";
+}
+
+TEST_F(LifecycleTest, EnablingAComponentOfAnInactiveObjectWaitsForTheObject) {
+    GameObject& object = world.createObject("Thing");
+    Probe& p = probe(object, "p");
+    object.setActive(false);
+    p.setEnabled(false);
+    p.setEnabled(true);
+    step();
+    EXPECT_EQ(calls.takeLifecycle(), seq({"p.awake", "p.onEnable", "p.onDisable"}));
+
+    object.setActive(true);
+    step();
+    EXPECT_EQ(calls.takeLifecycle(), seq({"p.onEnable", "p.start"}));
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyNeedsTheOwnFlagAndEveryParents) {
+    GameObject& root = world.createObject("Root");
+    GameObject& middle = world.createObject("Middle", &root);
+    GameObject& leaf = world.createObject("Leaf", &middle);
+    struct Case {
+        bool root, middle, leaf, expected;
+    };
+    const Case cases[] = {
+        {true, true, true, true},   {false, true, true, false},   {true, false, true, false},
+        {true, true, false, false}, {false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        root.setActive(c.root);
+        middle.setActive(c.middle);
+        leaf.setActive(c.leaf);
+        EXPECT_EQ(leaf.activeInHierarchy(), c.expected) << c.root << c.middle << c.leaf;
+        EXPECT_EQ(leaf.activeSelf(), c.leaf);
+    }
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentReachesEveryChildThatIsActiveItself) {
+    GameObject& parent = world.createObject("Parent");
+    probe(parent, "parent");
+    GameObject& child = world.createObject("Child", &parent);
+    probe(child, "child");
+    probe(world.createObject("Grandchild", &child), "grandchild");
+    GameObject& off = world.createObject("Off", &parent);
+    off.setActive(false);
+    probe(off, "off");
+    step();
+    calls.take();
+
+    parent.setActive(false);
+    EXPECT_EQ(calls.take(), seq({"parent.onDisable", "child.onDisable", "grandchild.onDisable"}));
+    step();
+    EXPECT_THAT(calls.take(), IsEmpty());
+
+    parent.setActive(true);
+    EXPECT_EQ(calls.take(), seq({"parent.onEnable", "child.onEnable", "grandchild.onEnable"}));
+    EXPECT_FALSE(off.activeInHierarchy());
+
+    off.setActive(true);
+    EXPECT_EQ(calls.take(), seq({"off.awake", "off.onEnable"}));
+}
+
+TEST_F(LifecycleTest, ActivatingAChildUnderAnInactiveParentWaitsForTheParent) {
+    GameObject& parent = world.createObject("Parent");
+    parent.setActive(false);
+    GameObject& child = world.createObject("Child", &parent);
+    probe(child, "child");
+    child.setActive(false);
+    child.setActive(true);
+    EXPECT_THAT(calls.take(), IsEmpty());
+
+    parent.setActive(true);
+    EXPECT_EQ(calls.take(), seq({"child.awake", "child.onEnable"}));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
+    GameObject& hidden = world.createObject("Hidden");
+    hidden.setActive(false);
+    GameObject& object = world.createObject("Object");
+    probe(object, "o");
+    calls.take();
+
+    object.setParent(&hidden);
+    EXPECT_EQ(calls.take(), seq({"o.onDisable"}));
+    object.setParent(nullptr);
+    EXPECT_EQ(calls.take(), seq({"o.onEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyRunsOnDisableThenOnDestroyAtTheEndOfTheFrameAndEmptiesRefs) {
+    GameObject& keeper = world.createObject("Keeper");
+    Probe& k = probe(keeper, "keeper");
+    GameObject& doomed = world.createObject("Doomed");
+    probe(doomed, "doomed");
+    probe(world.createObject("Child", &doomed), "child");
+    step();
+    calls.take();
+
+    Ref<GameObject> doomedRef(&doomed);
+    Ref<Probe> componentRef(doomed.getComponent<Probe>());
+    k.react = [&](Probe&, std::string_view hook) {
+        if (hook == "update") world.destroy(doomed);
+    };
+    step();
+    k.react = nullptr;
+    EXPECT_EQ(calls.take(),
+              seq({"keeper.update", "doomed.update", "child.update", "keeper.lateUpdate", "doomed.lateUpdate",
+                   "child.lateUpdate", "doomed.onDisable", "doomed.onDestroy", "child.onDisable", "child.onDestroy"}));
+    EXPECT_FALSE(doomedRef);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(world.find("Doomed"), nullptr);
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, RefsStayValidUntilTheEndOfTheFrameThatDestroys) {
+    GameObject& doomed = world.createObject("Doomed");
+    Ref<GameObject> ref(&doomed);
+    world.destroy(doomed);
+    EXPECT_TRUE(ref) << "destroy waits for the end of the frame";
+    step();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, TeardownCallsOnlyTheHooksAComponentGotTheOpeningOf) {
+    struct Case {
+        const char* name;
+        bool objectActive, componentEnabled;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"active and enabled", true, true, {"p.onDisable", "p.onDestroy"}},
+        {"disabled component", true, false, {"p.onDestroy"}},
+        {"never activated", false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& object = world.createObject("Object");
+        object.setActive(c.objectActive);
+        Probe& p = probe(object, "p");
+        p.setEnabled(c.componentEnabled);
+        step();
+        calls.take();
+        world.destroy(object);
+        step();
+        EXPECT_EQ(calls.takeLifecycle(), c.expected);
+    }
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
+    GameObject& object = world.createObject("Object");
+    Probe& doomed = probe(object, "doomed");
+    probe(object, "kept");
+    Ref<Probe> ref(&doomed);
+    step();
+    calls.take();
+
+    world.destroy(doomed);
+    step();
+    EXPECT_EQ(calls.take(), seq({"doomed.update", "kept.update", "doomed.lateUpdate", "kept.lateUpdate",
+                                 "doomed.onDisable", "doomed.onDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(object.components().size(), 1u);
+    step();
+    EXPECT_EQ(calls.take(), seq({"kept.update", "kept.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsInScaledTime) {
+    struct Case {
+        float timeScale;
+        int expectedFrame; // -1: never
+    };
+    const Case cases[] = {{1.0f, 60}, {0.5f, 120}, {0.0f, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeScale);
+        world.time().setTimeScale(c.timeScale);
+        Ref<GameObject> ref(&world.createObject("Doomed"));
+        world.destroy(*ref, 1.0f);
+        EXPECT_EQ(stepUntil([&] { return !ref; }, 200), c.expectedFrame);
+        if (ref) world.destroyImmediate(*ref);
+    }
+}
+
+TEST_F(LifecycleTest, ATemplateCopiedMidFrameWakesAtOnceAndStartsBeforeItsFirstUpdate) {
+    const ObjectTemplate spawned{"Spawned", [this](World& w) -> GameObject& {
+                                     GameObject& root = w.createObject("Spawned");
+                                     probe(root, "spawned").authored = 5;
+                                     return root;
+                                 }};
+    GameObject& spawner = world.createObject("Spawner");
+    Probe& s = probe(spawner, "spawner");
+    step();
+    calls.take();
+
+    s.react = [&](Probe&, std::string_view hook) {
+        if (hook != "update") return;
+        world.instantiate(spawned);
+        calls.add("instantiated");
+    };
+    step();
+    s.react = nullptr;
+    EXPECT_EQ(calls.takeLifecycle(), seq({"spawned.awake", "spawned.onEnable", "instantiated", "spawned.start"}));
+    EXPECT_EQ(world.find("Spawned")->getComponent<Probe>()->authoredSeenInAwake, 5);
+    step();
+    EXPECT_EQ(calls.take(), seq({"spawner.update", "spawned.update", "spawner.lateUpdate", "spawned.lateUpdate"}));
+}
+
+class OrderProbe final : public Component {
+public:
+    WR_COMPONENT_TYPE
+
+    CallLog* log = nullptr;
+    GameObject* victim = nullptr;
+    int updates = 0;
+
+    void tick() { log->add("delayed call"); }
+
+private:
+    Routine waitAFrame() {
+        co_await WaitSeconds{0};
+        log->add("routine");
+    }
+    void fixedUpdate() override { log->add("fixedUpdate"); }
+    void update() override {
+        log->add("update");
+        if (++updates == 1) {
+            startRoutine(waitAFrame());
+            invoke("tick", 0);
+        } else if (updates == 2) {
+            world().destroy(*victim);
+            world().loadScene("Next");
+        }
+    }
+    void lateUpdate() override { log->add("lateUpdate"); }
+    void onDestroy() override { log->add("order.onDestroy"); }
+};
+
+class OrderModule final : public WorldModule {
+public:
+    explicit OrderModule(World&) {}
+    CallLog* log = nullptr;
+
+    void fixedStep() override { log->add("module.fixedStep"); }
+    void update() override { log->add("module.update"); }
+    void lateUpdate() override { log->add("module.lateUpdate"); }
+    void sceneLoaded() override { log->add("module.sceneLoaded"); }
+};
+
+} // namespace
+
+WR_DEFINE_COMPONENT(OrderProbe, op("tick", &OrderProbe::tick))
+
+namespace {
+
+TEST_F(LifecycleTest, AFrameRunsItsPhasesInTheEngineOrder) {
+    world.module<OrderModule>().log = &calls;
+    world.registerScene("Next", [this](World&) { calls.add("next scene built"); });
+    auto loaded = world.sceneLoaded.connect([this](const std::string& name) { calls.add("loaded " + name); });
+
+    GameObject& victim = world.createObject("Victim");
+    probe(victim, "victim").recordsFixedUpdate = true;
+    OrderProbe& order = world.createObject("Order").addComponent<OrderProbe>();
+    order.log = &calls;
+    order.victim = &victim;
+    // Half a fixed step of backlog, so the next frame owes one fixed step; this frame also
+    // sets a routine and a delayed call due in the next.
+    world.frame(0.01);
+    calls.take();
+
+    step();
+    EXPECT_EQ(calls.take(), seq({"victim.fixedUpdate", "fixedUpdate", "module.fixedStep", "victim.update", "update",
+                                 "module.update", "routine", "delayed call", "victim.lateUpdate", "lateUpdate",
+                                 "module.lateUpdate", "victim.onDisable", "victim.onDestroy", "order.onDestroy",
+                                 "next scene built", "module.sceneLoaded", "loaded Next"}));
+    EXPECT_EQ(world.activeScene(), "Next");
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+    struct Case {
+        float timeScale;
+        int frames;
+        int expectedSteps;
+    };
+    const Case cases[] = {{1.0f, 60, 50},  {0.5f, 60, 25},  {2.0f, 60, 100},
+                          {0.01f, 119, 0}, {0.01f, 120, 1}, {0.0f, 600, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " over " << c.frames);
+        CallLog log;
+        World fresh;
+        fresh.time().setTimeScale(c.timeScale);
+        fresh.createObject("Body").addComponent<Probe>(log, "body").recordsFixedUpdate = true;
+        for (int i = 0; i < c.frames; ++i) fresh.frame(kFrame);
+        const auto all = log.take();
+        EXPECT_EQ(std::count(all.begin(), all.end(), "body.fixedUpdate"), c.expectedSteps);
+        EXPECT_FLOAT_EQ(fresh.time().deltaTime(), static_cast<float>(kFrame * c.timeScale));
+        EXPECT_FLOAT_EQ(fresh.time().unscaledDeltaTime(), static_cast<float>(kFrame));
+        EXPECT_FLOAT_EQ(fresh.time().fixedDeltaTime(), 0.02f);
+    }
+}
+
+class Thrower final : public Component {
+public:
+    int updates = 0;
+
+private:
+    void awake() override { throw std::runtime_error("awake failed"); }
+    void update() override {
+        ++updates;
+        throw std::runtime_error("update failed");
+    }
+};
+
+TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    GameObject& object = world.createObject("Fragile");
+    Thrower& thrower = object.addComponent<Thrower>();
+    probe(object, "neighbour");
+    EXPECT_TRUE(loggedContains("Exception in Component.awake on Fragile: awake failed"));
+
+    step(2);
+    EXPECT_TRUE(loggedContains("Exception in Component.update on Fragile: update failed"));
+    EXPECT_EQ(thrower.updates, 2) << "a throwing update keeps being called";
+    const auto all = calls.take();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "neighbour.update"), 2);
+}
+
+TEST_F(LifecycleTest, DestroyingTheWorldTearsDownWhatIsLeft) {
+    {
+        World scoped;
+        scoped.createObject("Thing").addComponent<Probe>(calls, "t");
+        scoped.frame(kFrame);
+        calls.take();
+    }
+    EXPECT_EQ(calls.takeLifecycle(), seq({"t.onDisable", "t.onDestroy"}));
+}
+
+} // namespace
+} // namespace wr::test

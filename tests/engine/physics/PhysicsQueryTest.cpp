@@ -1,0 +1,212 @@
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace wr {
+namespace {
+
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+constexpr int kTerrain = 8;
+constexpr int kAnimals = 9;
+
+class PhysicsQueries : public ::testing::Test {
+protected:
+    template <typename C>
+    C& add(std::string name, Vec3 at, int layer = 0, bool trigger = false) {
+        GameObject& o = world.createObject(std::move(name));
+        o.transform().localPosition = at;
+        o.layer = layer;
+        C& c = o.addComponent<C>();
+        c.isTrigger = trigger;
+        return c;
+    }
+    std::string hitName(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+                        LayerMask mask = kAllLayers, bool queryTriggers = true) {
+        const auto hit = physics.raycast(origin, direction, maxDistance, mask, queryTriggers);
+        return hit ? hit->collider->gameObject().name : "nothing";
+    }
+    std::vector<std::string> names(const std::vector<Collider*>& found) {
+        std::vector<std::string> out;
+        for (Collider* c : found) out.push_back(c->gameObject().name);
+        return out;
+    }
+
+    World world;
+    Physics& physics = world.module<Physics>();
+};
+
+TEST_F(PhysicsQueries, RaycastReturnsTheNearestHitWithinLengthOnMaskedLayers) {
+    add<SphereCollider>("Deer", {0, 0, 10}, kAnimals);
+    add<BoxCollider>("Rock", {0, 0, 5}, kTerrain);
+    add<SphereCollider>("Zone", {0, 0, 3}, 0, true);
+    struct Case {
+        const char* name;
+        float maxDistance;
+        LayerMask mask;
+        bool queryTriggers;
+        const char* expected;
+    };
+    const float far = std::numeric_limits<float>::infinity();
+    for (const Case& c : {
+             Case{"nearest of all", far, kAllLayers, true, "Zone"},
+             Case{"triggers left out", far, kAllLayers, false, "Rock"},
+             Case{"terrain masked out", far, ~layerBit(kTerrain), false, "Deer"},
+             Case{"only animals", far, layerBit(kAnimals), true, "Deer"},
+             Case{"short of the rock", 4.4f, kAllLayers, false, "nothing"},
+             Case{"just reaching the rock", 4.5f, kAllLayers, false, "Rock"},
+             Case{"empty mask", far, 0, true, "nothing"},
+         }) {
+        EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}, c.maxDistance, c.mask, c.queryTriggers), c.expected) << c.name;
+    }
+}
+
+TEST_F(PhysicsQueries, RaycastHitCarriesPointNormalAndDistance) {
+    auto& rock = add<BoxCollider>("Rock", {0, 0, 5});
+    const auto hit = physics.raycast({0.2f, 0, 0}, {0, 0, 2});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &rock);
+    EXPECT_FLOAT_EQ(hit->distance, 4.5f);
+    EXPECT_TRUE(approxEqual(hit->point, {0.2f, 0, 4.5f}));
+    EXPECT_TRUE(approxEqual(hit->normal, {0, 0, -1}));
+}
+
+TEST_F(PhysicsQueries, RaycastStartingInsideAColliderSeesPastIt) {
+    add<SphereCollider>("Camera zone", {0, 0, 0}, 0, true).radius = 3;
+    add<SphereCollider>("Deer", {0, 0, 10});
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "Deer");
+}
+
+TEST_F(PhysicsQueries, RaycastIgnoresBadDirectionsAndLengths) {
+    add<SphereCollider>("Deer", {0, 0, 10});
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 0}), "nothing");
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}, -1), "nothing");
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::quiet_NaN()), "nothing");
+}
+
+TEST_F(PhysicsQueries, OverlapSphereFindsWhatTouchesItOnMaskedLayers) {
+    add<SphereCollider>("Deer", {2, 0, 0}, kAnimals);
+    add<BoxCollider>("Rock", {-2, 0, 0}, kTerrain);
+    add<SphereCollider>("Zone", {0, 2, 0}, 0, true);
+    add<SphereCollider>("Far", {10, 0, 0}, kAnimals);
+    // Inside the sphere's bounds but off its surface.
+    add<BoxCollider>("Corner", {1.9f, 1.9f, 1.9f});
+
+    EXPECT_THAT(names(physics.overlapSphere({0, 0, 0}, 2)), UnorderedElementsAre("Deer", "Rock", "Zone"));
+    EXPECT_THAT(names(physics.overlapSphere({0, 0, 0}, 2, kAllLayers, false)), UnorderedElementsAre("Deer", "Rock"));
+    EXPECT_THAT(names(physics.overlapSphere({0, 0, 0}, 2, layerBit(kAnimals))), UnorderedElementsAre("Deer"));
+    EXPECT_THAT(names(physics.overlapSphere({0, 0, 0}, 1)), IsEmpty());
+    EXPECT_THAT(names(physics.overlapSphere({0, 0, 0}, -1)), IsEmpty());
+}
+
+TEST_F(PhysicsQueries, ObjectsOnALayerOutsideTheMaskRangeAreNeverFoundAndLogged) {
+    std::vector<std::string> lines;
+    auto connection = world.log().messageReceived.connect([&](const std::string& line) { lines.push_back(line); });
+    add<SphereCollider>("Odd", {0, 0, 5}, 40);
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "nothing");
+    EXPECT_THAT(names(physics.overlapSphere({0, 0, 5}, 1)), IsEmpty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Odd"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("40"), std::string::npos) << lines[0];
+}
+
+TEST_F(PhysicsQueries, QueriesSeeNewCollidersAtOnceAndMovesFromTheNextSync) {
+    auto& deer = add<SphereCollider>("Deer", {0, 0, 10});
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "Deer") << "added since the last sync";
+
+    deer.transform().localPosition = {5, 0, 10};
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "Deer") << "moved within the frame: not seen yet";
+    physics.syncTransforms();
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "nothing");
+
+    deer.transform().localPosition = {0, 0, 10};
+    world.frame(1.0 / 60);
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "Deer") << "a new frame syncs before its first query";
+
+    deer.gameObject().setActive(false);
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "nothing") << "gone at once";
+}
+
+// A crowded field of every kind, with some colliders far larger than a cell: the grid's
+// answers must be those of asking every collider.
+TEST_F(PhysicsQueries, GridAnswersMatchAskingEveryCollider) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> across(-30, 30), size(0.2f, 4), angle(0, 360), unit(-1, 1);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 400; ++i) {
+        const Vec3 at{across(rng), across(rng) * 0.3f, across(rng)};
+        const std::string name = std::to_string(i);
+        const int layer = i % 4;
+        Collider& c = [&]() -> Collider& {
+            if (i % 3 == 0) {
+                auto& box = add<BoxCollider>(name, at, layer);
+                box.size = {size(rng), size(rng), size(rng) * (i % 31 == 0 ? 20 : 1)};
+                return box;
+            }
+            if (i % 3 == 1) {
+                auto& sphere = add<SphereCollider>(name, at, layer);
+                sphere.radius = size(rng) * 0.5f;
+                return sphere;
+            }
+            auto& capsule = add<CapsuleCollider>(name, at, layer);
+            capsule.radius = size(rng) * 0.3f;
+            capsule.height = size(rng) * 2;
+            return capsule;
+        }();
+        c.transform().setLocalEulerAngles({angle(rng), angle(rng), angle(rng)});
+        c.isTrigger = i % 5 == 0;
+        all.push_back(&c);
+    }
+    physics.cellSize = 2;
+
+    const LayerMask mask = layerBit(0) | layerBit(1) | layerBit(3);
+    int hits = 0;
+    for (int r = 0; r < 300; ++r) {
+        const Vec3 origin{across(rng), across(rng) * 0.3f, across(rng)};
+        const Vec3 direction = Vec3{unit(rng), unit(rng) * 0.3f, unit(rng)}.normalized();
+        const float length = r % 2 ? 25.0f : std::numeric_limits<float>::infinity();
+        const bool triggers = r % 3 != 0;
+        std::optional<RaycastHit> expected;
+        for (Collider* c : all) {
+            if (!inMask(c->gameObject().layer, mask) || (c->isTrigger && !triggers)) continue;
+            if (auto hit = c->raycast(origin, direction, length);
+                hit && (!expected || hit->distance < expected->distance))
+                expected = hit;
+        }
+        const auto actual = physics.raycast(origin, direction, length, mask, triggers);
+        ASSERT_EQ(actual.has_value(), expected.has_value()) << "ray " << r;
+        if (!actual) continue;
+        ++hits;
+        EXPECT_EQ(actual->collider, expected->collider) << "ray " << r;
+        EXPECT_FLOAT_EQ(actual->distance, expected->distance) << "ray " << r;
+    }
+    EXPECT_GT(hits, 60) << "many rays should meet something in this crowd";
+
+    for (int q = 0; q < 100; ++q) {
+        const Vec3 center{across(rng), across(rng) * 0.3f, across(rng)};
+        const float radius = q % 10 == 0 ? 40.0f : size(rng);
+        const ColliderShape probe = ColliderShape::sphere(center, radius);
+        std::vector<Collider*> expected;
+        for (Collider* c : all)
+            if (inMask(c->gameObject().layer, mask) && overlaps(probe, c->worldShape())) expected.push_back(c);
+        std::vector<Collider*> actual = physics.overlapSphere(center, radius, mask);
+        std::sort(expected.begin(), expected.end());
+        std::sort(actual.begin(), actual.end());
+        EXPECT_EQ(actual, expected) << "sphere " << q;
+    }
+}
+
+} // namespace
+} // namespace wr

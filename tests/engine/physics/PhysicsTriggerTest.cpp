@@ -1,0 +1,257 @@
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace wr {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+constexpr double kStep = 0.02; // one fixed step a frame
+
+// Writes "<own object> enter|exit <other collider's object>" for every report it hears.
+class Listener final : public Component {
+public:
+    explicit Listener(std::vector<std::string>& heard) : heard_(heard) {}
+    std::function<void(Collider&)> onEnter;
+
+    void onTriggerEnter(Collider& other) override {
+        heard_.push_back(gameObject().name + " enter " + other.gameObject().name);
+        if (onEnter) onEnter(other);
+    }
+    void onTriggerExit(Collider& other) override {
+        heard_.push_back(gameObject().name + " exit " + other.gameObject().name);
+    }
+
+private:
+    std::vector<std::string>& heard_;
+};
+
+class Thrower final : public Component {
+public:
+    void onTriggerEnter(Collider&) override { throw std::runtime_error("listener broke"); }
+};
+
+// A world of listening spheres, stepped one fixed step a frame.
+class TriggerScene {
+public:
+    GameObject& ball(std::string name, Vec3 at, bool trigger, GameObject* parent = nullptr) {
+        GameObject& o = world.createObject(std::move(name), parent);
+        o.transform().localPosition = at;
+        o.addComponent<SphereCollider>().isTrigger = trigger;
+        o.addComponent<Listener>(heard);
+        return o;
+    }
+    std::vector<std::string> take() { return std::exchange(heard, {}); }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.frame(kStep);
+    }
+    Physics& physics() { return world.module<Physics>(); }
+
+    // Before the world, which reports the last exits as it is torn down.
+    std::vector<std::string> heard;
+    std::vector<std::string> heardToo;
+    World world;
+};
+
+class PhysicsTriggers : public ::testing::Test, public TriggerScene {};
+
+TEST(PhysicsTriggerPairs, TouchWithATriggerIsReportedOnceEachWayToBothObjects) {
+    struct Case {
+        const char* name;
+        bool aTrigger, bTrigger;
+    };
+    for (const Case& c : {Case{"trigger and solid", true, false}, Case{"solid and trigger", false, true},
+                          Case{"two triggers", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TriggerScene s;
+        s.ball("A", {0, 0, 0}, c.aTrigger);
+        GameObject& b = s.ball("B", {5, 0, 0}, c.bTrigger);
+        s.step();
+        EXPECT_THAT(s.take(), IsEmpty());
+
+        b.transform().localPosition = {0.9f, 0, 0};
+        s.step();
+        EXPECT_THAT(s.take(), ElementsAre("A enter B", "B enter A"));
+        s.step(5);
+        EXPECT_THAT(s.take(), IsEmpty()) << "still touching: nothing new";
+        EXPECT_EQ(s.physics().contactCount(), 1u);
+
+        b.transform().localPosition = {1.2f, 0, 0};
+        s.step();
+        EXPECT_THAT(s.take(), ElementsAre("A exit B", "B exit A"));
+        s.step(5);
+        EXPECT_THAT(s.take(), IsEmpty());
+        EXPECT_EQ(s.physics().contactCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsTriggers, SolidsNeverReportTouching) {
+    ball("A", {0, 0, 0}, false);
+    ball("B", {0.5f, 0, 0}, false);
+    step(3);
+    EXPECT_THAT(take(), IsEmpty());
+    EXPECT_EQ(physics().contactCount(), 0u);
+}
+
+TEST_F(PhysicsTriggers, LeavingWhileInsideEndsTheTouchAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, GameObject& inside)> leave;
+    };
+    const Case cases[] = {
+        {"collider disabled", [](World&, GameObject& o) { o.getComponent<SphereCollider>()->setEnabled(false); }},
+        {"object deactivated", [](World&, GameObject& o) { o.setActive(false); }},
+        {"parent deactivated", [](World&, GameObject& o) { o.parent()->setActive(false); }},
+        {"object destroyed", [](World& w, GameObject& o) { w.destroy(o); }},
+        {"collider destroyed", [](World& w, GameObject& o) { w.destroy(*o.getComponent<SphereCollider>()); }},
+        {"trigger turned solid", [](World&, GameObject& o) { o.getComponent<SphereCollider>()->isTrigger = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TriggerScene s;
+        s.ball("Zone", {0, 0, 0}, false);
+        GameObject& holder = s.world.createObject("Holder");
+        GameObject& inside = s.ball("Inside", {0.5f, 0, 0}, true, &holder);
+        s.step();
+        ASSERT_THAT(s.take(), ElementsAre("Zone enter Inside", "Inside enter Zone"));
+
+        c.leave(s.world, inside);
+        s.step(4);
+        // Both sides hear the end once; the leaving side hears it even on its way out.
+        EXPECT_THAT(s.take(), UnorderedElementsAre("Zone exit Inside", "Inside exit Zone"));
+        EXPECT_EQ(s.physics().contactCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsTriggers, SwitchedBackOnWhileOverlappingEntersAgain) {
+    ball("Zone", {0, 0, 0}, true);
+    GameObject& visitor = ball("Visitor", {0.5f, 0, 0}, false);
+    step();
+    take();
+    visitor.setActive(false);
+    step();
+    EXPECT_THAT(take(), ElementsAre("Zone exit Visitor", "Visitor exit Zone"));
+    visitor.setActive(true);
+    step();
+    EXPECT_THAT(take(), ElementsAre("Zone enter Visitor", "Visitor enter Zone"));
+}
+
+TEST_F(PhysicsTriggers, EveryComponentOfBothObjectsHearsWithTheOtherCollider) {
+    GameObject& zone = ball("Zone", {0, 0, 0}, true);
+    zone.addComponent<Listener>(heardToo);
+    zone.getComponent<Listener>()->setEnabled(false); // switched off still hears, as in the mainstream engines
+    GameObject& visitor = ball("Visitor", {0.5f, 0, 0}, false);
+    Collider* seen = nullptr;
+    zone.getComponent<Listener>()->onEnter = [&](Collider& other) { seen = &other; };
+    step();
+    EXPECT_THAT(take(), ElementsAre("Zone enter Visitor", "Visitor enter Zone"));
+    EXPECT_THAT(heardToo, ElementsAre("Zone enter Visitor"));
+    EXPECT_EQ(seen, visitor.getComponent<SphereCollider>());
+}
+
+TEST_F(PhysicsTriggers, PartsOfOneBodyDoNotTouchEachOther) {
+    // A solid body and a trigger around it on one object.
+    GameObject& animal = ball("Animal", {0, 0, 0}, false);
+    animal.addComponent<SphereCollider>().isTrigger = true;
+    // A trigger on a child of a body's object.
+    GameObject& rider = ball("Rider", {10, 0, 0}, false);
+    rider.addComponent<Rigidbody>().useGravity = false;
+    ball("Reach", {0, 0, 0}, true, &rider);
+    step(2);
+    EXPECT_THAT(take(), IsEmpty());
+
+    // Without a body, a child is an object of its own.
+    GameObject& post = ball("Post", {20, 0, 0}, false);
+    ball("Sign", {0, 0, 0}, true, &post);
+    step();
+    EXPECT_THAT(take(), ElementsAre("Post enter Sign", "Sign enter Post"));
+}
+
+TEST_F(PhysicsTriggers, AColliderSwitchedOffBeforeItsEnterIsHeardNeitherEntersNorExits) {
+    GameObject& zone = ball("Zone", {0, 0, 0}, true);
+    ball("First", {0.5f, 0, 0}, false);
+    GameObject& second = ball("Second", {-0.5f, 0, 0}, false);
+    zone.getComponent<Listener>()->onEnter = [&](Collider& other) {
+        if (other.gameObject().name == "First") second.setActive(false);
+    };
+    step(3);
+    const auto all = take();
+    for (const std::string& line : all) EXPECT_EQ(line.find("Second"), std::string::npos) << line;
+    EXPECT_EQ(physics().contactCount(), 1u);
+}
+
+TEST_F(PhysicsTriggers, AThrowingListenerIsLoggedAndTheOthersStillHear) {
+    std::vector<std::string> lines;
+    auto connection = world.log().messageReceived.connect([&](const std::string& line) { lines.push_back(line); });
+    GameObject& zone = world.createObject("Zone");
+    zone.addComponent<SphereCollider>().isTrigger = true;
+    zone.addComponent<Thrower>();
+    zone.addComponent<Listener>(heard);
+    ball("Visitor", {0.5f, 0, 0}, false);
+    step();
+    EXPECT_THAT(take(), ElementsAre("Zone enter Visitor", "Visitor enter Zone"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("onTriggerEnter"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("listener broke"), std::string::npos) << lines[0];
+}
+
+// Many colliders of every kind, some spanning many cells and one spanning the whole
+// field: the broad phase must find exactly the touching pairs that testing every pair finds.
+TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> across(-20, 20), size(0.2f, 3), angle(0, 360);
+    std::bernoulli_distribution coin(0.5);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 300; ++i) {
+        GameObject& o = world.createObject("C" + std::to_string(i));
+        o.transform().localPosition = {across(rng), across(rng) * 0.2f, across(rng)};
+        o.transform().setLocalEulerAngles({angle(rng), angle(rng), angle(rng)});
+        Collider* c = nullptr;
+        if (i % 3 == 0) {
+            auto& box = o.addComponent<BoxCollider>();
+            box.size = {size(rng), size(rng), size(rng) * (i % 30 == 0 ? 8 : 1)};
+            c = &box;
+        } else {
+            auto& sphere = o.addComponent<SphereCollider>();
+            sphere.radius = size(rng) * 0.5f;
+            c = &sphere;
+        }
+        c->isTrigger = coin(rng);
+        all.push_back(c);
+    }
+    GameObject& field = world.createObject("Field");
+    auto& fieldBox = field.addComponent<BoxCollider>();
+    fieldBox.size = {30, 0.5f, 30};
+    fieldBox.isTrigger = true;
+    all.push_back(&fieldBox);
+
+    Physics& p = physics();
+    p.cellSize = 1.5f; // small cells, so most colliders span several
+    step();
+    std::vector<ColliderShape> shapes;
+    for (Collider* c : all) shapes.push_back(c->worldShape());
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = i + 1; j < all.size(); ++j)
+            if ((all[i]->isTrigger || all[j]->isTrigger) && overlaps(shapes[i], shapes[j])) ++expected;
+    ASSERT_GT(expected, 50u) << "the field should be crowded enough to mean something";
+    EXPECT_EQ(p.contactCount(), expected);
+}
+
+} // namespace
+} // namespace wr
