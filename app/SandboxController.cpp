@@ -1,6 +1,7 @@
 #include "app/SandboxController.h"
 
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 
 #include <fmt/format.h>
 
@@ -13,7 +14,9 @@ WR_DEFINE_COMPONENT(SandboxController, op("countSeconds", &SandboxController::co
                     op("announce", &SandboxController::announce),
                     op("setTimeScale", &SandboxController::setTimeScale),
                     op("savePoints", &SandboxController::savePoints),
-                    op("reloadScene", &SandboxController::reloadScene))
+                    op("reloadScene", &SandboxController::reloadScene),
+                    op("pulseBadge", &SandboxController::pulseBadge),
+                    op("setSlowMotion", &SandboxController::setSlowMotion))
 
 void SandboxController::awake() { Instance.publish(this); }
 
@@ -41,5 +44,24 @@ void SandboxController::savePoints(int points) {
 }
 
 void SandboxController::reloadScene() { world().loadScene(world().activeScene()); }
+
+} // namespace wr
+
+namespace wr {
+
+void SandboxController::pulseBadge() {
+    GameObject* target = badge.get();
+    if (!target) return;
+    auto& tweens = world().module<Tweens>();
+    tweens.cancel(*target);
+    target->transform().localScale = Vec3::one();
+    tweens.scale(*target, {1.5f, 1.5f, 1.5f}, 0.5f).setPingPong(1).setOnComplete([this] {
+        ++pulses_;
+        if (Text* label = pulseLabel.get()) label->text = fmt::format("Pulses: {}", pulses_);
+        log().write("Pulse finished");
+    });
+}
+
+void SandboxController::setSlowMotion(bool on) { time().setTimeScale(on ? 0.25f : 1.0f); }
 
 } // namespace wr

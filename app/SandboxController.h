@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneInstance.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 
@@ -15,6 +16,8 @@ public:
     static SceneInstance<SandboxController> Instance;
 
     int ticksCounted = 0;
+    Ref<GameObject> badge;
+    Ref<Text> pulseLabel;
 
     void countSeconds(int count);
     void announceLater(float delay);
@@ -22,11 +25,16 @@ public:
     void setTimeScale(float scale);
     void savePoints(int points);
     void reloadScene();
+    // The pulse button: the badge grows and shrinks back over a second of scaled time.
+    void pulseBadge();
+    // The slow-motion toggle.
+    void setSlowMotion(bool on);
 
 private:
     void awake() override;
     Routine countRoutine(int count);
     RoutineHandle counting_;
+    int pulses_ = 0;
 };
 
 } // namespace wr

@@ -2,14 +2,124 @@
 
 #include "app/SandboxController.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/visual/Camera.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/Material.h"
+#include "engine/visual/MeshRenderer.h"
 
 namespace wr {
 
+namespace {
+
+RectTransform& place(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
+    auto& rect = o.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+Text& label(World& world, GameObject& parent, const std::string& name, const std::string& words, float size) {
+    GameObject& o = world.createObject(name, &parent);
+    auto& rect = o.addComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    auto& text = o.addComponent<Text>();
+    text.text = words;
+    text.fontSize = static_cast<int>(size);
+    text.alignment = TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    return text;
+}
+
+std::shared_ptr<Material> colour(const std::string& name, Color c) {
+    auto material = std::make_shared<Material>(name);
+    material->color = c;
+    return material;
+}
+
+GameObject& block(World& world, const std::string& name, Vec3 position, Vec3 size, Color c) {
+    GameObject& o = world.createObject(name);
+    o.transform().localPosition = position;
+    o.transform().localScale = size;
+    auto& renderer = o.addComponent<MeshRenderer>();
+    renderer.shape = PrimitiveShape::Box;
+    renderer.material = colour(name, c);
+    return o;
+}
+
+} // namespace
+
 void buildSandboxScene(World& world) {
-    GameObject& controller = world.createObject("SandboxController");
-    controller.addComponent<SandboxController>();
-    GameObject& ground = world.createObject("Ground");
-    ground.transform().localScale = {50, 1, 50};
+    GameObject& controllerObject = world.createObject("SandboxController");
+    auto& controller = controllerObject.addComponent<SandboxController>();
+
+    block(world, "Ground", {0, -0.5f, 0}, {50, 1, 50}, {0.35f, 0.55f, 0.25f, 1});
+    block(world, "Rock", {3, 0.75f, 6}, {2, 1.5f, 2}, {0.5f, 0.5f, 0.5f, 1});
+    block(world, "Tree", {-4, 2, 8}, {0.6f, 4, 0.6f}, {0.45f, 0.3f, 0.15f, 1});
+
+    GameObject& cameraObject = world.createObject("Main Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform().localPosition = {0, 3, -8};
+    cameraObject.transform().setLocalEulerAngles({12, 0, 0});
+    cameraObject.addComponent<Camera>();
+    GameObject& sun = world.createObject("Sun");
+    sun.transform().setLocalEulerAngles({50, -30, 0});
+    sun.addComponent<Light>();
+
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    auto& scaler = canvas.addComponent<CanvasScaler>();
+    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1280, 720};
+    scaler.matchWidthOrHeight = 0.5f;
+
+    GameObject& badge = world.createObject("Badge", &canvas);
+    place(badge, {0.5f, 1}, {0, -90}, {120, 120});
+    badge.addComponent<Image>().color = {0.95f, 0.75f, 0.2f, 1};
+    badge.getComponent<Image>()->raycastTarget = false;
+    controller.badge = &badge;
+
+    GameObject& pulse = world.createObject("PulseButton", &canvas);
+    place(pulse, {0.5f, 0}, {-150, 80}, {260, 70});
+    auto& pulseImage = pulse.addComponent<Image>();
+    pulseImage.color = {0.2f, 0.45f, 0.8f, 1};
+    auto& pulseButton = pulse.addComponent<Button>();
+    pulseButton.targetGraphic = &pulseImage;
+    const Ref<SandboxController> owner(&controller);
+    pulseButton.onClick.add([owner] {
+        if (auto* c = owner.get()) c->pulseBadge();
+    });
+    label(world, pulse, "Label", "Pulse", 28);
+
+    GameObject& slow = world.createObject("SlowMotion", &canvas);
+    place(slow, {0.5f, 0}, {150, 80}, {260, 70});
+    auto& slowImage = slow.addComponent<Image>();
+    slowImage.color = {0.3f, 0.3f, 0.35f, 1};
+    auto& toggle = slow.addComponent<Toggle>();
+    toggle.targetGraphic = &slowImage;
+    GameObject& check = world.createObject("Check", &slow);
+    place(check, {0, 0.5f}, {30, 0}, {30, 30});
+    auto& checkImage = check.addComponent<Image>();
+    checkImage.color = {0.3f, 0.9f, 0.4f, 1};
+    checkImage.raycastTarget = false;
+    toggle.graphic = &checkImage;
+    toggle.setIsOnWithoutNotify(false);
+    toggle.onValueChanged.add([owner](bool on) {
+        if (auto* c = owner.get()) c->setSlowMotion(on);
+    });
+    label(world, slow, "Label", "Slow motion", 28);
+
+    controller.pulseLabel = &label(world, canvas, "PulseCount", "Pulses: 0", 32);
+    controller.pulseLabel->gameObject().getComponent<RectTransform>()->anchorMin = {0, 0.7f};
 }
 
 } // namespace wr

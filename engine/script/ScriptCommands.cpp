@@ -2,6 +2,7 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/core/World.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/script/UiCommands.h"
 
 #include <fmt/format.h>
 
@@ -40,6 +41,7 @@ std::string usage(std::string_view form) { return fmt::format("usage: {}", form)
 } // namespace
 
 void ScriptRunner::addBuiltins() {
+    addUiCommands(*this);
     addCommand("scene", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
         if (a.size() != 1) return usage("scene NAME");
         if (!r.world().hasScene(a[0].text)) {

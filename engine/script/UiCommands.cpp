@@ -1,0 +1,46 @@
+#include "engine/script/UiCommands.h"
+
+#include "engine/core/World.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
+
+namespace wr {
+
+void addUiCommands(ScriptRunner& runner) {
+    runner.addCommand("click", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
+        if (a.size() != 1) return "usage: click SEL";
+        std::string error;
+        GameObject* control = r.select(a[0].text, error);
+        if (!control) return error;
+        return r.world().module<EventSystem>().pressControl(*control);
+    });
+    runner.addCommand("toggle", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
+        if (a.size() != 2 || (a[1].text != "on" && a[1].text != "off")) return "usage: toggle SEL on|off";
+        std::string error;
+        GameObject* control = r.select(a[0].text, error);
+        if (!control) return error;
+        return r.world().module<EventSystem>().setToggle(*control, a[1].text == "on");
+    });
+    runner.addCommand("expect text", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
+        if (a.size() != 3 || (a[1].text != "==" && a[1].text != "contains") || !a[2].quoted)
+            return "usage: expect text SEL == \"TEXT\" | expect text SEL contains \"TEXT\"";
+        std::string error;
+        GameObject* object = r.select(a[0].text, error);
+        if (!object) return error;
+        const Text* label = object->getComponent<Text>();
+        if (!label) return fmt::format("{} has no Text", object->path());
+        const bool exact = a[1].text == "==";
+        if (exact ? label->text == a[2].text : label->text.find(a[2].text) != std::string::npos) return {};
+        return fmt::format("expected {} {} \"{}\", found \"{}\"", object->path(), exact ? "to show" : "to contain",
+                           a[2].text, label->text);
+    });
+    runner.addDescriber([](const GameObject& object) -> std::string {
+        const Text* label = object.getComponent<Text>();
+        return label ? "\"" + label->text + "\"" : std::string{};
+    });
+}
+
+} // namespace wr
