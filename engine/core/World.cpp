@@ -91,7 +91,11 @@ void World::applySceneLoad(const std::string& name) {
     for (auto& root : roots_)
         if (!root->survivesLoads_) leaving.push_back(root.get());
     for (GameObject* object : leaving) teardown(*object, true);
-    for (GameObject* object : leaving) freeObject(*object);
+    // One pass over the roots; freeing them one by one would search the list each time.
+    std::vector<std::unique_ptr<GameObject>> kept, freed;
+    for (auto& root : roots_) (root->destroying_ && !root->survivesLoads_ ? freed : kept).push_back(std::move(root));
+    roots_ = std::move(kept);
+    freed.clear();
 
     activeScene_ = name;
     beginBuild();
@@ -250,8 +254,9 @@ void World::removeFromPhases(Component& component) {
         if (slot < 0) continue;
         phases_[p][static_cast<std::size_t>(slot)] = nullptr;
         slot = -1;
+        // Compacted when the phase next runs: compacting here would make tearing down a
+        // scene quadratic in its component count.
         ++phaseHoles_[p];
-        if (!iterating_[p]) compactPhase(static_cast<Phase>(p));
     }
 }
 

@@ -15,6 +15,7 @@ namespace wr {
 class Animator;
 class ControllerInput;
 class GameObject;
+class World;
 
 // The locomotion of one animal, on its root object: ground speeds, steering by a movement
 // input (the player's joystick through ControllerInput, or an AI), staying on the
@@ -52,8 +53,8 @@ public:
     float walkSpeed = 1.5f;
     float trotSpeed = 4.0f;
     float runSpeed = 8.0f;
-    int startSpeed = 1; // applied when the controller wakes
-    float turnSpeed = 180.0f; // degrees per second at full steering
+    int startSpeed = 1;        // applied when the controller wakes
+    float turnSpeed = 180.0f;  // degrees per second at full steering
     float jumpHeight = 1.5f;   // metres at the top of the arc
     float jumpDuration = 0.8f; // seconds from take-off to landing
     float attackDamage = 10.0f;
@@ -108,7 +109,8 @@ public:
     GameObject* healthBarFrame() const;
 
     // One attack now if the cooldown allows: the attack animation, and the damage to the
-    // nearest Damageable in reach in front (another live animal, or a rider on foot).
+    // nearest Damageable in reach in front (another live animal, or a rider on foot), found
+    // by its solid colliders within attackRange; triggers are not bodies.
     // False when the cooldown holds it back or the animal is dead; a swing at nothing is
     // still an attack.
     bool attack();
@@ -116,26 +118,31 @@ public:
 
     Animator* animator() const { return animator_.get(); }
 
+    // Where a walker that heads for `target` ends up: on the navigation mesh when the world
+    // has one (sliding along its edges; none when nothing of it is within a metre), else
+    // `target` itself. Shared with the rider's walking.
+    static std::optional<Vec3> groundPoint(World& world, Vec3 target);
+
 private:
     void awake() override;
     void start() override;
     void update() override;
 
+    void findParts();
     void steer(float deltaTime);
     void moveTo(Vec3 target);
     void updateJump(float deltaTime);
-    void updateAnimator();
+    void updateAnimator(float deltaTime);
     void die();
-    bool hasParameter(std::string_view name) const;
-    float groundHeightAt(Vec3 position);
-    Vec3 steeringDirection(Vec2 input, bool& cameraRelative) const;
+    // The world direction of a camera-relative input; none when steering is animal-relative.
+    std::optional<Vec3> cameraDirection(Vec2 input) const;
 
     Ref<Animator> animator_;
     Ref<ControllerInput> input_;
     Vec2 movement_{};
     int speedFlag_ = 0; // 1..3, 0 before waking
     float currentSpeed_ = 0;
-    float movedSpeed_ = 0; // metres per second moved in the last update
+    Vec3 lastPosition_{}; // where the last update left the animal, for its ground speed
     std::optional<ActionKind> action_;
     bool dead_ = false;
     bool airborne_ = false;

@@ -55,9 +55,9 @@ inline constexpr std::size_t kAnimalNameCount = 21;
 
 namespace detail {
 inline constexpr std::array<std::string_view, kAnimalNameCount> kAnimalNameTexts = {
-    "Horse1", "Gazelle", "Gorilla",   "Cougar", "Leopard", "Buffalo", "SingleHorseCart",
-    "Tiger",  "Giraffe", "Zebra",     "Hyena",  "Elephant", "Crocodile", "Lion",
-    "Lioness", "Spider", "Rhino",     "Horse2", "Horse3",  "Horse4",  "Horse5",
+    "Horse1",  "Gazelle", "Gorilla", "Cougar", "Leopard",  "Buffalo",   "SingleHorseCart",
+    "Tiger",   "Giraffe", "Zebra",   "Hyena",  "Elephant", "Crocodile", "Lion",
+    "Lioness", "Spider",  "Rhino",   "Horse2", "Horse3",   "Horse4",    "Horse5",
 };
 inline constexpr std::array<std::string_view, 4> kAnimalNatureTexts = {"Calmful", "Harmful", "Fearful",
                                                                        "PartnerParentFollower"};

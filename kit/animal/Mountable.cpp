@@ -1,0 +1,48 @@
+#include "kit/animal/Mountable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "kit/animal/AnimalController.h"
+#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/Rider.h"
+
+namespace wr {
+
+WR_DEFINE_COMPONENT(Mountable)
+
+void Mountable::setMounted(bool mounted) {
+    if (mounted == mounted_) return;
+    mounted_ = mounted;
+    AnimalController* a = animal();
+    if (!a) {
+        log().write("Mountable on " + gameObject().path() + " has no AnimalController: nobody is told of the " +
+                    (mounted ? "mount" : "dismount"));
+        return;
+    }
+    // The mount's own listeners first, then the game: its managers rely on that order.
+    AnimalHooks& hooks = world().module<AnimalHooks>();
+    if (mounted) {
+        onMounted(*a);
+        hooks.mounted(*a);
+    } else {
+        onDismounted(*a);
+        hooks.dismounted(*a);
+    }
+}
+
+bool Mountable::canBeMounted() const {
+    if (!active || mounted_ || rider_ || !gameObject().activeInHierarchy()) return false;
+    const AnimalController* a = animal();
+    return a && !a->isDead();
+}
+
+AnimalController* Mountable::animal() const { return gameObject().getComponentInChildren<AnimalController>(true); }
+
+void Mountable::setRider(Rider* rider) { rider_.reset(rider); }
+
+Transform& Mountable::seat() const {
+    if (GameObject* point = mountPoint.get()) return point->transform();
+    return transform();
+}
+
+} // namespace wr

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/base/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace wr {
+
+class AnimalController;
+class GameObject;
+class Rider;
+class Transform;
+
+// Makes an animal rideable. The mounted state is set by the Rider; each change raises
+// this mount's own event first and then the game's hook (AnimalHooks), both with the
+// animal's controller. An inactive mount cannot be mounted (the garage switches it off
+// while an animal is being replaced).
+class Mountable final : public Component {
+public:
+    WR_COMPONENT_TYPE
+
+    bool active = true;
+    // Where the rider sits; none: the animal's own object.
+    Ref<GameObject> mountPoint;
+
+    Event<AnimalController&> onMounted;
+    Event<AnimalController&> onDismounted;
+
+    bool isMounted() const { return mounted_; }
+    // No calls at all when the state is already `mounted`.
+    void setMounted(bool mounted);
+    // Active, not mounted, on an active object, with a live animal.
+    bool canBeMounted() const;
+
+    // On this object or below it.
+    AnimalController* animal() const;
+    Transform& seat() const;
+    // The rider on it or climbing on; null otherwise.
+    Rider* rider() const { return rider_.get(); }
+    // Set by the Rider while it climbs on and rides; null when it leaves.
+    void setRider(Rider* rider);
+
+private:
+    bool mounted_ = false;
+    Ref<Rider> rider_;
+};
+
+} // namespace wr

@@ -1,0 +1,97 @@
+#include "RidingTestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wr {
+namespace {
+
+using kittest::addMount;
+using kittest::HookRecorder;
+using kittest::kFrame;
+using kittest::LogLines;
+
+class MountableTest : public ::testing::Test {
+protected:
+    MountableTest() {
+        world.beginBuild();
+        mount = &addMount(world, "Horse", {});
+        world.endBuild();
+        mount->onMounted.add(
+            [this](AnimalController& a) { hooks.calls.push_back("event.mounted " + a.gameObject().name); });
+        mount->onDismounted.add(
+            [this](AnimalController& a) { hooks.calls.push_back("event.dismounted " + a.gameObject().name); });
+    }
+
+    World world;
+    HookRecorder hooks{world};
+    Mountable* mount = nullptr;
+};
+
+TEST_F(MountableTest, RaisesItsOwnEventBeforeTheGamesHook) {
+    mount->setMounted(true);
+    EXPECT_TRUE(mount->isMounted());
+    mount->setMounted(false);
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"event.mounted Horse", "hook.mounted Horse",
+                                                     "event.dismounted Horse", "hook.dismounted Horse"}));
+}
+
+TEST_F(MountableTest, SettingTheStateItAlreadyHasCallsNothing) {
+    struct Case {
+        bool start, again;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.start);
+        mount->setMounted(c.start);
+        hooks.calls.clear();
+        mount->setMounted(c.again);
+        EXPECT_TRUE(hooks.calls.empty());
+        EXPECT_EQ(mount->isMounted(), c.start);
+    }
+}
+
+TEST_F(MountableTest, WithoutAnAnimalTheStateChangesButNobodyIsTold) {
+    LogLines log(world);
+    GameObject& cart = world.createObject("Cart");
+    auto& bare = cart.addComponent<Mountable>();
+    bare.setMounted(true);
+    EXPECT_TRUE(bare.isMounted());
+    EXPECT_EQ(log.count("has no AnimalController"), 1);
+    EXPECT_TRUE(hooks.calls.empty());
+}
+
+TEST_F(MountableTest, OnlyAnActiveFreeLiveMountCanBeMounted) {
+    struct Case {
+        const char* name;
+        std::function<void(Mountable&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"switched off", [](Mountable& m) { m.active = false; }},
+        {"already mounted", [](Mountable& m) { m.setMounted(true); }},
+        {"inactive object", [](Mountable& m) { m.gameObject().setActive(false); }},
+        {"dead animal", [](Mountable& m) { m.animal()->getDamaged({1000}); }},
+    };
+    EXPECT_TRUE(mount->canBeMounted());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        fresh.beginBuild();
+        Mountable& m = addMount(fresh, "Horse", {});
+        fresh.endBuild();
+        fresh.frame(kFrame);
+        ASSERT_TRUE(m.canBeMounted());
+        c.spoil(m);
+        EXPECT_FALSE(m.canBeMounted());
+    }
+}
+
+TEST_F(MountableTest, SeatIsTheMountPointOrElseTheAnimal) {
+    EXPECT_EQ(&mount->seat(), &world.find("Horse/Seat")->transform());
+    mount->mountPoint.reset();
+    EXPECT_EQ(&mount->seat(), &mount->transform());
+}
+
+} // namespace
+} // namespace wr

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "kit/animal/AnimalController.h"
+#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/ControllerInput.h"
+#include "kit/animal/Damageable.h"
+#include "kit/animal/MountAI.h"
+#include "kit/animal/Mountable.h"
+#include "kit/animal/Rider.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wr::kittest {
+
+inline constexpr double kFrame = 1.0 / 60;
+
+inline void run(World& world, double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
+}
+
+// Frames until `done` holds, at most `limit` seconds; whether it came to hold.
+inline bool runUntil(World& world, const std::function<bool()>& done, double limit = 10) {
+    for (double t = 0; t < limit; t += kFrame) {
+        if (done()) return true;
+        world.frame(kFrame);
+    }
+    return done();
+}
+
+class LogLines {
+public:
+    explicit LogLines(World& world)
+        : connection_(world.log().messageReceived.connect([this](const std::string& line) { lines.push_back(line); })) {
+    }
+    int count(std::string_view part) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
+    std::vector<std::string> lines;
+
+private:
+    Connection connection_;
+};
+
+// Fills every game hook with a recorder, so a test reads what the kit told the game and
+// in which order, mixed with whatever else the test records into `calls`.
+struct HookRecorder {
+    std::vector<std::string> calls;
+
+    explicit HookRecorder(World& world) {
+        auto& hooks = world.module<AnimalHooks>();
+        hooks.onAnimalDied = [this](AnimalController& a) { calls.push_back("hook.died " + a.gameObject().name); };
+        hooks.onMounted = [this](AnimalController& a) { calls.push_back("hook.mounted " + a.gameObject().name); };
+        hooks.onDismounted = [this](AnimalController& a) { calls.push_back("hook.dismounted " + a.gameObject().name); };
+        hooks.onMountArrived = [this](AnimalController& a) { calls.push_back("hook.arrived " + a.gameObject().name); };
+        hooks.onMountingEnded = [this](Mountable& m) { calls.push_back("hook.mountingEnded " + m.gameObject().name); };
+        hooks.onDismountingEnded = [this](Mountable& m) {
+            calls.push_back("hook.dismountingEnded " + m.gameObject().name);
+        };
+    }
+    int count(std::string_view call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+};
+
+// A walkable square of `size` metres centred on the origin.
+inline GameObject& addGround(World& world, float size) {
+    GameObject& ground = world.createObject("Ground");
+    ground.transform().localScale = {size, 1, size};
+    auto& source = ground.addComponent<NavMeshSource>();
+    source.shape = NavMeshSource::Shape::Plane;
+    return ground;
+}
+
+// A bare animal: controller and a 1 m body collider, facing +z.
+inline AnimalController& addAnimal(World& world, const std::string& name, Vec3 at,
+                                   AnimalName kind = AnimalName::Zebra) {
+    GameObject& o = world.createObject(name);
+    o.transform().localPosition = at;
+    auto& animal = o.addComponent<AnimalController>();
+    animal.animalName = kind;
+    auto& body = o.addComponent<BoxCollider>();
+    body.center = {0, 0.5f, 0};
+    return animal;
+}
+
+// A rideable animal: a "Seat" child 1.5 m up as the mount point, a disabled input
+// component, a mount AI and a navigation agent.
+inline Mountable& addMount(World& world, const std::string& name, Vec3 at, AnimalName kind = AnimalName::Horse1) {
+    AnimalController& animal = addAnimal(world, name, at, kind);
+    GameObject& o = animal.gameObject();
+    GameObject& seat = world.createObject("Seat", &o);
+    seat.transform().localPosition = {0, 1.5f, 0};
+    auto& mount = o.addComponent<Mountable>();
+    mount.mountPoint.reset(&seat);
+    o.addComponent<ControllerInput>().setEnabled(false);
+    o.addComponent<MountAI>();
+    o.addComponent<NavMeshAgent>();
+    return mount;
+}
+
+// What the game's health manager is to the kit: something on the rider that can be hurt.
+class FakeHealth final : public Component, public Damageable {
+public:
+    std::vector<float> hits;
+    void getDamaged(const DamageValues& damage) override { hits.push_back(damage.amount); }
+};
+
+inline Rider& addRider(World& world, Vec3 at) {
+    GameObject& o = world.createObject("Player");
+    o.transform().localPosition = at;
+    auto& rider = o.addComponent<Rider>();
+    o.addComponent<FakeHealth>();
+    auto& body = o.addComponent<BoxCollider>();
+    body.center = {0, 0.9f, 0};
+    body.size = {0.5f, 1.8f, 0.5f};
+    return rider;
+}
+
+} // namespace wr::kittest
