@@ -3,6 +3,7 @@
 #include "app/SandboxScene.h"
 #include "engine/core/World.h"
 #include "engine/script/ScriptRunner.h"
+#include "kit/animal/KitScriptCommands.h"
 
 namespace wr {
 
@@ -13,6 +14,6 @@ std::string defaultFirstScene(const World& world) {
     return world.hasScene("Loading") ? "Loading" : kSandboxScene;
 }
 
-void registerScriptCommands(ScriptRunner&) {}
+void registerScriptCommands(ScriptRunner& runner) { registerKitScriptCommands(runner); }
 
 } // namespace wr
