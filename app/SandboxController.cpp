@@ -2,6 +2,11 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "kit/animal/ActionZone.h"
+#include "kit/animal/AnimalController.h"
+#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/Mountable.h"
+#include "kit/animal/Rider.h"
 
 #include <fmt/format.h>
 
@@ -16,7 +21,8 @@ WR_DEFINE_COMPONENT(SandboxController, op("countSeconds", &SandboxController::co
                     op("savePoints", &SandboxController::savePoints),
                     op("reloadScene", &SandboxController::reloadScene),
                     op("pulseBadge", &SandboxController::pulseBadge),
-                    op("setSlowMotion", &SandboxController::setSlowMotion))
+                    op("setSlowMotion", &SandboxController::setSlowMotion),
+                    op("pressAction", &SandboxController::pressAction))
 
 void SandboxController::awake() { Instance.publish(this); }
 
@@ -63,5 +69,22 @@ void SandboxController::pulseBadge() {
 }
 
 void SandboxController::setSlowMotion(bool on) { time().setTimeScale(on ? 0.25f : 1.0f); }
+
+void SandboxController::start() {
+    // The sandbox stands in for the game: it hears the kit's notifications and reports them.
+    world().module<AnimalHooks>().onAnimalDied = [this](AnimalController& animal) {
+        log().write(fmt::format("{} is down", toString(animal.animalName)));
+    };
+    for (ActionZone* zone : world().findObjectsOfType<ActionZone>())
+        zone->actionStarted.add([this, name = zone->gameObject().name](AnimalController& animal) {
+            log().write(fmt::format("{} started its action at {}", toString(animal.animalName), name));
+        });
+}
+
+void SandboxController::pressAction() {
+    Rider* rider = world().findObjectOfType<Rider>();
+    Mountable* mount = rider ? rider->getMount() : nullptr;
+    if (auto* animal = mount ? mount->gameObject().getComponent<AnimalController>() : nullptr) animal->action = true;
+}
 
 } // namespace wr

@@ -29,9 +29,12 @@ public:
     void pulseBadge();
     // The slow-motion toggle.
     void setSlowMotion(bool on);
+    // The action button: the animal the player rides starts the action of the zone it is in.
+    void pressAction();
 
 private:
     void awake() override;
+    void start() override;
     Routine countRoutine(int count);
     RoutineHandle counting_;
     int pulses_ = 0;

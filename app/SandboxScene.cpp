@@ -2,6 +2,8 @@
 
 #include "app/SandboxController.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -13,6 +15,9 @@
 #include "engine/visual/Light.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
+#include "kit/animal/ActionZone.h"
+#include "kit/animal/AnimalTemplates.h"
+#include "kit/animal/Rider.h"
 
 namespace wr {
 
@@ -61,7 +66,23 @@ void buildSandboxScene(World& world) {
     GameObject& controllerObject = world.createObject("SandboxController");
     auto& controller = controllerObject.addComponent<SandboxController>();
 
-    block(world, "Ground", {0, -0.5f, 0}, {50, 1, 50}, {0.35f, 0.55f, 0.25f, 1});
+    GameObject& ground = block(world, "Ground", {0, 0, 0}, {50, 1, 50}, {0.35f, 0.55f, 0.25f, 1});
+    ground.getComponent<MeshRenderer>()->shape = PrimitiveShape::Plane;
+    ground.addComponent<NavMeshSource>().shape = NavMeshSource::Shape::Plane;
+
+    // A small riding corner: the rider, a horse to mount, a zebra, and a pond to drink at.
+    GameObject& player = world.createObject("Player");
+    player.tag = "Player";
+    player.transform().localPosition = {0, 0, 0};
+    player.addComponent<Rider>();
+    world.instantiate(playerAnimalTemplate(AnimalName::Horse1), {2, 0, 2});
+    world.instantiate(animalTemplate(AnimalName::Zebra, AnimalRole::Wild), {10, 0, 16});
+    GameObject& pond = block(world, "Pond", {0, 0.02f, 14}, {6, 1, 6}, {0.2f, 0.4f, 0.8f, 1});
+    pond.getComponent<MeshRenderer>()->shape = PrimitiveShape::Plane;
+    auto& water = pond.addComponent<BoxCollider>();
+    water.isTrigger = true;
+    water.size = {1, 2, 1};
+    pond.addComponent<ActionZone>().action = ActionKind::Drink;
     block(world, "Rock", {3, 0.75f, 6}, {2, 1.5f, 2}, {0.5f, 0.5f, 0.5f, 1});
     block(world, "Tree", {-4, 2, 8}, {0.6f, 4, 0.6f}, {0.45f, 0.3f, 0.15f, 1});
 
@@ -117,6 +138,17 @@ void buildSandboxScene(World& world) {
         if (auto* c = owner.get()) c->setSlowMotion(on);
     });
     label(world, slow, "Label", "Slow motion", 28);
+
+    GameObject& action = world.createObject("ActionButton", &canvas);
+    place(action, {1, 0}, {-120, 80}, {180, 70});
+    auto& actionImage = action.addComponent<Image>();
+    actionImage.color = {0.8f, 0.5f, 0.2f, 1};
+    auto& actionButton = action.addComponent<Button>();
+    actionButton.targetGraphic = &actionImage;
+    actionButton.onClick.add([owner] {
+        if (auto* c = owner.get()) c->pressAction();
+    });
+    label(world, action, "Label", "Action", 28);
 
     controller.pulseLabel = &label(world, canvas, "PulseCount", "Pulses: 0", 32);
     controller.pulseLabel->gameObject().getComponent<RectTransform>()->anchorMin = {0, 0.7f};

@@ -2,7 +2,10 @@
 function(wildride_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(WILDRIDE_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
+    # g++ 12's optimiser reports std::string concatenation as overlapping copies and a
+    # replaced global operator new as mismatched (both false positives, GCC bugs 105329
+    # and 109224); they stay warnings, everything else fails the build.
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=restrict -Wno-error=mismatched-new-delete)
   endif()
 endfunction()
 
