@@ -1,5 +1,6 @@
 #include "engine/net/DataFiles.h"
 
+#include "engine/base/ContainedPath.h"
 #include "engine/core/World.h"
 
 #include <fmt/format.h>
@@ -19,30 +20,6 @@ namespace wr {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string printable(std::string_view name) {
-    std::string out;
-    for (char c : name) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    return out;
-}
-
-// Why a name may not be used as far as its text goes, or nullptr. Whether it really stays
-// inside is only known once symlinks are resolved.
-const char* nameProblem(std::string_view name) {
-    if (name.empty()) return "the name is empty";
-    if (name.find('\0') != std::string_view::npos) return "it contains a NUL byte";
-    if (name.find('\\') != std::string_view::npos) return "it contains a backslash";
-    if (name.front() == '/' || fs::path(name).has_root_path()) return "it is an absolute path";
-    if (name.back() == '/') return "it names a folder";
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return "it contains a '..' segment";
-        start = end + 1;
-    }
-    return nullptr;
-}
 
 bool isStrictlyWithin(const fs::path& base, const fs::path& candidate) {
     auto b = base.begin();
@@ -70,15 +47,19 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 DataFiles::DataFiles(World& world) : DataFiles(world.dataDir(), world.log()) {}
 
-DataFiles::DataFiles(std::filesystem::path folder, Log& log) : folder_(std::move(folder)), log_(log) {}
+DataFiles::DataFiles(std::filesystem::path folder, Log& log) : folder_(std::move(folder)), log_(log) {
+    // "/x/data/" would resolve to "/x/data/" while the files below it resolve without the
+    // slash, so nothing would count as inside a folder that does not exist yet.
+    if (!folder_.empty() && !folder_.has_filename()) folder_ = folder_.parent_path();
+}
 
 std::optional<fs::path> DataFiles::resolve(std::string_view name, const char* action) const {
     if (folder_.empty()) {
-        log_.write(fmt::format("Data file {} not {}: no data folder is set", printable(name), action));
+        log_.write(fmt::format("Data file {} not {}: no data folder is set", printableName(name), action));
         return std::nullopt;
     }
-    if (const char* problem = nameProblem(name)) {
-        log_.write(fmt::format("Data file name \"{}\" refused: {}", printable(name), problem));
+    if (const char* problem = relativeNameProblem(name, TrailingSlash::Refused)) {
+        log_.write(fmt::format("Data file name \"{}\" refused: {}", printableName(name), problem));
         return std::nullopt;
     }
     fs::path path = folder_ / fs::path(name);
@@ -86,8 +67,8 @@ std::optional<fs::path> DataFiles::resolve(std::string_view name, const char* ac
     const fs::path base = fs::weakly_canonical(folder_, ec);
     const fs::path resolved = ec ? fs::path() : fs::weakly_canonical(path, ec);
     if (ec || !isStrictlyWithin(base, resolved)) {
-        log_.write(fmt::format("Data file name \"{}\" refused: it resolves outside the data folder {}", printable(name),
-                               folder_.string()));
+        log_.write(fmt::format("Data file name \"{}\" refused: it resolves outside the data folder {}",
+                               printableName(name), folder_.string()));
         return std::nullopt;
     }
     return path;
@@ -105,14 +86,14 @@ std::optional<std::string> DataFiles::read(std::string_view name) const {
     std::error_code ec;
     if (!fs::exists(*path, ec)) return std::nullopt;
     if (!fs::is_regular_file(*path, ec)) {
-        log_.write(fmt::format("Data file {} not read: {} is not a regular file", printable(name), path->string()));
+        log_.write(fmt::format("Data file {} not read: {} is not a regular file", printableName(name), path->string()));
         return std::nullopt;
     }
     std::ifstream in(*path, std::ios::binary);
     std::string bytes;
     if (in.is_open()) bytes.assign(std::istreambuf_iterator<char>(in), {});
     if (!in.is_open() || in.bad()) {
-        log_.write(fmt::format("Data file {} could not be read from {}", printable(name), path->string()));
+        log_.write(fmt::format("Data file {} could not be read from {}", printableName(name), path->string()));
         return std::nullopt;
     }
     return bytes;
@@ -137,7 +118,7 @@ bool DataFiles::writeAtomically(std::string_view name, std::span<const std::uint
     std::error_code ec;
     fs::create_directories(parent, ec);
     if (ec) {
-        log_.write(fmt::format("Data file {} not written: folder {} could not be made: {}", printable(name),
+        log_.write(fmt::format("Data file {} not written: folder {} could not be made: {}", printableName(name),
                                parent.string(), ec.message()));
         return false;
     }
@@ -146,7 +127,7 @@ bool DataFiles::writeAtomically(std::string_view name, std::span<const std::uint
     std::string temporary = (parent / fmt::format(".{}.tmp-XXXXXX", path->filename().string())).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        log_.write(fmt::format("Data file {} not written: no temporary file in {}: {}", printable(name),
+        log_.write(fmt::format("Data file {} not written: no temporary file in {}: {}", printableName(name),
                                parent.string(), errnoText()));
         return false;
     }
@@ -160,7 +141,7 @@ bool DataFiles::writeAtomically(std::string_view name, std::span<const std::uint
         failure = "replacing it failed: " + errnoText();
     if (!failure.empty()) {
         ::unlink(temporary.c_str());
-        log_.write(fmt::format("Data file {} not written to {}: {}", printable(name), path->string(), failure));
+        log_.write(fmt::format("Data file {} not written to {}: {}", printableName(name), path->string(), failure));
         return false;
     }
 
@@ -180,12 +161,13 @@ bool DataFiles::remove(std::string_view name) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(*path, ec))) return false;
     if (fs::is_directory(fs::symlink_status(*path, ec))) {
-        log_.write(fmt::format("Data file {} not removed: {} is a folder", printable(name), path->string()));
+        log_.write(fmt::format("Data file {} not removed: {} is a folder", printableName(name), path->string()));
         return false;
     }
     const bool removed = fs::remove(*path, ec);
     if (ec)
-        log_.write(fmt::format("Data file {} not removed from {}: {}", printable(name), path->string(), ec.message()));
+        log_.write(
+            fmt::format("Data file {} not removed from {}: {}", printableName(name), path->string(), ec.message()));
     return removed;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/res/Resources.h"
 
+#include "engine/base/ContainedPath.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -18,31 +20,6 @@ namespace {
 // Tried in this order, so a designer's "foo.json" wins over a stray "foo.txt" next to it.
 constexpr std::array<std::string_view, 3> kTextExtensions{".json", ".txt", ""};
 
-// Names come from data files and mods; a control byte in the log would garble the console.
-std::string printable(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (char c : name) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    return out;
-}
-
-// Why a name may not be used, or nullptr when it is acceptable as far as its text goes.
-// Whether it really stays inside the folder is only known once symlinks are resolved.
-const char* nameProblem(std::string_view name) {
-    if (name.empty()) return "the name is empty";
-    if (name.find('\0') != std::string_view::npos) return "it contains a NUL byte";
-    if (name.find('\\') != std::string_view::npos) return "it contains a backslash";
-    if (name.front() == '/' || fs::path(name).has_root_path()) return "it is an absolute path";
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return "it contains a '..' segment";
-        start = end + 1;
-    }
-    return nullptr;
-}
-
 // Path components without the empty one a trailing separator leaves behind.
 std::vector<fs::path> components(const fs::path& p) {
     std::vector<fs::path> parts;
@@ -53,8 +30,8 @@ std::vector<fs::path> components(const fs::path& p) {
 
 // Logs and returns true when the name must not be used.
 bool refuseName(std::string_view name, Log& log) {
-    const char* problem = nameProblem(name);
-    if (problem) log.write(fmt::format("Refused resource name \"{}\": {}", printable(name), problem));
+    const char* problem = relativeNameProblem(name);
+    if (problem) log.write(fmt::format("Refused resource name \"{}\": {}", printableName(name), problem));
     return problem != nullptr;
 }
 
@@ -88,14 +65,14 @@ Located locate(const fs::path& contentDir, std::string_view name, std::string_vi
 
     const fs::path base = fs::weakly_canonical(contentDir, ec);
     if (ec) {
-        log.write(fmt::format("Refused resource \"{}\": cannot resolve content folder {}: {}", printable(relative),
+        log.write(fmt::format("Refused resource \"{}\": cannot resolve content folder {}: {}", printableName(relative),
                               contentDir.string(), ec.message()));
         return {Lookup::Refused, {}};
     }
     const fs::path resolved = fs::weakly_canonical(path, ec);
     if (ec || !isWithin(base, resolved)) {
         log.write(fmt::format("Refused resource \"{}\": it resolves outside the content folder {}",
-                              printable(relative), base.string()));
+                              printableName(relative), base.string()));
         return {Lookup::Refused, {}};
     }
     return {Lookup::Found, std::move(path)};
@@ -128,14 +105,15 @@ std::optional<std::string> Resources::loadText(std::string_view name) const {
         // a different file than the one the content author sees first.
         std::string bytes;
         if (const char* problem = readFile(found.path, bytes)) {
-            log_.write(fmt::format("Resource {} cannot be read: {} {}", printable(name), found.path.string(), problem));
+            log_.write(
+                fmt::format("Resource {} cannot be read: {} {}", printableName(name), found.path.string(), problem));
             return std::nullopt;
         }
         return bytes;
     }
 
-    log_.write(fmt::format("Resource not found: {} (looked in {} for .json, .txt and no extension)", printable(name),
-                           contentDir_.string()));
+    log_.write(fmt::format("Resource not found: {} (looked in {} for .json, .txt and no extension)",
+                           printableName(name), contentDir_.string()));
     return std::nullopt;
 }
 
@@ -153,7 +131,7 @@ std::optional<nlohmann::json> Resources::loadJson(std::string_view name) const {
     } catch (const nlohmann::json::parse_error& e) {
         detail = fmt::format("at byte {}: {}", e.byte, e.what());
     }
-    log_.write(fmt::format("Malformed JSON in resource {}: {}", printable(name), detail));
+    log_.write(fmt::format("Malformed JSON in resource {}: {}", printableName(name), detail));
     return std::nullopt;
 }
 

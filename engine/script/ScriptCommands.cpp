@@ -1,12 +1,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/core/World.h"
+#include "engine/script/ScriptLine.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/script/UiCommands.h"
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 
 namespace wr {
@@ -16,24 +16,6 @@ namespace {
 std::string describePrefsValue(const PrefsValue& value) {
     if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
     return "\"" + std::get<std::string>(value) + "\"";
-}
-
-std::optional<double> parseNumber(const ScriptToken& token) {
-    if (token.quoted) return std::nullopt;
-    double v = 0;
-    const auto& t = token.text;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-std::optional<int> parseInt(const ScriptToken& token) {
-    if (token.quoted) return std::nullopt;
-    int v = 0;
-    const auto& t = token.text;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
-    return v;
 }
 
 std::string usage(std::string_view form) { return fmt::format("usage: {}", form); }
@@ -53,13 +35,13 @@ void ScriptRunner::addBuiltins() {
         return {};
     });
     addCommand("wait", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
-        auto seconds = a.size() == 1 ? parseNumber(a[0]) : std::nullopt;
+        auto seconds = a.size() == 1 ? parseScriptNumber(a[0]) : std::nullopt;
         if (!seconds || *seconds < 0) return usage("wait SECONDS (a number of seconds, 0 or more)");
         r.advanceFrames(std::lround(*seconds / r.frameSeconds_));
         return {};
     });
     addCommand("frames", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
-        auto n = a.size() == 1 ? parseInt(a[0]) : std::nullopt;
+        auto n = a.size() == 1 ? parseScriptInt(a[0]) : std::nullopt;
         if (!n || *n < 0) return usage("frames N (a whole number, 0 or more)");
         r.advanceFrames(*n);
         return {};
@@ -92,7 +74,7 @@ std::string ScriptRunner::runPrefs(std::span<const ScriptToken> a) {
     PrefsStore& prefs = world_.prefs();
     const std::string verb = a.empty() ? "" : a[0].text;
     if (verb == "set" && a.size() == 4 && a[2].text == "int") {
-        auto v = parseInt(a[3]);
+        auto v = parseScriptInt(a[3]);
         if (!v) return fmt::format("\"{}\" is not a 32-bit integer", a[3].text);
         prefs.setInt(a[1].text, *v);
         return {};
@@ -139,7 +121,7 @@ std::string ScriptRunner::runExpect(std::span<const ScriptToken> a) {
             if (text && *text == a[3].text) return {};
             return fmt::format("expected {} == \"{}\", found {}", a[1].text, a[3].text, found);
         }
-        auto want = parseInt(a[3]);
+        auto want = parseScriptInt(a[3]);
         if (!want) return fmt::format("\"{}\" is neither an integer nor a \"quoted text\"", a[3].text);
         const int* number = value ? std::get_if<int>(&*value) : nullptr;
         if (number && *number == *want) return {};
@@ -172,7 +154,7 @@ std::string ScriptRunner::runExpect(std::span<const ScriptToken> a) {
         return {};
     }
     if (what == "timescale" && a.size() == 2) {
-        auto want = parseNumber(a[1]);
+        auto want = parseScriptNumber(a[1]);
         if (!want) return usage("expect timescale X");
         const double found = world_.time().timeScale();
         if (std::abs(found - *want) <= 1e-6) return {};

@@ -1,6 +1,8 @@
 #include "engine/script/ScriptLine.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace wr {
 
@@ -43,6 +45,24 @@ std::optional<std::vector<ScriptToken>> tokenizeScriptLine(std::string_view line
         tokens.push_back(std::move(token));
     }
     return tokens;
+}
+
+std::optional<int> parseScriptInt(const ScriptToken& token) {
+    if (token.quoted) return std::nullopt;
+    int v = 0;
+    const auto& t = token.text;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> parseScriptNumber(const ScriptToken& token) {
+    if (token.quoted) return std::nullopt;
+    double v = 0;
+    const auto& t = token.text;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
 }
 
 } // namespace wr

@@ -22,4 +22,9 @@ struct ScriptLine {
 // quote, with the reason in `error`.
 std::optional<std::vector<ScriptToken>> tokenizeScriptLine(std::string_view line, std::string& error);
 
+// The number a bare word spells, all of it: "3" or "-1.5", not "3x", "+3" or "\"3\"". A
+// quoted token is text even when it looks numeric, and inf or nan never reach a command.
+std::optional<int> parseScriptInt(const ScriptToken& token);
+std::optional<double> parseScriptNumber(const ScriptToken& token);
+
 } // namespace wr

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/script/ScriptLine.h"
 #include "engine/script/ScriptRunner.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/ControllerInput.h"
@@ -12,7 +13,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -33,21 +33,13 @@ constexpr std::string_view kAnimalsPrefix = "animals:";
 
 std::string usage(std::string_view form) { return fmt::format("usage: {}", form); }
 
+// Narrowing turns a number past float's range into inf and a tiny one into 0; neither is
+// what the script wrote, so both are refused like any other word that is not a number.
 std::optional<float> parseFloat(const ScriptToken& token) {
-    if (token.quoted) return std::nullopt;
-    float v = 0;
-    const auto& t = token.text;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-std::optional<int> parseInt(const ScriptToken& token) {
-    if (token.quoted) return std::nullopt;
-    int v = 0;
-    const auto& t = token.text;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    const std::optional<double> number = parseScriptNumber(token);
+    if (!number) return std::nullopt;
+    const auto v = static_cast<float>(*number);
+    if (!std::isfinite(v) || (v == 0 && *number != 0)) return std::nullopt;
     return v;
 }
 
@@ -198,7 +190,7 @@ std::string teleport(ScriptRunner& r, Args a) {
 }
 
 std::string expectCount(ScriptRunner& r, Args a) {
-    const auto want = a.size() == 2 ? parseInt(a[1]) : std::nullopt;
+    const auto want = a.size() == 2 ? parseScriptInt(a[1]) : std::nullopt;
     if (!want || *want < 0) return usage("expect count SEL N");
     const std::string_view selector = a[0].text;
     int found = 0;

@@ -208,5 +208,13 @@ TEST_F(DataFilesTest, TheWorldsDataFolderIsUsedAndAMissingOneRefusesEverything) 
     EXPECT_THAT(lines, ElementsAre(HasSubstr("no data folder"), HasSubstr("no data folder")));
 }
 
+TEST_F(DataFilesTest, AFolderGivenWithATrailingSlashThatDoesNotExistYetStillTakesFiles) {
+    const fs::path fresh = root / "fresh";
+    DataFiles slashed(fresh.string() + "/", log);
+    EXPECT_TRUE(slashed.writeAtomically("promo/list.json", std::string_view("[]")));
+    EXPECT_EQ(slashed.readText("promo/list.json"), "[]");
+    EXPECT_THAT(lines, IsEmpty());
+}
+
 } // namespace
 } // namespace wr

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace wr {
 namespace {
 
@@ -35,6 +37,64 @@ TEST(ScriptLine, SplitsWordsQuotesAndComments) {
 
 TEST(ScriptLine, UnclosedQuoteIsAnError) {
     EXPECT_EQ(words("echo \"open"), std::vector<std::string>{"<error: unclosed quote>"});
+}
+
+TEST(ScriptLine, IntegersAreWholeBareWords) {
+    struct Case {
+        ScriptToken token;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {{"0"}, 0},
+        {{"42"}, 42},
+        {{"-7"}, -7},
+        {{"007"}, 7},
+        {{"2147483647"}, std::numeric_limits<int>::max()},
+        {{"-2147483648"}, std::numeric_limits<int>::min()},
+        {{"2147483648"}, std::nullopt},
+        {{"-2147483649"}, std::nullopt},
+        {{"42", true}, std::nullopt},
+        {{""}, std::nullopt},
+        {{"+3"}, std::nullopt},
+        {{" 3"}, std::nullopt},
+        {{"3 "}, std::nullopt},
+        {{"3x"}, std::nullopt},
+        {{"1.5"}, std::nullopt},
+        {{"1e3"}, std::nullopt},
+        {{"0x10"}, std::nullopt},
+        {{"-"}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseScriptInt(c.token), c.expected) << c.token.text;
+}
+
+TEST(ScriptLine, NumbersAreWholeFiniteBareWords) {
+    struct Case {
+        ScriptToken token;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {{"0"}, 0.0},
+        {{"1.5"}, 1.5},
+        {{"-0.25"}, -0.25},
+        {{".5"}, 0.5},
+        {{"3"}, 3.0},
+        {{"1e3"}, 1000.0},
+        {{"2.5E-1"}, 0.25},
+        {{"1e39"}, 1e39},
+        {{"1.5", true}, std::nullopt},
+        {{""}, std::nullopt},
+        {{"+1.5"}, std::nullopt},
+        {{"1.5s"}, std::nullopt},
+        {{"1.5 "}, std::nullopt},
+        {{"1,5"}, std::nullopt},
+        {{"0x1p3"}, std::nullopt},
+        {{"inf"}, std::nullopt},
+        {{"-inf"}, std::nullopt},
+        {{"nan"}, std::nullopt},
+        {{"1e400"}, std::nullopt},
+        {{"."}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseScriptNumber(c.token), c.expected) << c.token.text;
 }
 
 } // namespace
