@@ -1,0 +1,7 @@
+#include "game/ui/MComparer.h"
+
+namespace wr {
+
+WR_DEFINE_COMPONENT(MComparer)
+
+} // namespace wr

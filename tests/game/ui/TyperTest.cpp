@@ -1,0 +1,146 @@
+#include "game/ui/Typer.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneInstance.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wr {
+namespace {
+
+// Stands in for the objective screen's manager, which the typer reaches by its name.
+class ObjectiveManager final : public Component {
+public:
+    WR_COMPONENT_TYPE
+    static SceneInstance<ObjectiveManager> Instance;
+
+    int okButtonShown = 0;
+    void showObjectiveScreenOKButton() { ++okButtonShown; }
+
+private:
+    void awake() override { Instance.publish(this); }
+};
+
+SceneInstance<ObjectiveManager> ObjectiveManager::Instance;
+
+WR_DEFINE_COMPONENT(ObjectiveManager, op("showObjectiveScreenOKButton", &ObjectiveManager::showObjectiveScreenOKButton))
+
+constexpr double kFrame = 0.01; // a quarter of a character's time
+
+class TyperTest : public ::testing::Test {
+protected:
+    World world;
+    ObjectiveManager& objectives = world.createObject("Objectives").addComponent<ObjectiveManager>();
+    GameObject& screen = world.createObject("ObjectiveText");
+    Text& text = screen.addComponent<Text>();
+    Typer& typer = screen.addComponent<Typer>();
+    std::vector<std::string> logLines;
+
+    TyperTest() {
+        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
+    }
+
+    // The text shown after each character's time, the first entry as soon as typing starts.
+    std::vector<std::string> typeAndWatch(const std::string& words, int characters) {
+        std::vector<std::string> shown;
+        typer.showObjective(words);
+        shown.push_back(text.text);
+        for (int c = 0; c < characters; ++c) {
+            for (int f = 0; f < 4; ++f) world.frame(kFrame);
+            shown.push_back(text.text);
+        }
+        return shown;
+    }
+};
+
+TEST_F(TyperTest, TypesACharacterEveryFourHundredthsAndShowsOkAfterTheLast) {
+    typer.showObjective("Kill");
+    EXPECT_EQ(text.text, "K");
+    EXPECT_EQ(typer.words_, "Kill");
+    const char* expected[] = {"Ki", "Kil", "Kill"};
+    for (const char* step : expected) {
+        for (int f = 0; f < 3; ++f) world.frame(kFrame);
+        EXPECT_NE(text.text, step) << "a frame early";
+        world.frame(kFrame);
+        EXPECT_EQ(text.text, step);
+        EXPECT_EQ(objectives.okButtonShown, 0);
+    }
+    for (int f = 0; f < 3; ++f) world.frame(kFrame);
+    EXPECT_EQ(objectives.okButtonShown, 0);
+    world.frame(kFrame);
+    EXPECT_EQ(objectives.okButtonShown, 1);
+    for (int f = 0; f < 20; ++f) world.frame(kFrame);
+    EXPECT_EQ(objectives.okButtonShown, 1);
+    EXPECT_EQ(text.text, "Kill");
+}
+
+TEST_F(TyperTest, ALocalizedCharacterIsTypedWhole) {
+    EXPECT_EQ(typeAndWatch("n\xC3\xA9\xE2\x82\xAC", 3),
+              (std::vector<std::string>{"n", "n\xC3\xA9", "n\xC3\xA9\xE2\x82\xAC", "n\xC3\xA9\xE2\x82\xAC"}));
+    EXPECT_EQ(objectives.okButtonShown, 1);
+}
+
+TEST_F(TyperTest, AnEmptyTextShowsNothingAndNeverTheOkButton) {
+    text.text = "before";
+    typer.showObjective("");
+    for (int f = 0; f < 20; ++f) world.frame(kFrame);
+    EXPECT_EQ(text.text, "before");
+    EXPECT_EQ(objectives.okButtonShown, 0);
+}
+
+TEST_F(TyperTest, ANewObjectiveReplacesOneBeingTyped) {
+    typer.showObjective("Drink water");
+    for (int f = 0; f < 8; ++f) world.frame(kFrame);
+    EXPECT_EQ(typeAndWatch("Go", 2), (std::vector<std::string>{"G", "Go", "Go"}));
+    for (int f = 0; f < 60; ++f) world.frame(kFrame);
+    EXPECT_EQ(text.text, "Go");
+    EXPECT_EQ(objectives.okButtonShown, 1);
+}
+
+TEST_F(TyperTest, FinishingStopsItsTypingSound) {
+    // Built, so the clip is set before the source plays on enable.
+    world.beginBuild();
+    GameObject& voiced = world.createObject("VoicedObjectiveText");
+    voiced.addComponent<Text>();
+    auto& voicedTyper = voiced.addComponent<Typer>();
+    auto& sound = voiced.addComponent<AudioSource>();
+    sound.clip = std::make_shared<const AudioClip>("typing", 600, 1, std::vector<std::int16_t>(6000, 0));
+    sound.loop = true;
+    world.endBuild();
+    ASSERT_TRUE(sound.isPlaying());
+    voicedTyper.showObjective("ab");
+    for (int f = 0; f < 4; ++f) world.frame(kFrame);
+    EXPECT_TRUE(sound.isPlaying());
+    for (int f = 0; f < 4; ++f) world.frame(kFrame);
+    EXPECT_FALSE(sound.isPlaying());
+    EXPECT_EQ(objectives.okButtonShown, 1);
+}
+
+TEST_F(TyperTest, WithoutTheObjectiveScreenItStillTypes) {
+    world.destroyImmediate(objectives.gameObject());
+    ASSERT_FALSE(ObjectiveManager::Instance);
+    EXPECT_EQ(typeAndWatch("ab", 2), (std::vector<std::string>{"a", "ab", "ab"}));
+}
+
+TEST(TyperWithoutText, ReportsTheMissingWidgetOnce) {
+    World world;
+    std::vector<std::string> lines;
+    world.log().messageReceived.add([&](const std::string& line) { lines.push_back(line); });
+    auto& typer = world.createObject("Bare").addComponent<Typer>();
+    typer.showObjective("abc");
+    typer.showObjective("abc");
+    world.frame(0.2);
+    int reports = 0;
+    for (const auto& line : lines) reports += line.find("has no Text") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
+} // namespace
+} // namespace wr
