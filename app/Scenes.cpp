@@ -3,11 +3,15 @@
 #include "app/SandboxScene.h"
 #include "engine/core/World.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/audio_text/LocalizationCheckScene.h"
 #include "kit/animal/KitScriptCommands.h"
 
 namespace wr {
 
-void registerScenes(World& world) { world.registerScene(kSandboxScene, buildSandboxScene); }
+void registerScenes(World& world) {
+    world.registerScene(kSandboxScene, buildSandboxScene);
+    registerLocalizationCheckScene(world);
+}
 
 std::string defaultFirstScene(const World& world) {
     // The game's loading scene once it exists; until then the engine's own sandbox.

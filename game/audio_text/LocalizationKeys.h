@@ -1,0 +1,158 @@
+#pragma once
+
+#include <array>
+
+namespace wr {
+
+// The language tables, by resource name: these names are saved under LocalizedFileName,
+// so they are a stored format. The order is the order of the language buttons, which
+// fixes the saved LocalizedFileIndex. The files live in content/localization/.
+struct LocalizationTables {
+    LocalizationTables() = delete;
+
+    static constexpr const char* ENGLISH = "localizedText_en";
+    static constexpr const char* FRENCH = "localizedText_fr";
+    static constexpr const char* GERMAN = "localizedText_de";
+    static constexpr const char* DEFAULT_TABLE = ENGLISH;
+    static constexpr std::array ALL{ENGLISH, FRENCH, GERMAN};
+};
+
+// The table keys that code and scene builders use. Keys held in authored level data are
+// not listed here: the table check collects them from content/levels.
+struct LocalizationKeys {
+    LocalizationKeys() = delete;
+
+    // The roaming wave banner: this text, one space, then the wave number.
+    static constexpr const char* WAVE_TEXT = "wave_text";
+    // The garage's next-screen caption when it was opened from the main menu's showcase.
+    static constexpr const char* QUEST_MODE = "quest_mode";
+
+    static constexpr const char* HELP_JOYSTICK = "help_joystick";
+    static constexpr const char* HELP_RUN = "help_run";
+    static constexpr const char* HELP_JUMP = "help_jump";
+    static constexpr const char* HELP_ATTACK = "help_attack";
+    static constexpr const char* HELP_MOUNT = "help_mount";
+    static constexpr const char* HELP_DISMOUNT = "help_dismount";
+    static constexpr const char* HELP_ACTION = "help_action";
+    static constexpr const char* HELP_CALL_ANIMAL = "help_call_animal";
+    static constexpr const char* ATTACK_HELP_SWORD = "attack_help_sword";
+    static constexpr const char* ATTACK_HELP_GUN = "attack_help_gun";
+    static constexpr const char* ATTACK_HELP_BOW = "attack_help_bow";
+    static constexpr const char* ATTACK_HELP_SNIPER = "attack_help_sniper";
+    static constexpr const char* RIDING_HELP = "riding_help";
+    static constexpr const char* CHASE_HELP = "chase_help";
+
+    static constexpr const char* PLAY = "play";
+    static constexpr const char* SETTINGS = "settings";
+    static constexpr const char* LANGUAGE = "language";
+    static constexpr const char* OK = "ok";
+    static constexpr const char* CLOSE = "close";
+    static constexpr const char* BACK = "back";
+    static constexpr const char* NEXT = "next";
+    static constexpr const char* SELECT = "select";
+    static constexpr const char* UNLOCK = "unlock";
+    static constexpr const char* UPGRADE = "upgrade";
+    static constexpr const char* WATCH_VIDEO = "watch_video";
+    static constexpr const char* FREE_COINS = "free_coins";
+    static constexpr const char* MORE_APPS = "more_apps";
+    static constexpr const char* RATE_US = "rate_us";
+    static constexpr const char* PRIVACY = "privacy";
+    static constexpr const char* ANIMAL_SHOWCASE = "animal_showcase";
+    static constexpr const char* WELCOME_BONUS = "welcome_bonus";
+    static constexpr const char* CLAIM = "claim";
+    static constexpr const char* LOADING = "loading";
+    static constexpr const char* SELECT_MODE = "select_mode";
+    static constexpr const char* LEVEL_MODE = "level_mode";
+    static constexpr const char* ROAMING_MODE = "roaming_mode";
+    static constexpr const char* FREE_MODE = "free_mode";
+    static constexpr const char* SELECT_LEVEL = "select_level";
+    static constexpr const char* SELECT_ANIMAL = "select_animal";
+    static constexpr const char* SELECT_HORSE = "select_horse";
+    static constexpr const char* SELECT_WEAPON = "select_weapon";
+    static constexpr const char* LOCKED = "locked";
+    static constexpr const char* NOT_ENOUGH_COINS = "not_enough_coins";
+    static constexpr const char* OBJECTIVE = "objective";
+    static constexpr const char* LETS_GO = "lets_go";
+    static constexpr const char* HUNGER = "hunger";
+    static constexpr const char* THIRST = "thirst";
+    static constexpr const char* STAMINA = "stamina";
+    static constexpr const char* HEALTH = "health";
+    static constexpr const char* ROAMING_LEVEL = "roaming_level";
+    static constexpr const char* PAUSED = "paused";
+    static constexpr const char* RESUME = "resume";
+    static constexpr const char* RESTART = "restart";
+    static constexpr const char* MAIN_MENU = "main_menu";
+    static constexpr const char* NEXT_LEVEL = "next_level";
+    static constexpr const char* LEVEL_COMPLETE = "level_complete";
+    static constexpr const char* LEVEL_FAILED = "level_failed";
+    static constexpr const char* TIMES_UP = "times_up";
+    static constexpr const char* REVIVE = "revive";
+    static constexpr const char* MORE_TIME = "more_time";
+    static constexpr const char* SKIP = "skip";
+
+    static constexpr std::array ALL{WAVE_TEXT,
+                                    QUEST_MODE,
+                                    HELP_JOYSTICK,
+                                    HELP_RUN,
+                                    HELP_JUMP,
+                                    HELP_ATTACK,
+                                    HELP_MOUNT,
+                                    HELP_DISMOUNT,
+                                    HELP_ACTION,
+                                    HELP_CALL_ANIMAL,
+                                    ATTACK_HELP_SWORD,
+                                    ATTACK_HELP_GUN,
+                                    ATTACK_HELP_BOW,
+                                    ATTACK_HELP_SNIPER,
+                                    RIDING_HELP,
+                                    CHASE_HELP,
+                                    PLAY,
+                                    SETTINGS,
+                                    LANGUAGE,
+                                    OK,
+                                    CLOSE,
+                                    BACK,
+                                    NEXT,
+                                    SELECT,
+                                    UNLOCK,
+                                    UPGRADE,
+                                    WATCH_VIDEO,
+                                    FREE_COINS,
+                                    MORE_APPS,
+                                    RATE_US,
+                                    PRIVACY,
+                                    ANIMAL_SHOWCASE,
+                                    WELCOME_BONUS,
+                                    CLAIM,
+                                    LOADING,
+                                    SELECT_MODE,
+                                    LEVEL_MODE,
+                                    ROAMING_MODE,
+                                    FREE_MODE,
+                                    SELECT_LEVEL,
+                                    SELECT_ANIMAL,
+                                    SELECT_HORSE,
+                                    SELECT_WEAPON,
+                                    LOCKED,
+                                    NOT_ENOUGH_COINS,
+                                    OBJECTIVE,
+                                    LETS_GO,
+                                    HUNGER,
+                                    THIRST,
+                                    STAMINA,
+                                    HEALTH,
+                                    ROAMING_LEVEL,
+                                    PAUSED,
+                                    RESUME,
+                                    RESTART,
+                                    MAIN_MENU,
+                                    NEXT_LEVEL,
+                                    LEVEL_COMPLETE,
+                                    LEVEL_FAILED,
+                                    TIMES_UP,
+                                    REVIVE,
+                                    MORE_TIME,
+                                    SKIP};
+};
+
+} // namespace wr
