@@ -15,6 +15,7 @@
 #include "engine/visual/Light.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/RenderSettings.h"
 #include "kit/animal/ActionZone.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/Rider.h"
@@ -66,23 +67,27 @@ void buildSandboxScene(World& world) {
     GameObject& controllerObject = world.createObject("SandboxController");
     auto& controller = controllerObject.addComponent<SandboxController>();
 
-    GameObject& ground = block(world, "Ground", {0, 0, 0}, {50, 1, 50}, {0.35f, 0.55f, 0.25f, 1});
-    ground.getComponent<MeshRenderer>()->shape = PrimitiveShape::Plane;
-    ground.addComponent<NavMeshSource>().shape = NavMeshSource::Shape::Plane;
+    // Its top face is the walkable ground at height 0.
+    block(world, "Ground", {0, -0.5f, 0}, {50, 1, 50}, {0.35f, 0.55f, 0.25f, 1}).addComponent<NavMeshSource>();
 
     // A small riding corner: the rider, a horse to mount, a zebra, and a pond to drink at.
     GameObject& player = world.createObject("Player");
     player.tag = "Player";
     player.transform().localPosition = {0, 0, 0};
     player.addComponent<Rider>();
+    GameObject& body = block(world, "Body", {0, 0.9f, 0}, {0.5f, 0.9f, 0.5f}, {0.8f, 0.3f, 0.3f, 1});
+    body.getComponent<MeshRenderer>()->shape = PrimitiveShape::Capsule;
+    body.setParent(&player, false);
     world.instantiate(playerAnimalTemplate(AnimalName::Horse1), {2, 0, 2});
     world.instantiate(animalTemplate(AnimalName::Zebra, AnimalRole::Wild), {10, 0, 16});
-    GameObject& pond = block(world, "Pond", {0, 0.02f, 14}, {6, 1, 6}, {0.2f, 0.4f, 0.8f, 1});
-    pond.getComponent<MeshRenderer>()->shape = PrimitiveShape::Plane;
+    GameObject& pond = world.createObject("Pond");
+    pond.transform().localPosition = {0, 0, 14};
     auto& water = pond.addComponent<BoxCollider>();
     water.isTrigger = true;
-    water.size = {1, 2, 1};
+    water.size = {6, 2, 6};
     pond.addComponent<ActionZone>().action = ActionKind::Drink;
+    GameObject& surface = block(world, "Water", {0, 0.02f, 0}, {6, 0.04f, 6}, {0.2f, 0.4f, 0.8f, 1});
+    surface.setParent(&pond, false);
     block(world, "Rock", {3, 0.75f, 6}, {2, 1.5f, 2}, {0.5f, 0.5f, 0.5f, 1});
     block(world, "Tree", {-4, 2, 8}, {0.6f, 4, 0.6f}, {0.45f, 0.3f, 0.15f, 1});
 
@@ -91,6 +96,7 @@ void buildSandboxScene(World& world) {
     cameraObject.transform().localPosition = {0, 3, -8};
     cameraObject.transform().setLocalEulerAngles({12, 0, 0});
     cameraObject.addComponent<Camera>();
+    world.module<RenderSettings>().skybox = colour("Sky", {0.45f, 0.65f, 0.9f, 1});
     GameObject& sun = world.createObject("Sun");
     sun.transform().setLocalEulerAngles({50, -30, 0});
     sun.addComponent<Light>();
@@ -151,7 +157,9 @@ void buildSandboxScene(World& world) {
     label(world, action, "Label", "Action", 28);
 
     controller.pulseLabel = &label(world, canvas, "PulseCount", "Pulses: 0", 32);
-    controller.pulseLabel->gameObject().getComponent<RectTransform>()->anchorMin = {0, 0.7f};
+    auto* countRect = controller.pulseLabel->gameObject().getComponent<RectTransform>();
+    countRect->anchorMin = {0, 0.66f};
+    countRect->anchorMax = {1, 0.74f};
 }
 
 } // namespace wr

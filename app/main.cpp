@@ -1,4 +1,5 @@
 #include "app/DataPaths.h"
+#include "app/Frontend.h"
 #include "app/HeadlessRun.h"
 
 #include <CLI/CLI.hpp>
@@ -9,33 +10,68 @@ int main(int argc, char** argv) {
     CLI::App app{"wildride: ride horses and play wild animals in a 3D outdoor world"};
     app.set_version_flag("--version", std::string("wildride ") + WILDRIDE_VERSION);
 
-    bool headless = false;
-    std::string script, prefs, dataDir, scene, logFile;
+    bool headless = false, demo = false;
+    std::string script, prefs, dataDir, scene, logFile, screenshot;
     std::uint64_t seed = 0;
     double dt = 1.0 / 60.0;
+    wr::WindowRunOptions window;
+    bool noVsync = false, noSound = false;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--script", script, "Scenario script to play")->check(CLI::ExistingFile);
+    auto* scriptOption = app.add_option("--script", script, "Scenario script to play")->check(CLI::ExistingFile);
+    app.add_flag("--demo", demo, "Play the built-in tour: in a window when there is a display, else headless")
+        ->excludes(scriptOption);
     app.add_option("--prefs", prefs, "Saved-progress file (default: the user's data folder)");
     app.add_option("--data-dir", dataDir, "Persistent data folder (default: beside the saved-progress file)");
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--dt", dt, "Fixed frame step in seconds")->check(CLI::Range(1e-4, 1.0));
     app.add_option("--scene", scene, "First scene to load");
     app.add_option("--log", logFile, "Also write the log to this file");
+    auto* shotOption = app.add_option("--screenshot", screenshot, "Window mode: save a PNG of the window and exit");
+    app.add_option("--after", window.screenshotAfter, "Seconds of game the screenshot waits for (default 0)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shotOption);
+    app.add_flag("--gles", window.window.gles, "Window mode: draw with OpenGL ES 3.0 instead of OpenGL 3.3 core");
+    app.add_option("--width", window.window.width, "Window width (default 1280)")->check(CLI::Range(64, 16384));
+    app.add_option("--height", window.window.height, "Window height (default 720)")->check(CLI::Range(64, 16384));
+    app.add_option("--fps", window.maxFramesPerSecond, "Window mode: frame-rate cap, 0 for none (default 60)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--no-vsync", noVsync, "Window mode: do not wait for the display's refresh");
+    app.add_flag("--no-sound", noSound, "Window mode: play silently");
+    app.add_option("--bind", window.rebinds, "Window mode: ACTION=CONTROL points a shortcut key at another control");
     CLI11_PARSE(app, argc, argv);
 
-    if (!headless) {
-        std::cerr << "wildride: window mode is not in this build yet; run with --headless --script FILE\n";
-        return 2;
-    }
-
     wr::RunOptions options;
-    if (!script.empty()) options.script = script;
     options.prefsFile = prefs.empty() ? wr::defaultDataFolder() / "progress.db" : std::filesystem::path(prefs);
     options.dataDir = dataDir.empty() ? options.prefsFile.parent_path() : std::filesystem::path(dataDir);
     options.contentDir = wr::defaultContentFolder();
+    if (!script.empty()) options.script = script;
+    if (demo) options.script = options.contentDir / "demo" / "tour.wrs";
     if (!logFile.empty()) options.logFile = logFile;
     if (!scene.empty()) options.firstScene = scene;
     options.seed = seed;
     options.frameSeconds = dt;
-    return wr::runHeadless(options);
+
+    if (headless) {
+        if (!screenshot.empty()) {
+            std::cerr << "wildride: --screenshot needs a window; drop --headless\n";
+            return 2;
+        }
+        return wr::runHeadless(options);
+    }
+    if (demo && !wr::displayAvailable()) {
+        std::cout << "wildride: no display, so the demo plays headless\n";
+        return wr::runHeadless(options);
+    }
+
+    window.run = options;
+    if (!screenshot.empty()) window.screenshot = screenshot;
+    window.window.vsync = !noVsync;
+    window.sound = !noSound;
+    if (auto code = wr::runWindow(window)) return *code;
+    if (demo) {
+        std::cout << "wildride: no window could be opened, so the demo plays headless\n";
+        return wr::runHeadless(options);
+    }
+    std::cerr << "wildride: no window could be opened; try --demo, or --headless --script FILE\n";
+    return 2;
 }

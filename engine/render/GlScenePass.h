@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/ParticleVisuals.h"
+#include "engine/render/SceneView.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace wr {
+
+class GlTextures;
+
+// Draws the 3D part of a frame: the clear or the sky gradient, the primitives with one
+// directional light and ambient (opaque ones first, then the see-through ones from far to
+// near), and the particles as round points that fade out.
+class GlScenePass {
+public:
+    GlScenePass() = default;
+    GlScenePass(const GlScenePass&) = delete;
+    GlScenePass& operator=(const GlScenePass&) = delete;
+    ~GlScenePass();
+
+    bool init(bool gles, std::string& problem);
+    void draw(const SceneView& scene, const std::vector<ParticlePoint>& particles, GlTextures& textures, Vec2 viewport);
+
+private:
+    struct Mesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+    };
+
+    void clear(const ViewSetup& view);
+    void drawSky(const ViewSetup& view, const SkyGradient& sky);
+    void drawMeshes(const SceneView& scene, GlTextures& textures);
+    void drawParticles(const SceneView& scene, const std::vector<ParticlePoint>& particles, Vec2 viewport);
+
+    bool gles_ = false;
+    GlProgram meshProgram_, skyProgram_, pointProgram_;
+    std::array<Mesh, 5> meshes_{};
+    unsigned emptyVao_ = 0;
+    unsigned pointVao_ = 0, pointVbo_ = 0;
+};
+
+} // namespace wr

@@ -1,0 +1,106 @@
+#include "engine/render/GlUiPass.h"
+
+#include "engine/render/GlTextures.h"
+#include "engine/render/Mat4.h"
+#include "engine/render/TextRaster.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstddef>
+
+namespace wr {
+
+namespace {
+
+// Two seconds at 60 frames a second: a text that blinks, or is typed a letter at a time,
+// keeps its image when it is drawn again within that time.
+constexpr std::int64_t kTextKeepFrames = 120;
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uProjection;
+out vec2 vUv;
+void main() {
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+    vUv = aUv;
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor * texture(uTexture, vUv); }
+)";
+
+} // namespace
+
+GlUiPass::~GlUiPass() {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+}
+
+bool GlUiPass::init(bool gles, std::string& problem) {
+    if (!program_.build(kUiVertex, kUiFragment, gles, problem)) return false;
+    colorAt_ = program_.uniform("uColor");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlUiPass::draw(const std::vector<UiItem>& items, GlTextures& textures, TextRaster& texts, Vec2 viewport, std::int64_t frame) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    const Mat4 projection = Mat4::orthographic(viewport.x, viewport.y);
+    glUniformMatrix4fv(program_.uniform("uProjection"), 1, GL_FALSE, projection.m.data());
+    glUniform1i(program_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    std::vector<UiVertex> mapped;
+    for (const UiItem& item : items) {
+        if (item.kind == UiItem::Kind::Text) {
+            TextImage* image = texts.get(item.text, item.pixelSize, static_cast<int>(std::lround(item.rect.width)), item.alignment, frame);
+            if (!image) continue;
+            if (!image->texture) image->texture = GlTextures::upload(image->image, false).id;
+            mapped.clear();
+            const Vec2 size{static_cast<float>(image->image.width), static_cast<float>(image->image.height)};
+            appendQuad(mapped, placeText(item.rect, size, item.alignment));
+            drawTriangles(mapped, image->texture, item.color);
+            continue;
+        }
+        const GlTexture& texture = item.texture ? textures.get(item.texture.get()) : textures.white();
+        mapped = item.triangles;
+        if (item.spriteRegion && texture.id != textures.white().id) {
+            const Rect& r = *item.spriteRegion;
+            for (UiVertex& v : mapped)
+                v.uv = {(r.x + v.uv.x * r.width) / static_cast<float>(texture.width),
+                        (r.y + v.uv.y * r.height) / static_cast<float>(texture.height)};
+        }
+        drawTriangles(mapped, texture.id, item.color);
+    }
+    for (std::uint32_t id : texts.evict(frame, kTextKeepFrames)) GlTextures::destroy(id);
+    glBindVertexArray(0);
+}
+
+void GlUiPass::drawTriangles(const std::vector<UiVertex>& vertices, unsigned texture, Color color) {
+    if (vertices.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform4f(colorAt_, color.r, color.g, color.b, color.a);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+} // namespace wr

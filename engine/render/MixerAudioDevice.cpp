@@ -1,0 +1,52 @@
+#include "engine/render/MixerAudioDevice.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cstdint>
+
+namespace wr {
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kChunkFrames = 1024; // about 23 ms: short enough for button sounds
+} // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& problem) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        problem = SDL_GetError();
+        return nullptr;
+    }
+    // No allowed changes: SDL converts to whatever the hardware wants, so the hook always
+    // gets 16-bit stereo at kRate.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
+        problem = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice(kRate, driver ? driver : "unknown"));
+    Mix_HookMusic(&MixerAudioDevice::feed, device.get());
+    return device;
+}
+
+MixerAudioDevice::MixerAudioDevice(int rate, std::string driver) : mixer_(rate), driver_(std::move(driver)) {}
+
+MixerAudioDevice::~MixerAudioDevice() {
+    // The hook goes first, so the device's thread never mixes into a mixer being destroyed.
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioDevice::play(VoiceId voice, std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings) {
+    mixer_.play(voice, std::move(clip), settings);
+}
+
+void MixerAudioDevice::feed(void* self, unsigned char* stream, int bytes) {
+    auto* device = static_cast<MixerAudioDevice*>(self);
+    const auto frames = static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t));
+    device->mixer_.mix(reinterpret_cast<std::int16_t*>(stream), frames);
+}
+
+} // namespace wr

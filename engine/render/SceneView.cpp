@@ -1,0 +1,88 @@
+#include "engine/render/SceneView.h"
+
+#include "engine/core/World.h"
+#include "engine/visual/Cameras.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/RenderSettings.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
+
+#include <algorithm>
+
+namespace wr {
+
+namespace {
+
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Mat4 modelOf(const Transform& t) { return Mat4::trs(t.position(), t.rotation(), t.lossyScale()); }
+
+void addItem(SceneView& out, const Component& renderer, PrimitiveShape shape, const Material* material) {
+    MeshItem item;
+    item.shape = shape;
+    item.model = modelOf(renderer.transform());
+    item.color = material ? material->color : kFallbackSurface;
+    if (material) item.texture = material->mainTexture();
+    out.meshes.push_back(std::move(item));
+}
+
+ViewSetup viewFrom(World& world, float aspect) {
+    ViewSetup v;
+    const Camera defaults;
+    Vec3 eye = kDefaultEye;
+    Quat rotation = Quat::lookRotation(-kDefaultEye);
+    float fov = defaults.fieldOfView, nearPlane = defaults.nearClipPlane, farPlane = defaults.farClipPlane;
+    v.background = defaults.backgroundColor;
+    if (Camera* camera = Camera::main(world)) {
+        eye = camera->transform().position();
+        rotation = camera->transform().rotation();
+        fov = std::clamp(camera->fieldOfView, 1.0f, 179.0f);
+        nearPlane = std::max(camera->nearClipPlane, 1e-3f);
+        farPlane = std::max(camera->farClipPlane, nearPlane * 1.01f);
+        v.clearFlags = camera->clearFlags;
+        v.background = camera->backgroundColor;
+        v.fromCamera = true;
+    }
+    v.eye = eye;
+    v.view = Mat4::view(eye, rotation);
+    v.projection = Mat4::perspective(fov, aspect > 0 ? aspect : 1.0f, nearPlane, farPlane);
+    const RenderSettings& settings = world.module<RenderSettings>();
+    if (v.clearFlags == CameraClearFlags::Skybox && settings.skybox) v.sky = skyGradientFor(settings.skybox->color);
+    return v;
+}
+
+LightSetup lightFrom(World& world) {
+    LightSetup light;
+    light.ambient = world.module<RenderSettings>().ambientLight;
+    for (Light* l : world.findObjectsOfType<Light>()) {
+        if (!l->enabled() || l->lightType != LightType::Directional) continue;
+        light.direction = l->transform().forward().normalized();
+        light.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+        return light;
+    }
+    // The mainstream engines' default sun: 50 degrees down, turned 30 degrees.
+    light.direction = (Quat::fromEuler({50, -30, 0}) * Vec3::forward()).normalized();
+    return light;
+}
+
+} // namespace
+
+SkyGradient skyGradientFor(Color sky) {
+    const Color horizon = mix(sky, Color::white(), 0.55f);
+    return {sky, horizon, mix(horizon, Color{0.35f, 0.33f, 0.3f, 1}, 0.6f)};
+}
+
+SceneView collectSceneView(World& world, float aspect) {
+    SceneView out;
+    out.view = viewFrom(world, aspect);
+    out.light = lightFrom(world);
+    for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>())
+        if (r->enabled()) addItem(out, *r, r->shape, r->material.get());
+    for (SkinnedMeshRenderer* r : world.findObjectsOfType<SkinnedMeshRenderer>())
+        if (r->enabled()) addItem(out, *r, r->shape, r->materials.empty() ? nullptr : r->materials.front().get());
+    return out;
+}
+
+} // namespace wr

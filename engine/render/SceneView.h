@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/render/Mat4.h"
+#include "engine/visual/Camera.h"
+#include "engine/visual/PrimitiveShape.h"
+#include "engine/visual/Texture.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace wr {
+
+class World;
+
+// The sky as a vertical gradient over view directions: zenith straight up, horizon level,
+// ground below it.
+struct SkyGradient {
+    Color zenith;
+    Color horizon;
+    Color ground;
+};
+
+struct ViewSetup {
+    Mat4 view;
+    Mat4 projection;
+    Vec3 eye;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color background;
+    // Drawn behind everything when the camera clears to the sky and the world has one.
+    std::optional<SkyGradient> sky;
+    // False when the scene has no main camera and the front end's own view is used.
+    bool fromCamera = false;
+};
+
+struct LightSetup {
+    Vec3 direction{0, -1, 0}; // the way the light travels, unit length
+    Color color = Color::white(); // intensity applied
+    Color ambient;
+};
+
+struct MeshItem {
+    PrimitiveShape shape = PrimitiveShape::Box;
+    Mat4 model;
+    Color color;
+    std::shared_ptr<const Texture> texture; // null: the colour alone
+};
+
+// What a frame of the 3D scene shows, gathered from the world without touching a GPU.
+struct SceneView {
+    ViewSetup view;
+    LightSetup light;
+    std::vector<MeshItem> meshes;
+};
+
+// The look of a renderer without a material.
+inline constexpr Color kFallbackSurface{0.8f, 0.8f, 0.8f, 1};
+// Where the front end looks from when the scene has no main camera.
+inline constexpr Vec3 kDefaultEye{0, 6, -12};
+
+// The main camera's view (the first enabled camera tagged MainCamera, else the default),
+// the first directional light (else one from above and behind the default eye), and every
+// mesh and skinned mesh renderer that is enabled on an active object. `aspect` is the
+// screen's width over its height.
+SceneView collectSceneView(World& world, float aspect);
+
+// The gradient for a sky material of colour `sky`.
+SkyGradient skyGradientFor(Color sky);
+
+} // namespace wr

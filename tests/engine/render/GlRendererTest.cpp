@@ -1,0 +1,138 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/RenderWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace wr {
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+// A real GL context on SDL's offscreen driver, OpenGL 3.3 core or ES 3.0; the tests are
+// skipped where the machine has no GL at all.
+class GlRendererTest : public ::testing::TestWithParam<bool> {
+protected:
+    Log log;
+    std::vector<std::string> lines;
+    std::unique_ptr<RenderWindow> window;
+    std::unique_ptr<GlRenderer> renderer;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("wildride-gl-" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        log.messageReceived.add([this](const std::string& l) { lines.push_back(l); });
+        WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.gles = GetParam();
+        settings.offscreen = true;
+        std::string problem;
+        window = RenderWindow::open(settings, problem);
+        if (!window) GTEST_SKIP() << problem;
+        renderer = GlRenderer::create(log, dir, GetParam());
+        ASSERT_NE(renderer, nullptr) << (lines.empty() ? "" : lines.back());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Looking along +z from 5 m back, at a 2 m box at the origin under a sun from behind.
+    SceneView boxScene(Color color, std::shared_ptr<const Texture> texture = nullptr) {
+        SceneView scene;
+        scene.view.eye = {0, 0, -5};
+        scene.view.view = Mat4::view(scene.view.eye, Quat::identity());
+        scene.view.projection = Mat4::perspective(60, static_cast<float>(kWidth) / kHeight, 0.3f, 100);
+        scene.view.background = {0, 0, 0, 1};
+        scene.view.sky = SkyGradient{{0.1f, 0.2f, 0.9f, 1}, {0.1f, 0.2f, 0.9f, 1}, {0.1f, 0.2f, 0.9f, 1}};
+        scene.light.direction = {0, 0, 1};
+        scene.light.color = {0.8f, 0.8f, 0.8f, 1};
+        scene.light.ambient = {0.2f, 0.2f, 0.2f, 1};
+        MeshItem box;
+        box.shape = PrimitiveShape::Box;
+        box.model = Mat4::scaling({2, 2, 2});
+        box.color = color;
+        box.texture = std::move(texture);
+        scene.meshes.push_back(box);
+        return scene;
+    }
+
+    RgbaImage draw(const SceneView& scene, const std::vector<UiItem>& ui = {}) {
+        renderer->render(scene, {}, ui, {kWidth, kHeight});
+        return renderer->readPixels({kWidth, kHeight});
+    }
+};
+
+// Pixels are given from the top-left, as in the saved picture.
+std::array<int, 3> rgb(const RgbaImage& image, int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+TEST_P(GlRendererTest, DrawsTheLitMeshOverTheSky) {
+    const RgbaImage image = draw(boxScene({1, 0, 0, 1}));
+    EXPECT_EQ(image.width, kWidth);
+    EXPECT_EQ(image.height, kHeight);
+    const auto centre = rgb(image, kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre[0], 200) << "the box, fully lit";
+    EXPECT_LT(centre[1], 30);
+    const auto corner = rgb(image, 2, 2);
+    EXPECT_GT(corner[2], 200) << "the sky around it";
+    EXPECT_LT(corner[0], 50);
+    EXPECT_EQ(image.at(5, 5)[3], 255);
+}
+
+TEST_P(GlRendererTest, UiDrawsOverTheSceneWhereItsPixelsSay) {
+    std::vector<UiItem> ui(1);
+    ui[0].color = {0, 1, 0, 1};
+    appendQuad(ui[0].triangles, {0, 0, 20, 10}); // bottom-left corner, y up
+    UiItem label;
+    label.kind = UiItem::Kind::Text;
+    label.text = "WWWW";
+    label.pixelSize = 40;
+    label.rect = {0, 60, kWidth, 60}; // the top half
+    label.alignment = TextAnchor::UpperLeft;
+    label.color = {1, 1, 0, 1};
+    ui.push_back(label);
+    const RgbaImage image = draw(boxScene({1, 0, 0, 1}), ui);
+    const auto quad = rgb(image, 5, kHeight - 3);
+    EXPECT_GT(quad[1], 200);
+    EXPECT_LT(quad[0], 30);
+    EXPECT_GT(rgb(image, 5, kHeight - 20)[2], 200) << "above the quad the sky shows";
+    int yellow = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto c = rgb(image, x, y);
+            yellow += c[0] > 200 && c[1] > 200 && c[2] < 80;
+        }
+    EXPECT_GT(yellow, 100) << "the text's glyphs, tinted yellow, near the top";
+}
+
+TEST_P(GlRendererTest, TexturesAreReadFromTheContentFolderAndAMissingOneIsDrawnPlain) {
+    RgbaImage blue(4, 4);
+    for (std::size_t i = 0; i < blue.pixels.size(); i += 4) blue.pixels[i + 2] = 255, blue.pixels[i + 3] = 255;
+    std::string problem;
+    ASSERT_TRUE(writePng(blue, dir / "blue.png", problem)) << problem;
+    auto texture = std::make_shared<Texture>(Texture{"blue", "blue.png", 4, 4});
+    auto centre = rgb(draw(boxScene({1, 1, 1, 1}, texture)), kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre[2], 200);
+    EXPECT_LT(centre[0], 30);
+
+    auto missing = std::make_shared<Texture>(Texture{"gone", "gone.png", 4, 4});
+    centre = rgb(draw(boxScene({0, 1, 0, 1}, missing)), kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre[1], 200) << "the material colour alone";
+    draw(boxScene({0, 1, 0, 1}, missing));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("gone") != std::string::npos; }), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GlEs3" : "GlCore33"; });
+
+} // namespace
+} // namespace wr

@@ -1,0 +1,82 @@
+#include "engine/render/MixerAudioDevice.h"
+
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace wr {
+namespace {
+
+// SDL's disk driver: the mix goes to a file instead of a sound card, quickly.
+class MixerAudioDeviceTest : public ::testing::Test {
+protected:
+    std::filesystem::path file = std::filesystem::temp_directory_path() / ("wildride-mix-" + std::to_string(::getpid()) + ".raw");
+
+    void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    }
+    void TearDown() override {
+        ::unsetenv("SDL_AUDIODRIVER");
+        std::filesystem::remove(file);
+    }
+
+    std::vector<std::int16_t> written() const {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    }
+};
+
+bool waitUntilEnded(const MixerAudioDevice& device, VoiceId voice) {
+    for (int i = 0; i < 400 && device.isPlaying(voice); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !device.isPlaying(voice);
+}
+
+TEST_F(MixerAudioDeviceTest, TheMixReachesTheDeviceAtTheListenersVolume) {
+    std::string problem;
+    auto device = MixerAudioDevice::open(problem);
+    ASSERT_NE(device, nullptr) << problem;
+    EXPECT_EQ(device->driver(), "disk");
+    device->setMasterVolume(0.5f);
+    auto clip = std::make_shared<AudioClip>("tone", 44100, 1, std::vector<std::int16_t>(2205, 1000)); // 50 ms
+    device->play(1, clip, {1, 1, false});
+    ASSERT_TRUE(waitUntilEnded(*device, 1));
+    device->update();
+    device.reset();
+
+    const auto samples = written();
+    const auto loud = std::count(samples.begin(), samples.end(), std::int16_t{500});
+    EXPECT_GE(loud, 2 * 2205 - 4) << "both sides of every frame, halved";
+    EXPECT_EQ(std::count(samples.begin(), samples.end(), std::int16_t{1000}), 0);
+}
+
+TEST_F(MixerAudioDeviceTest, ALoopingVoicePlaysUntilStopped) {
+    std::string problem;
+    auto device = MixerAudioDevice::open(problem);
+    ASSERT_NE(device, nullptr) << problem;
+    auto clip = std::make_shared<AudioClip>("hum", 44100, 1, std::vector<std::int16_t>(441, 300));
+    device->play(1, clip, {1, 1, true});
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_TRUE(device->isPlaying(1)) << "well past the 10 ms clip";
+    EXPECT_LT(device->position(1), 0.0101);
+    device->stop(1);
+    EXPECT_FALSE(device->isPlaying(1));
+}
+
+} // namespace
+} // namespace wr

@@ -1,0 +1,209 @@
+#include "engine/render/SceneView.h"
+
+#include "engine/core/World.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/RenderSettings.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace wr {
+namespace {
+
+Camera& camera(World& world, const std::string& name, Vec3 position, bool tagged = true) {
+    GameObject& o = world.createObject(name);
+    if (tagged) o.tag = std::string(Camera::kMainCameraTag);
+    o.transform().localPosition = position;
+    return o.addComponent<Camera>();
+}
+
+MeshRenderer& renderer(World& world, const std::string& name, PrimitiveShape shape, Color color) {
+    GameObject& o = world.createObject(name);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.shape = shape;
+    r.material = std::make_shared<Material>(name);
+    r.material->color = color;
+    return r;
+}
+
+Vec3 eyeOf(const SceneView& v) { return v.view.eye; }
+
+TEST(SceneView, TheViewComesFromTheFirstEnabledMainCamera) {
+    struct Case {
+        const char* what;
+        std::function<void(World&)> build;
+        Vec3 expectedEye;
+        bool fromCamera;
+    };
+    const Case cases[] = {
+        {"no camera: the default view", [](World&) {}, kDefaultEye, false},
+        {"an untagged camera is not the main one", [](World& w) { camera(w, "Side", {9, 9, 9}, false); }, kDefaultEye, false},
+        {"the tagged camera", [](World& w) { camera(w, "Side", {9, 9, 9}, false), camera(w, "Main", {1, 2, 3}); }, {1, 2, 3}, true},
+        {"the first of two tagged cameras", [](World& w) { camera(w, "A", {1, 0, 0}), camera(w, "B", {2, 0, 0}); }, {1, 0, 0}, true},
+        {"a disabled camera is skipped",
+         [](World& w) {
+             camera(w, "A", {1, 0, 0}).setEnabled(false);
+             camera(w, "B", {2, 0, 0});
+         },
+         {2, 0, 0}, true},
+        {"a camera on an inactive object is skipped",
+         [](World& w) {
+             camera(w, "A", {1, 0, 0}).gameObject().setActive(false);
+             camera(w, "B", {2, 0, 0});
+         },
+         {2, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        c.build(world);
+        const SceneView view = collectSceneView(world, 16.0f / 9.0f);
+        EXPECT_EQ(eyeOf(view), c.expectedEye);
+        EXPECT_EQ(view.view.fromCamera, c.fromCamera);
+    }
+}
+
+TEST(SceneView, TheCameraFieldOfViewAndTurnShapeTheProjection) {
+    World world;
+    Camera& cam = camera(world, "Main", {0, 0, 0});
+    cam.fieldOfView = 90;
+    cam.transform().setLocalEulerAngles({0, 90, 0}); // looking along +x
+    const SceneView view = collectSceneView(world, 1.0f);
+    const Mat4 vp = view.view.projection * view.view.view;
+    const Vec3 ahead = vp.transformPoint({10, 0, 0});
+    EXPECT_NEAR(ahead.x, 0, 1e-4f);
+    EXPECT_NEAR(ahead.y, 0, 1e-4f);
+    // 45 degrees up is the top edge with a 90 degree field.
+    EXPECT_NEAR(vp.transformPoint({10, 10, 0}).y, 1, 1e-3f);
+}
+
+TEST(SceneView, TheBackgroundFollowsClearFlagsAndTheSkyMaterial) {
+    const Color blue{0.2f, 0.4f, 0.9f, 1};
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    struct Case {
+        const char* what;
+        bool skyMaterial;
+        CameraClearFlags flags;
+        bool expectSky;
+    };
+    const Case cases[] = {
+        {"sky material and a sky camera: the gradient", true, CameraClearFlags::Skybox, true},
+        {"no sky material: the camera's colour", false, CameraClearFlags::Skybox, false},
+        {"a solid-colour camera ignores the sky", true, CameraClearFlags::SolidColor, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        if (c.skyMaterial) {
+            world.module<RenderSettings>().skybox = std::make_shared<Material>("Sky");
+            world.module<RenderSettings>().skybox->color = blue;
+        }
+        Camera& cam = camera(world, "Main", {0, 1, 0});
+        cam.clearFlags = c.flags;
+        cam.backgroundColor = grey;
+        const SceneView view = collectSceneView(world, 1.5f);
+        ASSERT_EQ(view.view.sky.has_value(), c.expectSky);
+        EXPECT_EQ(view.view.background, grey);
+        if (c.expectSky) {
+            EXPECT_EQ(view.view.sky->zenith, blue);
+        }
+    }
+}
+
+TEST(SceneView, SkyGradientIsPalerAtTheHorizonThanAtTheZenith) {
+    const SkyGradient g = skyGradientFor({0.2f, 0.4f, 0.9f, 1});
+    EXPECT_GT(g.horizon.r + g.horizon.g + g.horizon.b, g.zenith.r + g.zenith.g + g.zenith.b);
+    EXPECT_LT(g.ground.r + g.ground.g + g.ground.b, g.horizon.r + g.horizon.g + g.horizon.b);
+}
+
+TEST(SceneView, OnlyRenderersThatAreEnabledOnActiveObjectsAreDrawn) {
+    World world;
+    renderer(world, "Shown", PrimitiveShape::Sphere, {1, 0, 0, 1});
+    renderer(world, "Disabled", PrimitiveShape::Box, {0, 1, 0, 1}).setEnabled(false);
+    renderer(world, "Hidden", PrimitiveShape::Box, {0, 0, 1, 1}).gameObject().setActive(false);
+    GameObject& parent = world.createObject("Parent");
+    GameObject& child = world.createObject("Child", &parent);
+    child.addComponent<MeshRenderer>();
+    parent.setActive(false);
+    const SceneView view = collectSceneView(world, 1);
+    ASSERT_EQ(view.meshes.size(), 1u);
+    EXPECT_EQ(view.meshes[0].shape, PrimitiveShape::Sphere);
+    EXPECT_EQ(view.meshes[0].color, (Color{1, 0, 0, 1}));
+}
+
+TEST(SceneView, MeshItemsCarryTheWorldPlacementMaterialAndTexture) {
+    World world;
+    GameObject& parent = world.createObject("Parent");
+    parent.transform().localPosition = {10, 0, 0};
+    parent.transform().localScale = {2, 2, 2};
+    GameObject& child = world.createObject("Child", &parent);
+    child.transform().localPosition = {1, 0, 0};
+    auto& r = child.addComponent<MeshRenderer>();
+    r.shape = PrimitiveShape::Cylinder;
+    r.material = std::make_shared<Material>("Bark");
+    r.material->color = {0.4f, 0.3f, 0.2f, 1};
+    auto texture = std::make_shared<Texture>(Texture{"bark", "textures/bark.png", 64, 64});
+    r.material->setMainTexture(texture);
+    GameObject& plain = world.createObject("Plain");
+    plain.addComponent<MeshRenderer>();
+
+    const SceneView view = collectSceneView(world, 1);
+    ASSERT_EQ(view.meshes.size(), 2u);
+    const MeshItem& bark = view.meshes[0];
+    EXPECT_EQ(bark.shape, PrimitiveShape::Cylinder);
+    const Vec3 tip = bark.model.transformPoint({0.5f, 0, 0});
+    EXPECT_NEAR(tip.x, 13, 1e-4f); // (1 + 0.5) scaled by 2, from 10
+    EXPECT_EQ(bark.color, r.material->color);
+    EXPECT_EQ(bark.texture, texture);
+    EXPECT_EQ(view.meshes[1].color, kFallbackSurface);
+    EXPECT_EQ(view.meshes[1].texture, nullptr);
+}
+
+TEST(SceneView, SkinnedRenderersShowTheirFirstMaterialSlot) {
+    World world;
+    GameObject& rider = world.createObject("Rider");
+    auto& skin = rider.addComponent<SkinnedMeshRenderer>();
+    auto coat = std::make_shared<Material>("Coat");
+    coat->color = {0.1f, 0.2f, 0.3f, 1};
+    skin.materials = {coat, std::make_shared<Material>("Boots")};
+    GameObject& bare = world.createObject("Bare");
+    bare.addComponent<SkinnedMeshRenderer>();
+    const SceneView view = collectSceneView(world, 1);
+    ASSERT_EQ(view.meshes.size(), 2u);
+    EXPECT_EQ(view.meshes[0].shape, PrimitiveShape::Capsule);
+    EXPECT_EQ(view.meshes[0].color, coat->color);
+    EXPECT_EQ(view.meshes[1].color, kFallbackSurface);
+}
+
+TEST(SceneView, TheFirstEnabledDirectionalLightLightsTheScene) {
+    World world;
+    world.module<RenderSettings>().ambientLight = {0.1f, 0.2f, 0.3f, 1};
+    GameObject& lamp = world.createObject("Lamp");
+    lamp.addComponent<Light>().lightType = LightType::Point;
+    GameObject& off = world.createObject("Off");
+    off.addComponent<Light>().setEnabled(false);
+    GameObject& sun = world.createObject("Sun");
+    sun.transform().setLocalEulerAngles({90, 0, 0}); // straight down
+    auto& light = sun.addComponent<Light>();
+    light.color = {1, 0.5f, 0.25f, 1};
+    light.intensity = 2;
+
+    const LightSetup setup = collectSceneView(world, 1).light;
+    EXPECT_NEAR(setup.direction.y, -1, 1e-4f);
+    EXPECT_EQ(setup.color, (Color{2, 1, 0.5f, 1}));
+    EXPECT_EQ(setup.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
+TEST(SceneView, WithoutALightASunShinesDownwards) {
+    World world;
+    const LightSetup setup = collectSceneView(world, 1).light;
+    EXPECT_LT(setup.direction.y, -0.5f);
+    EXPECT_NEAR(setup.direction.length(), 1, 1e-4f);
+}
+
+} // namespace
+} // namespace wr
