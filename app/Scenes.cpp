@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/audio_text/LocalizationCheckScene.h"
+#include "game/gameplay/GameplayScenes.h"
 #include "kit/animal/KitScriptCommands.h"
 
 namespace wr {
@@ -11,6 +12,7 @@ namespace wr {
 void registerScenes(World& world) {
     world.registerScene(kSandboxScene, buildSandboxScene);
     registerLocalizationCheckScene(world);
+    registerGameplayScenes(world);
 }
 
 std::string defaultFirstScene(const World& world) {

@@ -1,0 +1,272 @@
+#include "game/gameplay/GamePlayScene.h"
+
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/visual/Camera.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/Material.h"
+#include "engine/visual/MeshRenderer.h"
+#include "game/audio_text/LocalizationManager.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/GamePlayCanvas.h"
+#include "game/gameplay/GameplayContent.h"
+#include "game/state/AnimalSpawnTransformPoint.h"
+#include "kit/animal/ActionZone.h"
+#include "kit/animal/AnimalTemplates.h"
+#include "kit/animal/FreeLookCamera.h"
+#include "kit/animal/Rider.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace wr {
+
+namespace {
+
+// Read once per world, so a fault in the files is reported once however often the scene
+// loads; every load builds fresh records from it, with their authored values.
+class LoadedGameplayContent final : public WorldModule {
+public:
+    explicit LoadedGameplayContent(World& world) : content(loadGameplayContent(world.resources(), world.log())) {}
+    const GameplayContent content;
+};
+
+constexpr Color kDestinationColor{1.0f, 0.85f, 0.2f, 0.35f};
+constexpr Color kActionZoneColor{0.3f, 0.9f, 1.0f, 0.3f};
+constexpr Vec3 kStablePosition{-90, 0, -90};
+// By ActionsType value.
+constexpr const char* kZoneNames[] = {"EatZone", "DrinkZone", "SwimZone"};
+
+using Named = std::map<std::string, GameObject*, std::less<>>;
+
+std::shared_ptr<Material> colour(const std::string& name, Color c) {
+    auto material = std::make_shared<Material>(name);
+    material->color = c;
+    return material;
+}
+
+GameObject& box(World& world, const std::string& name, Vec3 position, Vec3 size, Color c,
+                GameObject* parent = nullptr) {
+    GameObject& o = world.createObject(name, parent);
+    o.transform().localPosition = position;
+    o.transform().localScale = size;
+    auto& renderer = o.addComponent<MeshRenderer>();
+    renderer.shape = PrimitiveShape::Box;
+    renderer.material = colour(name, c);
+    return o;
+}
+
+GameObject& marker(World& world, const std::string& name, const PlaceDescription& place, GameObject& parent) {
+    GameObject& o = world.createObject(name, &parent);
+    o.transform().localPosition = place.position;
+    o.transform().setLocalEulerAngles(place.eulerAngles);
+    return o;
+}
+
+// A trigger volume that shows where it is.
+GameObject& volume(World& world, const std::string& name, const VolumeDescription& v, Color c, GameObject& parent) {
+    GameObject& o = box(world, name, v.position, v.size, c, &parent);
+    o.addComponent<BoxCollider>().isTrigger = true;
+    return o;
+}
+
+Named buildWorld(World& world, const GameplayContent& content) {
+    GameObject& ground =
+        box(world, "Ground", {0, -0.5f, 0}, {content.groundSize.x, 1, content.groundSize.y}, content.groundColor);
+    auto& walk = ground.addComponent<NavMeshSource>();
+    walk.shape = NavMeshSource::Shape::Plane;
+    walk.center = {0, 0.5f, 0}; // the top face, in the unit box's space
+    ground.addComponent<BoxCollider>();
+
+    Named scenery;
+    for (const SceneryDescription& piece : content.scenery) {
+        GameObject& o = box(world, piece.name, piece.position, piece.size, piece.color);
+        if (piece.kind == SceneryKind::Walkable || piece.kind == SceneryKind::Obstacle) {
+            auto& source = o.addComponent<NavMeshSource>();
+            source.role =
+                piece.kind == SceneryKind::Obstacle ? NavMeshSource::Role::Obstacle : NavMeshSource::Role::Walkable;
+            o.addComponent<BoxCollider>();
+        }
+        o.setActive(piece.active);
+        scenery[piece.name] = &o;
+    }
+    GameObject& sun = world.createObject("Sun");
+    sun.transform().setLocalEulerAngles({50, -30, 0});
+    sun.addComponent<Light>();
+    return scenery;
+}
+
+GameObject& buildRider(World& world, const std::shared_ptr<Material>& clothes) {
+    GameObject& rider = world.createObject("Player");
+    rider.tag = "Player";
+    rider.addComponent<Rider>();
+    auto& body = rider.addComponent<BoxCollider>();
+    body.center = {0, 0.9f, 0};
+    body.size = {0.5f, 1.8f, 0.5f};
+    GameObject& look = world.createObject("Body", &rider);
+    look.transform().localPosition = {0, 0.9f, 0};
+    look.transform().localScale = {0.5f, 0.9f, 0.5f};
+    auto& renderer = look.addComponent<MeshRenderer>();
+    renderer.shape = PrimitiveShape::Capsule;
+    renderer.material = clothes;
+    return rider;
+}
+
+GameObject& buildCameraRig(World& world, GameObject& rider) {
+    GameObject& rig = world.createObject("PlayerCamera");
+    rig.addComponent<FreeLookCamera>().setTarget(&rider.transform());
+    GameObject& view = world.createObject("Main Camera", &rig);
+    view.tag = std::string(Camera::kMainCameraTag);
+    view.addComponent<Camera>();
+    return rig;
+}
+
+void fillAnimals(World& world, const GameplayContent& content, GameController& controller) {
+    GameObject* stable = nullptr;
+    for (const PlayerAnimalDescription& d : content.playerAnimals) {
+        PlayerAnimal entry;
+        entry.animalName = d.animal;
+        entry.animal = playerAnimalTemplate(d.animal);
+        entry.isUsedFromHierarchy = d.fromScene;
+        if (d.fromScene) {
+            if (!stable) stable = &world.createObject("Stable");
+            GameObject& animal = world.instantiate(entry.animal, kStablePosition, Quat::identity(), stable);
+            animal.setActive(false);
+            entry.sceneAnimal.reset(&animal);
+            if (isHorse(d.animal)) controller.horsesArray.emplace_back(&animal);
+        }
+        controller.playerAnimalArray.push_back(std::move(entry));
+    }
+    for (AnimalName kind : content.youngAnimals)
+        controller.playerAnimalChildArray.push_back({kind, youngAnimalTemplate(kind)});
+    for (AnimalName kind : content.opponents) controller.opponentAnimalsArray.push_back({kind, opponentTemplate(kind)});
+}
+
+std::shared_ptr<Material> findSky(World& world, const GameController& controller, const std::string& name, int level) {
+    if (name.empty()) return nullptr;
+    for (const auto& sky : controller.skyboxes)
+        if (sky->name == name) return sky;
+    world.log().write(
+        fmt::format("{}: level {} names the sky \"{}\", which is not among the skies; a random one is used",
+                    kLevelsContentFile, level, name));
+    return nullptr;
+}
+
+LevelInfo buildLevel(World& world, const LevelDescription& d, int index, const Named& scenery,
+                     const GameController& controller) {
+    LevelInfo level;
+    GameObject& root = world.createObject(fmt::format("Level{}", index + 1));
+    level.levelDetail = d.detail;
+    level.levelObject.reset(&root);
+    level.playerTransform.reset(&marker(world, "PlayerStart", d.player, root));
+    level.animalTransform.reset(&marker(world, "AnimalStart", d.animal, root));
+    if (d.animalChild) level.animalChildTransform.reset(&marker(world, "AnimalChildStart", *d.animalChild, root));
+    level.hasTime = d.hasTime;
+    level.timeInMinutes = d.timeInMinutes;
+    for (const std::string& name : d.objectsToEnable) {
+        if (auto it = scenery.find(name); it != scenery.end())
+            level.objectsToEnable.emplace_back(it->second);
+        else
+            world.log().write(fmt::format("{}: level {} enables \"{}\", which is no scenery; left out",
+                                          kLevelsContentFile, index, name));
+    }
+    level.levelBasedSkyBox = findSky(world, controller, d.sky, index);
+    level.showDestinationsAllAtOnce = d.showDestinationsAllAtOnce;
+    level.showDestinationInStart = d.showDestinationInStart;
+    for (std::size_t i = 0; i < d.destinations.size(); ++i) {
+        const DestinationDescription& dest = d.destinations[i];
+        DestinationPointWithProps point;
+        point.destinationPoint.reset(
+            &volume(world, fmt::format("Destination{}", i + 1), dest.volume, kDestinationColor, root));
+        point.helpText = dest.helpText;
+        point.helpLocalizedText = dest.helpKey;
+        level.destinationPointsWithProps.push_back(std::move(point));
+    }
+    level.playerAnimal = d.playerAnimal;
+    level.hasPlayerAnimalChild = d.hasPlayerAnimalChild;
+    level.animalsToKill = d.animalsToKill;
+
+    GameObject& opponents = world.createObject(controller.animalsToKillTag, &root);
+    opponents.tag = controller.animalsToKillTag;
+    for (std::size_t i = 0; i < d.spawns.size(); ++i) {
+        const SpawnDescription& spawn = d.spawns[i];
+        GameObject& point = marker(world, fmt::format("{}{}", toString(spawn.animal), i + 1), spawn.place, opponents);
+        point.addComponent<AnimalSpawnTransformPoint>().animalName = spawn.animal;
+    }
+    for (const ActionDescription& a : d.actions) {
+        ActionsToPerfom action;
+        action.actionType = a.action;
+        level.actionsToPerform.push_back(std::move(action));
+        if (!a.zone) continue;
+        GameObject& zone = volume(world, kZoneNames[static_cast<int>(a.action)], *a.zone, kActionZoneColor, root);
+        zone.addComponent<ActionZone>().action = toActionKind(a.action);
+    }
+    // Level set-up switches the selected level's root on; roaming and free games use none.
+    root.setActive(false);
+    level.objectiveTextLines = d.objectiveText;
+    level.objectiveLocalizedText = d.objectiveKey;
+    level.gamePlayHelpText = d.helpText;
+    level.gamePlayLocalizedText = d.helpKey;
+    return level;
+}
+
+void buildRoamingStarts(World& world, const GameplayContent& content, GameController& controller) {
+    GameObject& root = world.createObject("RoamingStarts");
+    for (std::size_t i = 0; i < content.roamingStarts.size(); ++i) {
+        const RoamingStartDescription& d = content.roamingStarts[i];
+        GameObject& start = world.createObject(fmt::format("Start{}", i + 1), &root);
+        TransformInfo info;
+        info.playerTransform.reset(&marker(world, "Player", d.player, start));
+        info.animalTransform.reset(&marker(world, "Animal", d.animal, start));
+        if (d.animalChild) info.animalChildTransform.reset(&marker(world, "AnimalChild", *d.animalChild, start));
+        controller.roamingInfo.transformInfo.push_back(std::move(info));
+    }
+    controller.roamingModeObjective = content.roamingObjectiveText;
+    controller.roamingModeLocalizedObjective = content.roamingObjectiveKey;
+    controller.roamingModeGameplayHelpText = content.roamingHelpKey;
+    controller.freeModeObjective = content.freeObjectiveKey;
+    controller.freeModeGamePlayHelpText = content.freeHelpKey;
+}
+
+// The controller's calls into the scene's other managers, each through the manager's scene
+// instance, so a manager missing from the scene is skipped. Managers that are not part of
+// the scene yet leave their hooks unset.
+void wireServices(GameController& controller) {
+    controller.services.getLocalizedValue = [](const std::string& key) {
+        const LocalizationManager* texts = LocalizationManager::Instance.get();
+        return texts ? texts->GetLocalizedValue(key) : key;
+    };
+}
+
+} // namespace
+
+void buildGamePlayScene(World& world) {
+    const GameplayContent& content = world.module<LoadedGameplayContent>().content;
+    const Named scenery = buildWorld(world, content);
+
+    auto clothes = colour("PlayerClothes", content.clothesColor);
+    GameObject& rider = buildRider(world, clothes);
+    GameObject& rig = buildCameraRig(world, rider);
+
+    world.createObject("LocalizationManager").addComponent<LocalizationManager>();
+    GameObject& controllerObject = world.createObject("GameController");
+    auto& controller = controllerObject.addComponent<GameController>();
+    wireServices(controller);
+    controller.player.reset(&rider);
+    controller.playerCamera.reset(&rig);
+    controller.playerClothesMaterial = clothes;
+    for (const std::string& name : content.clothes)
+        controller.playerClothesTexture.push_back(std::make_shared<Texture>(Texture{name, {}, 0, 0}));
+    for (const SkyDescription& sky : content.skies) controller.skyboxes.push_back(colour(sky.name, sky.color));
+    fillAnimals(world, content, controller);
+    for (std::size_t i = 0; i < content.levels.size(); ++i)
+        controller.levelInfo.push_back(buildLevel(world, content.levels[i], static_cast<int>(i), scenery, controller));
+    buildRoamingStarts(world, content, controller);
+    buildGamePlayCanvas(world, controller);
+}
+
+} // namespace wr

@@ -1,0 +1,74 @@
+#include "game/gameplay/GameplayUi.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace wr {
+
+namespace {
+constexpr Vec2 kButtonSize{300, 70};
+constexpr Color kButtonColor{0.2f, 0.45f, 0.8f, 1};
+} // namespace
+
+GameObject& makeCanvas(World& world, const std::string& name, int sortOrder) {
+    GameObject& canvas = world.createObject(name);
+    canvas.addComponent<Canvas>().sortOrder = sortOrder;
+    canvas.addComponent<RectTransform>();
+    auto& scaler = canvas.addComponent<CanvasScaler>();
+    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1280, 720};
+    scaler.matchWidthOrHeight = 0.5f;
+    return canvas;
+}
+
+GameObject& makePanel(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                      Color color) {
+    GameObject& panel = world.createObject(name, &parent);
+    auto& rect = panel.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    panel.addComponent<Image>().color = color;
+    return panel;
+}
+
+GameObject& makeCover(World& world, GameObject& parent, const std::string& name, Color color) {
+    GameObject& cover = world.createObject(name, &parent);
+    auto& rect = cover.addComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    cover.addComponent<Image>().color = color;
+    return cover;
+}
+
+Text& makeLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize) {
+    GameObject& o = world.createObject(name, &parent);
+    auto& rect = o.addComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    auto& text = o.addComponent<Text>();
+    text.text = words;
+    text.fontSize = fontSize;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    return text;
+}
+
+Button& makeButton(World& world, GameObject& parent, const std::string& name, const std::string& words, Vec2 position,
+                   std::function<void()> onClick) {
+    GameObject& o = makePanel(world, parent, name, {0.5f, 0.5f}, position, kButtonSize, kButtonColor);
+    auto& button = o.addComponent<Button>();
+    button.targetGraphic = o.getComponent<Image>();
+    button.onClick.add(std::move(onClick));
+    makeLabel(world, o, "Label", words, 28);
+    return button;
+}
+
+} // namespace wr

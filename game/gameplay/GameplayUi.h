@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+
+#include <functional>
+#include <string>
+
+namespace wr {
+
+class Button;
+class GameObject;
+class Text;
+class World;
+
+// Small builders for the gameplay scenes' UI: a scaled screen canvas, panels, labels and
+// buttons, laid out in a 1280 by 720 reference screen.
+GameObject& makeCanvas(World& world, const std::string& name, int sortOrder = 0);
+// A tinted rectangle anchored at `anchor` (fractions of the parent), `size` in canvas units.
+GameObject& makePanel(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                      Color color);
+// A full-stretch panel over its parent.
+GameObject& makeCover(World& world, GameObject& parent, const std::string& name, Color color);
+Text& makeLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize);
+// A button with a label; `onClick` runs on every click.
+Button& makeButton(World& world, GameObject& parent, const std::string& name, const std::string& words, Vec2 position,
+                   std::function<void()> onClick);
+
+} // namespace wr

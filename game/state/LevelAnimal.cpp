@@ -1,0 +1,7 @@
+#include "game/state/LevelAnimal.h"
+
+namespace wr {
+
+WR_DEFINE_COMPONENT(LevelAnimal)
+
+} // namespace wr

@@ -1,0 +1,213 @@
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/visual/RenderSettings.h"
+#include "game/audio_text/LocalizationManager.h"
+#include "game/gameplay/GameCompleteScene.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/GameplayScenes.h"
+#include "game/state/AnimalSpawnTransformPoint.h"
+#include "game/state/LevelSelectionPrefs.h"
+#include "game/state/PrefsConstants.h"
+#include "kit/animal/ActionZone.h"
+#include "kit/animal/AnimalController.h"
+#include "kit/animal/Mountable.h"
+#include "kit/animal/Rider.h"
+#include "tests/game/gameplay/GameplayTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace wr {
+namespace {
+
+using namespace gameplaytest;
+using P = PrefsConstants;
+
+// The real gameplay scene, built from the packaged content.
+class GamePlayScene : public ::testing::Test {
+protected:
+    World world{withContent()};
+    LogLines logLines{world};
+
+    void SetUp() override { registerGameplayScenes(world); }
+
+    void load() {
+        ASSERT_TRUE(world.loadSceneNow(P::GAME_PLAY_SCENE_NAME));
+        world.frame(kFrame);
+        ASSERT_TRUE(GameController::Instance);
+    }
+    GameController& controller() { return *GameController::Instance.get(); }
+    AnimalName partnerKind() {
+        GameObject* partner = controller().playerPartnerAnimal.get();
+        return partner ? partner->getComponent<AnimalController>()->animalName : static_cast<AnimalName>(-1);
+    }
+    void mountPartner() {
+        Mountable* mount = controller().playerPartnerAnimal->getComponent<Mountable>();
+        ASSERT_NE(mount, nullptr);
+        world.findObjectOfType<Rider>()->mountAtOnce(*mount);
+    }
+    int liveOfKind(AnimalName kind) {
+        int n = 0;
+        for (AnimalController* a : world.findObjectsOfType<AnimalController>())
+            n += a->animalName == kind && !a->isDead() && &a->gameObject() != controller().playerPartnerAnimal.get();
+        return n;
+    }
+    void kill(AnimalName kind) {
+        for (AnimalController* a : world.findObjectsOfType<AnimalController>())
+            if (a->animalName == kind && !a->isDead() && &a->gameObject() != controller().playerPartnerAnimal.get()) {
+                a->getDamaged({a->health});
+                return;
+            }
+        FAIL() << "no live " << toString(kind);
+    }
+    void click(const std::string& path) {
+        GameObject* o = world.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path;
+        o->getComponent<Button>()->onClick();
+    }
+};
+
+TEST_F(GamePlayScene, AFreshStoreWinsTheFirstLevelByRidingAndKilling) {
+    load();
+    EXPECT_EQ(logLines.countContaining("GameController:"), 0) << "the packaged scene needs no fallback";
+    EXPECT_EQ(partnerKind(), AnimalName::Horse1);
+    mountPartner();
+    kill(AnimalName::Gazelle);
+    kill(AnimalName::Gazelle);
+    run(world, 3.2);
+
+    EXPECT_EQ(world.activeScene(), P::GAME_COMPLETE_SCENE_NAME);
+    EXPECT_EQ(world.prefs().getInt(P::TOTAL_COINS, 0), 1500);
+    EXPECT_EQ(world.prefs().getInt(P::UNLOCKED_LEVELS_COUNT, 0), 2);
+    EXPECT_EQ(LevelSelectionPrefs::CurrentLevel(world.prefs()), 1);
+    EXPECT_EQ(world.prefs().getInt(P::GAME_ENDED_SCREEN, -1), 0);
+    EXPECT_EQ(GameController::lastPlayedLevel, 0);
+    Text* outcome = world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>();
+    EXPECT_EQ(outcome->text, "Level complete");
+}
+
+TEST_F(GamePlayScene, LevelTextsAreLookedUpInTheSavedLanguage) {
+    load();
+    const auto& lookUp = controller().services.getLocalizedValue;
+    ASSERT_TRUE(lookUp);
+    ASSERT_TRUE(LocalizationManager::Instance);
+    for (const std::string& key : {controller().levelInfo[0].objectiveLocalizedText,
+                                   controller().levelInfo[3].destinationPointsWithProps[0].helpLocalizedText,
+                                   controller().roamingModeLocalizedObjective}) {
+        EXPECT_NE(lookUp(key), key) << "the table has a text for " << key;
+        EXPECT_EQ(lookUp(key), LocalizationManager::Instance->GetLocalizedValue(key));
+    }
+}
+
+TEST_F(GamePlayScene, ReloadingRestoresEveryAuthoredCountAndFlag) {
+    world.prefs().setInt(P::SELECTED_LEVEL, 4); // a gazelle and a meal
+    load();
+    mountPartner();
+    kill(AnimalName::Gazelle);
+    controller().actionPerformed(ActionsType::EAT);
+    ASSERT_EQ(controller().selectedLevelInfo()->animalsToKill[0].countOfAnimalsToKill, 0);
+    ASSERT_TRUE(controller().selectedLevelInfo()->actionsToPerform[0].isActionPerformedYet);
+
+    load();
+    const LevelInfo& level = *controller().selectedLevelInfo();
+    EXPECT_EQ(level.animalsToKill[0].countOfAnimalsToKill, 1);
+    EXPECT_EQ(level.animalsToKill[0].totalAnimals, 1);
+    EXPECT_FALSE(level.actionsToPerform[0].isActionPerformedYet);
+    EXPECT_EQ(liveOfKind(AnimalName::Gazelle), 2);
+}
+
+TEST_F(GamePlayScene, EveryLevelSetsUpItsOwnObjectsAnimalAndOpponents) {
+    world.prefs().setInt(P::IS_HORSE_IN_LEVEL_MODE, 0);
+    for (int i = 0; i < 10; ++i) {
+        world.prefs().setInt(P::SELECTED_LEVEL, i);
+        load();
+        const LevelInfo& level = *controller().selectedLevelInfo();
+        for (int j = 0; j < 10; ++j)
+            EXPECT_EQ(world.find("Level" + std::to_string(j + 1))->activeSelf(), i == j) << "level " << i;
+        EXPECT_EQ(partnerKind(), level.playerAnimal) << "level " << i;
+        EXPECT_EQ(controller().playerPartnerAnimalChild.get() != nullptr, level.hasPlayerAnimalChild) << "level " << i;
+        for (const AnimalsToKill& target : level.animalsToKill)
+            EXPECT_GE(liveOfKind(target.animalType), target.countOfAnimalsToKill) << "level " << i;
+        std::vector<ActionZone*> zones;
+        level.levelObject->getComponentsInChildren(zones);
+        EXPECT_EQ(zones.size(), level.actionsToPerform.size()) << "level " << i;
+        EXPECT_EQ(world.find("Canvas/TimerBackground")->activeSelf(), level.hasTime) << "level " << i;
+        EXPECT_NE(world.module<RenderSettings>().skybox, nullptr) << "level " << i;
+        if (level.levelBasedSkyBox) {
+            EXPECT_EQ(world.module<RenderSettings>().skybox, level.levelBasedSkyBox) << "level " << i;
+        }
+    }
+    EXPECT_EQ(logLines.countContaining("No Player Animal child found!!!"), 0);
+}
+
+TEST_F(GamePlayScene, AHorseLevelPlaysTheChosenHorse) {
+    world.prefs().setInt(P::SELECTED_LEVEL, 1);
+    world.prefs().setInt(P::IS_HORSE_IN_LEVEL_MODE, 1);
+    world.prefs().setInt(P::SELECTED_ANIMAL_INDEX, static_cast<int>(AnimalName::Horse4));
+    load();
+    EXPECT_EQ(partnerKind(), AnimalName::Horse4);
+    mountPartner();
+    controller().actionPerformed(ActionsType::DRINK);
+    run(world, 3.2);
+    EXPECT_EQ(world.activeScene(), P::GAME_COMPLETE_SCENE_NAME);
+}
+
+TEST_F(GamePlayScene, RoamingPutsTheChosenAnimalAndItsYoungAtAStart) {
+    world.prefs().setInt(P::SELECTED_MODE, 1);
+    world.prefs().setInt(P::SELECTED_ANIMAL_INDEX, static_cast<int>(AnimalName::Tiger));
+    load();
+    EXPECT_EQ(partnerKind(), AnimalName::Tiger);
+    GameObject* young = controller().playerPartnerAnimalChild.get();
+    ASSERT_NE(young, nullptr);
+    EXPECT_EQ(young->getComponent<AnimalController>()->animalName, AnimalName::Tiger);
+    for (int j = 0; j < 10; ++j) EXPECT_FALSE(world.find("Level" + std::to_string(j + 1))->activeSelf());
+    EXPECT_EQ(controller().selectedLevelInfo(), nullptr);
+}
+
+TEST_F(GamePlayScene, TheFailurePanelsButtonsLeadToTheEndScene) {
+    load();
+    EXPECT_FALSE(world.find("Canvas/GameFailedScreen")->activeSelf());
+    controller().GameFailed();
+    run(world, 0.6);
+    EXPECT_EQ(world.time().timeScale(), 0.0f);
+    click("Canvas/GameFailedScreen/SkipButton");
+    run(world, 1.1);
+    EXPECT_EQ(world.activeScene(), P::GAME_COMPLETE_SCENE_NAME);
+    EXPECT_EQ(world.prefs().getInt(P::GAME_ENDED_SCREEN, -1), 1);
+    EXPECT_EQ(world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>()->text, "Game over");
+}
+
+TEST_F(GamePlayScene, TheTimesUpPanelsButtonsGiveTimeOrEndTheGame) {
+    world.prefs().setInt(P::SELECTED_LEVEL, 1);
+    load();
+    controller().TimesUp();
+    click("Canvas/TimesUpScreen/MoreTimeButton");
+    EXPECT_FALSE(world.find("Canvas/TimesUpScreen")->activeSelf());
+    controller().TimesUp();
+    click("Canvas/TimesUpScreen/SkipButton");
+    run(world, 1.1);
+    EXPECT_EQ(world.prefs().getInt(P::GAME_ENDED_SCREEN, -1), 2);
+    EXPECT_EQ(world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>()->text, "Time's up");
+}
+
+TEST_F(GamePlayScene, TheEndScenesPlayAgainButtonLoadsTheGameAgain) {
+    world.loadSceneNow(P::GAME_COMPLETE_SCENE_NAME);
+    world.time().setTimeScale(0);
+    click("Canvas/Panel/PlayAgainButton");
+    world.frame(kFrame);
+    EXPECT_EQ(world.activeScene(), P::GAME_PLAY_SCENE_NAME);
+    EXPECT_EQ(world.time().timeScale(), 1.0f);
+}
+
+TEST(GameCompleteScene, NamesTheStoredOutcome) {
+    struct Case {
+        int stored;
+        const char* title;
+    };
+    for (auto c : {Case{0, "Level complete"}, Case{1, "Game over"}, Case{2, "Time's up"}, Case{7, ""}, Case{-1, ""}})
+        EXPECT_EQ(gameEndedScreenTitle(c.stored), c.title) << c.stored;
+}
+
+} // namespace
+} // namespace wr
