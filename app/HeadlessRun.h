@@ -9,7 +9,7 @@ namespace wr {
 
 struct RunOptions {
     std::optional<std::filesystem::path> script;
-    std::filesystem::path prefsFile;
+    std::optional<std::filesystem::path> prefsFile; // none: progress kept in memory only
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     std::optional<std::filesystem::path> logFile;

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     bool noVsync = false, noSound = false;
     app.add_flag("--headless", headless, "Run without a window");
     auto* scriptOption = app.add_option("--script", script, "Scenario script to play")->check(CLI::ExistingFile);
-    app.add_flag("--demo", demo, "Play the built-in tour: in a window when there is a display, else headless")
+    app.add_flag("--demo", demo, "Play the built-in tour (on throwaway progress unless --prefs is given): in a window when there is a display, else headless")
         ->excludes(scriptOption);
     app.add_option("--prefs", prefs, "Saved-progress file (default: the user's data folder)");
     app.add_option("--data-dir", dataDir, "Persistent data folder (default: beside the saved-progress file)");
@@ -41,8 +41,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     wr::RunOptions options;
-    options.prefsFile = prefs.empty() ? wr::defaultDataFolder() / "progress.db" : std::filesystem::path(prefs);
-    options.dataDir = dataDir.empty() ? options.prefsFile.parent_path() : std::filesystem::path(dataDir);
+    // The tour plays on progress of its own, kept in memory, so it never touches the player's.
+    const bool throwawayProgress = demo && prefs.empty();
+    const std::filesystem::path prefsFile =
+        prefs.empty() ? wr::defaultDataFolder() / "progress.db" : std::filesystem::path(prefs);
+    if (!throwawayProgress) options.prefsFile = prefsFile;
+    if (!dataDir.empty())
+        options.dataDir = dataDir;
+    else if (throwawayProgress)
+        options.dataDir = std::filesystem::temp_directory_path() / "wildride-demo";
+    else
+        options.dataDir = prefsFile.parent_path().empty() ? std::filesystem::path(".") : prefsFile.parent_path();
     options.contentDir = wr::defaultContentFolder();
     if (!script.empty()) options.script = script;
     if (demo) options.script = options.contentDir / "demo" / "tour.wrs";
