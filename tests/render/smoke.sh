@@ -11,6 +11,9 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# LeakSanitizer stops the world with ptrace at exit and can crash on Mesa's llvmpipe worker
+# threads; the rest of the suite keeps leak checks, the window runs check everything else.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failed=0
 
 # One run of the game on its own display; the remaining arguments go to the game.
