@@ -20,6 +20,7 @@ std::vector<ControlShortcut> defaultControlShortcuts() {
         {"pause", {SDLK_ESCAPE}, "PauseButton", "pause"},
         {"run", {SDLK_r}, "StaminaToggle", "run / walk"},
         {"call", {SDLK_c}, "CallAnimalButton", "call your animal"},
+        {"mount", {SDLK_m}, "MountButton", "mount or dismount"},
     };
 }
 

@@ -22,7 +22,7 @@ struct ControlShortcut {
 };
 
 // jump Space, attack F or left Ctrl, action E, speed Shift, change weapon Q, pause Escape,
-// run/walk R, call animal C.
+// run/walk R, call animal C, mount or dismount M.
 std::vector<ControlShortcut> defaultControlShortcuts();
 
 // "action=NameOrPath" points an action at another control; the reason when it cannot.

@@ -17,7 +17,7 @@ TEST(ControlShortcuts, TheDefaultKeysPressTheDocumentedControls) {
         {SDLK_SPACE, "JumpButton"},   {SDLK_f, "AttackButton"},      {SDLK_LCTRL, "AttackButton"},
         {SDLK_e, "ActionButton"},     {SDLK_LSHIFT, "SpeedButton"},  {SDLK_RSHIFT, "SpeedButton"},
         {SDLK_q, "ChangeWeaponButton"}, {SDLK_ESCAPE, "PauseButton"}, {SDLK_r, "StaminaToggle"},
-        {SDLK_c, "CallAnimalButton"},
+        {SDLK_c, "CallAnimalButton"},  {SDLK_m, "MountButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
