@@ -10,7 +10,7 @@
 namespace wr {
 namespace {
 
-struct ChildSpec {
+struct ChildSketch {
     const char* name;
     const char* tag;
     bool active;
@@ -20,12 +20,12 @@ class UtilityFunctionsTest : public ::testing::Test {
 protected:
     World world;
 
-    GameObject& parentWith(const std::vector<ChildSpec>& specs) {
+    GameObject& parentWith(const std::vector<ChildSketch>& sketches) {
         GameObject& parent = world.createObject("Parent");
-        for (const ChildSpec& spec : specs) {
-            GameObject& child = world.createObject(spec.name, &parent);
-            child.tag = spec.tag;
-            child.setActive(spec.active);
+        for (const ChildSketch& sketch : sketches) {
+            GameObject& child = world.createObject(sketch.name, &parent);
+            child.tag = sketch.tag;
+            child.setActive(sketch.active);
         }
         return parent;
     }
@@ -59,7 +59,7 @@ TEST_F(UtilityFunctionsTest, FindChildWithTagGivesTheFirstDirectChildWithThatTag
 
 TEST_F(UtilityFunctionsTest, GetAllChildrenKeepsOneSlotPerChildWithSkippedOnesEmptyAtTheEnd) {
     struct Case {
-        std::vector<ChildSpec> children;
+        std::vector<ChildSketch> children;
         bool includeInActive;
         std::vector<std::string> expected;
     };
