@@ -76,7 +76,7 @@ bool WindowGame::setUp() {
             if (logFile_) logFile_ << line << '\n' << std::flush;
         });
     });
-    registerScenes(*world_);
+    registerScenes(*world_, options_.run.debugTools);
     if (!world_->hasScene(kRenderShowcaseScene)) world_->registerScene(kRenderShowcaseScene, buildRenderShowcaseScene);
     world_->log().write("Window: " + window_.describe() + (window_.vsync() ? ", vsync" : ", frame cap by sleeping"));
 

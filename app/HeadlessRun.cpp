@@ -35,7 +35,7 @@ int runHeadless(const RunOptions& options) {
             if (logFile) logFile << line << '\n' << std::flush;
         });
     });
-    registerScenes(*world);
+    registerScenes(*world, options.debugTools);
 
     const std::string first = options.firstScene.value_or(defaultFirstScene(*world));
     if (!first.empty() && !world->loadSceneNow(first)) {

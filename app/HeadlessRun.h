@@ -16,6 +16,7 @@ struct RunOptions {
     std::optional<std::string> firstScene;
     std::uint64_t seed = 0;
     double frameSeconds = 1.0 / 60.0;
+    bool debugTools = false; // the gameplay scene's debug canvas
 };
 
 // Runs the game without a window at a fixed frame step; returns the process exit code.

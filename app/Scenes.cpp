@@ -4,12 +4,14 @@
 #include "engine/core/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/audio_text/LocalizationCheckScene.h"
+#include "game/gameplay/GamePlayScene.h"
 #include "game/gameplay/GameplayScenes.h"
 #include "kit/animal/KitScriptCommands.h"
 
 namespace wr {
 
-void registerScenes(World& world) {
+void registerScenes(World& world, bool debugTools) {
+    world.module<GamePlayOptions>().debugTools = debugTools;
     world.registerScene(kSandboxScene, buildSandboxScene);
     registerLocalizationCheckScene(world);
     registerGameplayScenes(world);

@@ -7,8 +7,9 @@ namespace wr {
 class ScriptRunner;
 class World;
 
-// Every scene the executable can load, registered by name.
-void registerScenes(World& world);
+// Every scene the executable can load, registered by name. `debugTools` shows the gameplay
+// scene's debug canvas (the log console and the debug panel).
+void registerScenes(World& world, bool debugTools = false);
 // The scene a run starts in when none is named.
 std::string defaultFirstScene(const World& world);
 // Script commands of the layers above the engine core (UI presses, player actions).

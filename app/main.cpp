@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     CLI::App app{"wildride: ride horses and play wild animals in a 3D outdoor world"};
     app.set_version_flag("--version", std::string("wildride ") + WILDRIDE_VERSION);
 
-    bool headless = false, demo = false;
+    bool headless = false, demo = false, debugTools = false;
     std::string script, prefs, dataDir, scene, logFile, screenshot;
     std::uint64_t seed = 0;
     double dt = 1.0 / 60.0;
@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     bool noVsync = false, noSound = false;
     app.add_flag("--headless", headless, "Run without a window");
     auto* scriptOption = app.add_option("--script", script, "Scenario script to play")->check(CLI::ExistingFile);
+    app.add_flag("--debug", debugTools, "Show the debug canvas in the gameplay scene (log console, debug panel)");
     app.add_flag("--demo", demo, "Play the built-in tour (on throwaway progress unless --prefs is given): in a window when there is a display, else headless")
         ->excludes(scriptOption);
     app.add_option("--prefs", prefs, "Saved-progress file (default: the user's data folder)");
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     if (!scene.empty()) options.firstScene = scene;
     options.seed = seed;
     options.frameSeconds = dt;
+    options.debugTools = debugTools;
 
     if (headless) {
         if (!screenshot.empty()) {

@@ -77,10 +77,14 @@ void DelayedCalls::fireDue() {
         }
         const Operation* op = it->second.operation;
         const Ticks rate = it->second.rate;
-        // Reschedule before the call, so the call can cancel its own repetition.
-        if (rate > 0)
-            queue_.push(due + rate, time_.frameCount(), id);
-        else
+        // Reschedule before the call, so the call can cancel its own repetition. A
+        // repetition that falls due within this frame again fires in it too, so a rate
+        // shorter than a frame keeps its count: 500 calls 0.002 s apart take one second.
+        if (rate > 0) {
+            const Ticks next = due + rate;
+            const bool dueAgainNow = next <= time_.scaledNow();
+            queue_.push(next, dueAgainNow ? time_.frameCount() - 1 : time_.frameCount(), id);
+        } else
             forget(*target, id);
         try {
             op->invoke(*target, {});

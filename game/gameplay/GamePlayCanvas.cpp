@@ -4,6 +4,9 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayUi.h"
+#include "game/state/PrefsConstants.h"
+#include "game/ui/Test.h"
+#include "game/ui/UpdateLogInText.h"
 
 namespace wr {
 
@@ -11,6 +14,9 @@ namespace {
 
 constexpr Color kPanelColor{0.05f, 0.05f, 0.08f, 0.8f};
 constexpr Vec2 kTitleSize{900, 120};
+// Above the gameplay canvas, so its buttons stay reachable over the outcome panels.
+constexpr int kDebugSortOrder = 10;
+constexpr Vec2 kConsoleSize{600, 300};
 
 GameObject& outcomePanel(World& world, GameObject& canvas, const std::string& name, const std::string& title) {
     GameObject& panel = makeCover(world, canvas, name, kPanelColor);
@@ -25,6 +31,15 @@ std::function<void()> bind(GameController& controller, void (GameController::*op
     const Ref<GameController> owner(&controller);
     return [owner, operation] {
         if (GameController* c = owner.get()) (c->*operation)();
+    };
+}
+
+// A click reaches the component only while it lives.
+template <typename C, typename... Args>
+std::function<void()> bindTo(C& component, void (C::*operation)(Args...), Args... args) {
+    const Ref<C> owner(&component);
+    return [owner, operation, args...] {
+        if (C* c = owner.get()) (c->*operation)(args...);
     };
 }
 
@@ -50,6 +65,34 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
                bind(controller, &GameController::IncreaseTime));
     makeButton(world, timesUp, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipTime));
     controller.TimesUpScreen.reset(&timesUp);
+}
+
+void buildDebugCanvas(World& world, bool shown) {
+    GameObject& canvas = makeCanvas(world, "DebugCanvas", kDebugSortOrder);
+
+    GameObject& console = makePanel(world, canvas, "Console", {0, 0}, {320, 170}, kConsoleSize, kPanelColor);
+    Text& box = makeLabel(world, console, "Text", "", 16);
+    box.alignment = TextAnchor::LowerLeft;
+    auto& log = console.addComponent<UpdateLogInText>();
+    log.textBox.reset(&box);
+    makeButton(world, console, "ClearButton", "Clear", {-160, 190}, bindTo(log, &UpdateLogInText::clearAllLog));
+    // The button's own label shows whether the next press pauses or resumes.
+    makeButton(world, console, "PauseButton", "Pause", {160, 190}, [owner = Ref<UpdateLogInText>(&log)] {
+        if (UpdateLogInText* c = owner.get())
+            if (GameObject* label = c->gameObject().find("PauseButton/Label")) c->PauseLog(label->getComponent<Text>());
+    });
+
+    auto& panel = canvas.addComponent<Test>();
+    GameObject& buttons = makePanel(world, canvas, "TestPanel", {1, 0.5f}, {-170, 0}, {320, 560}, Color::clear());
+    makeButton(world, buttons, "DeletePrefButton", "Delete progress", {0, 200}, bindTo(panel, &Test::DeletePref));
+    makeButton(world, buttons, "UnlockAllLevelsButton", "Unlock all levels", {0, 100},
+               bindTo(panel, &Test::UnlockAllLevels));
+    makeButton(world, buttons, "CoinsGiftButton", "100000 coins", {0, 0}, bindTo(panel, &Test::CoinsGift));
+    makeButton(world, buttons, "TimeScaleButton", "Slow / normal time", {0, -100},
+               bindTo(panel, &Test::changeTimeScale));
+    makeButton(world, buttons, "MainMenuButton", "Main menu", {0, -200},
+               bindTo(panel, &Test::LevelEnd, std::string(PrefsConstants::MAIN_MENU_SCENE_NAME)));
+    canvas.setActive(shown);
 }
 
 } // namespace wr

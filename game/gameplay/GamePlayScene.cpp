@@ -1,5 +1,8 @@
 #include "game/gameplay/GamePlayScene.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -7,12 +10,15 @@
 #include "engine/visual/Light.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
+#include "game/audio_text/AnimalSoundManager.h"
+#include "game/audio_text/AnimalSoundPlayer.h"
 #include "game/audio_text/LocalizationManager.h"
+#include "game/audio_text/SoundsManager.h"
+#include "game/gameplay/ActionZoneFillBar.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GamePlayCanvas.h"
 #include "game/gameplay/GameplayContent.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
-#include "kit/animal/ActionZone.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/FreeLookCamera.h"
 #include "kit/animal/Rider.h"
@@ -37,6 +43,11 @@ public:
 
 constexpr Color kDestinationColor{1.0f, 0.85f, 0.2f, 0.35f};
 constexpr Color kActionZoneColor{0.3f, 0.9f, 1.0f, 0.3f};
+constexpr Color kActionBarBackColor{0.1f, 0.1f, 0.1f, 0.8f};
+constexpr Color kActionBarFillColor{0.3f, 1.0f, 0.4f, 1.0f};
+// Metres: the bar floats this far above the zone's top, at this size.
+constexpr float kActionBarLift = 0.6f;
+constexpr Vec3 kActionBarSize{2.0f, 0.25f, 0.05f};
 constexpr Vec3 kStablePosition{-90, 0, -90};
 // By ActionsType value.
 constexpr const char* kZoneNames[] = {"EatZone", "DrinkZone", "SwimZone"};
@@ -74,6 +85,46 @@ GameObject& volume(World& world, const std::string& name, const VolumeDescriptio
     return o;
 }
 
+// An action zone with its fill bar floating above it. The zone keeps a unit scale, its
+// trigger and its drawn area sized by the volume, because the fill's scale copies the
+// zone's own vertical and depth scale.
+GameObject& actionZone(World& world, const ActionDescription& a, GameObject& parent) {
+    const VolumeDescription& v = *a.zone;
+    GameObject& zone = world.createObject(kZoneNames[static_cast<int>(a.action)], &parent);
+    zone.transform().localPosition = v.position;
+    auto& trigger = zone.addComponent<BoxCollider>();
+    trigger.isTrigger = true;
+    trigger.size = v.size;
+    box(world, "Area", {}, v.size, kActionZoneColor, &zone);
+
+    GameObject& bar = box(world, "ActionBar", {0, v.size.y / 2 + kActionBarLift, 0}, kActionBarSize,
+                          kActionBarBackColor, &zone);
+    // The fill grows from the bar's left end: its pivot sits there, its box half a unit right.
+    GameObject& inner = world.createObject("Fill", &bar);
+    inner.transform().localPosition = {-0.5f, 0, -0.6f};
+    inner.transform().localScale = {0, 1, 1};
+    box(world, "Box", {0.5f, 0, 0}, Vec3::one(), kActionBarFillColor, &inner);
+    bar.setActive(false);
+
+    auto& fill = zone.addComponent<ActionZoneFillBar>();
+    fill.action = toActionKind(a.action);
+    fill.actionType = a.action;
+    fill.actionDelay = a.actionDelay;
+    fill.actionBarStatusInner.reset(&inner);
+    return zone;
+}
+
+// Every animal made from a template, by the builder or later by the controller, gets the
+// sound players on its animator states, once, as it is made.
+ObjectTemplate withAnimalSounds(ObjectTemplate animal) {
+    animal.build = [build = std::move(animal.build)](World& world) -> GameObject& {
+        GameObject& made = build(world);
+        if (auto* animator = made.getComponentInChildren<Animator>(true)) AnimalSoundPlayer::addToAnimalStates(*animator);
+        return made;
+    };
+    return animal;
+}
+
 Named buildWorld(World& world, const GameplayContent& content) {
     GameObject& ground =
         box(world, "Ground", {0, -0.5f, 0}, {content.groundSize.x, 1, content.groundSize.y}, content.groundColor);
@@ -103,7 +154,12 @@ Named buildWorld(World& world, const GameplayContent& content) {
 GameObject& buildRider(World& world, const std::shared_ptr<Material>& clothes) {
     GameObject& rider = world.createObject("Player");
     rider.tag = "Player";
-    rider.addComponent<Rider>();
+    auto& voice = rider.addComponent<AudioSource>();
+    voice.playOnAwake = false;
+    voice.clip = world.module<Audio>().loadClip(SoundClipNames::kCallAnimal);
+    auto& riding = rider.addComponent<Rider>();
+    riding.audioSource.reset(&voice);
+    riding.callAnimalClip = voice.clip;
     auto& body = rider.addComponent<BoxCollider>();
     body.center = {0, 0.9f, 0};
     body.size = {0.5f, 1.8f, 0.5f};
@@ -130,7 +186,7 @@ void fillAnimals(World& world, const GameplayContent& content, GameController& c
     for (const PlayerAnimalDescription& d : content.playerAnimals) {
         PlayerAnimal entry;
         entry.animalName = d.animal;
-        entry.animal = playerAnimalTemplate(d.animal);
+        entry.animal = withAnimalSounds(playerAnimalTemplate(d.animal));
         entry.isUsedFromHierarchy = d.fromScene;
         if (d.fromScene) {
             if (!stable) stable = &world.createObject("Stable");
@@ -142,8 +198,9 @@ void fillAnimals(World& world, const GameplayContent& content, GameController& c
         controller.playerAnimalArray.push_back(std::move(entry));
     }
     for (AnimalName kind : content.youngAnimals)
-        controller.playerAnimalChildArray.push_back({kind, youngAnimalTemplate(kind)});
-    for (AnimalName kind : content.opponents) controller.opponentAnimalsArray.push_back({kind, opponentTemplate(kind)});
+        controller.playerAnimalChildArray.push_back({kind, withAnimalSounds(youngAnimalTemplate(kind))});
+    for (AnimalName kind : content.opponents)
+        controller.opponentAnimalsArray.push_back({kind, withAnimalSounds(opponentTemplate(kind))});
 }
 
 std::shared_ptr<Material> findSky(World& world, const GameController& controller, const std::string& name, int level) {
@@ -201,9 +258,7 @@ LevelInfo buildLevel(World& world, const LevelDescription& d, int index, const N
         ActionsToPerfom action;
         action.actionType = a.action;
         level.actionsToPerform.push_back(std::move(action));
-        if (!a.zone) continue;
-        GameObject& zone = volume(world, kZoneNames[static_cast<int>(a.action)], *a.zone, kActionZoneColor, root);
-        zone.addComponent<ActionZone>().action = toActionKind(a.action);
+        if (a.zone) actionZone(world, a, root);
     }
     // Level set-up switches the selected level's root on; roaming and free games use none.
     root.setActive(false);
@@ -253,6 +308,10 @@ void buildGamePlayScene(World& world) {
     GameObject& rig = buildCameraRig(world, rider);
 
     world.createObject("LocalizationManager").addComponent<LocalizationManager>();
+    world.createObject("SoundsManager").addComponent<SoundsManager>().loadStandardClips();
+    auto& animalSounds = world.createObject("AnimalSoundManager").addComponent<AnimalSoundManager>();
+    animalSounds.loadStandardClips();
+    animalSounds.player.reset(rider.getComponent<Rider>());
     GameObject& controllerObject = world.createObject("GameController");
     auto& controller = controllerObject.addComponent<GameController>();
     wireServices(controller);
@@ -267,6 +326,7 @@ void buildGamePlayScene(World& world) {
         controller.levelInfo.push_back(buildLevel(world, content.levels[i], static_cast<int>(i), scenery, controller));
     buildRoamingStarts(world, content, controller);
     buildGamePlayCanvas(world, controller);
+    buildDebugCanvas(world, world.module<GamePlayOptions>().debugTools);
 }
 
 } // namespace wr

@@ -261,8 +261,11 @@ LevelDescription readLevel(const Reader& r, const Json& e, const std::string& at
             if (!r.field(a, "action")) r.complain(where, "action without \"action\"; left out");
             return;
         }
-        ActionDescription action{*kind, std::nullopt};
-        if (const Json* zone = r.field(a, "zone")) action.zone = r.volume(*zone, where + ".zone");
+        ActionDescription action{*kind, std::nullopt, 0};
+        if (const Json* zone = r.field(a, "zone")) {
+            action.zone = r.volume(*zone, where + ".zone");
+            action.actionDelay = r.number(*zone, "actionDelay", 0, where + ".zone");
+        }
         level.actions.push_back(action);
     });
     level.objectiveText = r.text(e, "objectiveText", at);

@@ -69,6 +69,7 @@ struct DestinationDescription {
 struct ActionDescription {
     ActionsType action = ActionsType::EAT;
     std::optional<VolumeDescription> zone; // none: performed elsewhere than at a zone
+    float actionDelay = 0;                 // the zone's, in seconds of scaled time
 };
 
 struct LevelDescription {

@@ -15,7 +15,7 @@ class GameObject;
 //
 // Why hooks and not the managers' scene instances: most of those managers do not exist yet,
 // and several live in folders below this one, so the controller cannot name them without
-// being edited each time one lands. Each hook stands for one call of the design, named after
+// being edited each time one lands. Each hook stands for one call the controller makes, named after
 // it. The gameplay scene builder fills a hook with a call through that manager's scene
 // instance (`[] { if (auto* t = Timer::Instance.get()) t->pauseTimer(); }`), so a hook also
 // skips when the instance is missing. An unset hook is a missing manager: the call is

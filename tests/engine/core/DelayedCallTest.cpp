@@ -84,6 +84,8 @@ TEST_F(DelayedCallTest, RepeatingCallsKeepAnExactRate) {
         // 1.8 frames apart: counting each repetition from when it fired, not from when it
         // was due, would slip a frame by the fifth.
         {1.0f, 0.03f, 0.03f, 18, {2, 4, 6, 8, 9, 11, 13, 15, 17, 18}},
+        // Shorter than a frame: every repetition due by the frame's end fires in it.
+        {1.0f, 0.1f, 0.005f, 7, {6, 7, 7, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "every " << c.rate << " s at scale " << c.timeScale);

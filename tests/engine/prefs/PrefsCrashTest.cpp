@@ -74,8 +74,11 @@ struct Killed {
     bool complained = false;
 };
 
-// Runs a writer in a child process and SIGKILLs it `delay` after the fork.
-Killed runAndKill(const fs::path& file, int round, bool flushing, std::chrono::microseconds delay) {
+// Runs a writer in a child process and SIGKILLs it `delay` after the fork, or, with
+// `framesFirst`, `delay` after it has reported that many frames, so that the kill lands in
+// the steady frame loop however slow the machine is (a sanitizer build, a busy CI box).
+Killed runAndKill(const fs::path& file, int round, bool flushing, std::chrono::microseconds delay,
+                  int framesFirst = 0) {
     int fds[2];
     if (::pipe(fds) != 0) ADD_FAILURE() << "pipe: " << std::strerror(errno);
     const pid_t pid = ::fork();
@@ -107,6 +110,8 @@ Killed runAndKill(const fs::path& file, int round, bool flushing, std::chrono::m
         }
         return true;
     };
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (result.lastReported + 1 < framesFirst && std::chrono::steady_clock::now() < patience) take(100);
     const auto deadline = std::chrono::steady_clock::now() + delay;
     while (std::chrono::steady_clock::now() < deadline) {
         const auto left =
@@ -219,6 +224,7 @@ protected:
 TEST_F(PrefsCrashTest, KilledWriterLosesNoFinishedFrameAndLeavesAReadableFile) {
     constexpr int kRounds = 80;
     constexpr int kRoundsPerFile = 4;
+    constexpr int kSteadyFrames = 20;
     std::mt19937 random(20240611);
     std::vector<int> committed(kRounds, -1);
     int framesSeen = 0, earlyKills = 0;
@@ -228,11 +234,11 @@ TEST_F(PrefsCrashTest, KilledWriterLosesNoFinishedFrameAndLeavesAReadableFile) {
         const fs::path file = root_ / ("progress" + std::to_string(group) + ".db");
         const bool flushing = group % 3 == 2;
         const bool early = random() % 6 == 0;
-        const std::chrono::microseconds delay(early ? random() % 3000 : 3000 + random() % 40000);
+        const std::chrono::microseconds delay(early ? random() % 3000 : random() % 40000);
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delay.count()) + " us" +
                      (flushing ? ", flushing" : ""));
 
-        const Killed killed = runAndKill(file, round, flushing, delay);
+        const Killed killed = runAndKill(file, round, flushing, delay, early ? 0 : kSteadyFrames);
         EXPECT_FALSE(killed.complained) << "the writer's store logged a problem on opening";
         earlyKills += killed.lastReported < 0;
 
@@ -265,7 +271,7 @@ TEST_F(PrefsCrashTest, KilledWriterLosesNoFinishedFrameAndLeavesAReadableFile) {
     if (HasFailure()) return;
     // The schedule must really have hit both the start-up and the steady frame loop.
     EXPECT_GT(earlyKills, 0);
-    EXPECT_GT(framesSeen, kRounds * 20);
+    EXPECT_GE(framesSeen, (kRounds - earlyKills) * kSteadyFrames / 2);
 }
 
 // The plain case without luck involved: the process dies halfway through a frame.

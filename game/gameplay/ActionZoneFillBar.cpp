@@ -1,0 +1,77 @@
+#include "game/gameplay/ActionZoneFillBar.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "game/gameplay/GameController.h"
+#include "kit/animal/AnimalController.h"
+
+namespace wr {
+
+namespace {
+constexpr const char* kFillStep = "updateActionBar";
+} // namespace
+
+WR_DEFINE_COMPONENT(ActionZoneFillBar, op("updateActionBar", &ActionZoneFillBar::updateActionBar),
+                    op("startEating", &ActionZoneFillBar::startEating),
+                    op("stopActionStatusBar", &ActionZoneFillBar::stopActionStatusBar),
+                    op("removeZone", &ActionZoneFillBar::removeZone))
+
+void ActionZoneFillBar::onActionStarted(AnimalController& animal) {
+    log().write("On Action LIstener");
+    startRoutine(onActionDelay(actionDelay, Ref<AnimalController>(&animal)));
+}
+
+Routine ActionZoneFillBar::onActionDelay(float delay, Ref<AnimalController> animal) {
+    log().write("On Action Delay");
+    if (delay > 0) {
+        co_await WaitSeconds{delay};
+        showBar(true);
+        // The delay counts twice, once waited and once before the first step, as designed.
+        invokeRepeating(kFillStep, delay + kFirstStepDelay, actionBarFillRate);
+    } else {
+        cancelInvoke(kFillStep);
+        showBar(true);
+        invokeRepeating(kFillStep, kFirstStepDelay, actionBarFillRate);
+    }
+    if (AnimalController* acting = animal.get()) invokeActionEvent(*acting);
+}
+
+void ActionZoneFillBar::updateActionBar() {
+    if (const AnimalController* animal = animalInZone(); animal && !animal->isMovementReleased()) {
+        // Cancelled: the status stays, so the next start continues from it.
+        showBar(false);
+        cancelInvoke(kFillStep);
+        return;
+    }
+    actionBarFillStatus += actionBarFillRate;
+    if (actionBarFillStatus >= 1) {
+        cancelInvoke(kFillStep);
+        if (GameController* controller = GameController::Instance.get()) controller->actionPerformed(actionType);
+        showBar(false);
+        actionBarFillStatus = 0;
+        removeZone(kRemovalDelay);
+        setFill(0);
+    } else {
+        setFill(actionBarFillStatus);
+    }
+}
+
+void ActionZoneFillBar::startEating(AnimalController* animal) {
+    if (animal) animal->action = true;
+}
+
+void ActionZoneFillBar::stopActionStatusBar() { cancelInvoke(kFillStep); }
+
+void ActionZoneFillBar::showBar(bool shown) {
+    if (GameObject* inner = actionBarStatusInner.get())
+        if (GameObject* bar = inner->parent()) bar->setActive(shown);
+}
+
+void ActionZoneFillBar::setFill(float x) {
+    GameObject* inner = actionBarStatusInner.get();
+    if (!inner) return;
+    const Vec3 own = transform().localScale;
+    inner->transform().localScale = {x, own.y, own.z};
+}
+
+} // namespace wr
