@@ -10,8 +10,8 @@ class World;
 // that names the stored outcome of the last game and offers to play again.
 void buildGameCompleteScene(World& world);
 
-// "Level complete", "Game over" or "Time's up" for a stored GameEndedScreen value; empty for
-// any other value.
-std::string gameEndedScreenTitle(int gameEndedScreen);
+// The language-table key naming a stored GameEndedScreen value ("level_complete",
+// "level_failed" or "times_up"); empty for any other value.
+std::string gameEndedScreenKey(int gameEndedScreen);
 
 } // namespace wr

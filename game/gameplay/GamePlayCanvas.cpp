@@ -1,5 +1,7 @@
 #include "game/gameplay/GamePlayCanvas.h"
 
+#include "game/audio_text/LocalizationKeys.h"
+
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
@@ -18,10 +20,11 @@ constexpr Vec2 kTitleSize{900, 120};
 constexpr int kDebugSortOrder = 10;
 constexpr Vec2 kConsoleSize{600, 300};
 
-GameObject& outcomePanel(World& world, GameObject& canvas, const std::string& name, const std::string& title) {
+GameObject& outcomePanel(World& world, GameObject& canvas, const std::string& name, const std::string& title,
+                         const std::string& titleKey) {
     GameObject& panel = makeCover(world, canvas, name, kPanelColor);
     GameObject& titleBox = makePanel(world, panel, "Title", {0.5f, 0.5f}, {0, 140}, kTitleSize, Color::clear());
-    makeLabel(world, titleBox, "Text", title, 56);
+    makeLabel(world, titleBox, "Text", title, 56, titleKey);
     panel.setActive(false);
     return panel;
 }
@@ -52,18 +55,20 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
     timer.setActive(false);
     controller.timerBackground.reset(&timer);
 
-    controller.GameCompletedScreen.reset(&outcomePanel(world, canvas, "GameCompletedScreen", "Level complete"));
+    using K = LocalizationKeys;
+    controller.GameCompletedScreen.reset(
+        &outcomePanel(world, canvas, "GameCompletedScreen", "Level complete", K::LEVEL_COMPLETE));
 
-    GameObject& failed = outcomePanel(world, canvas, "GameFailedScreen", "You failed");
-    makeButton(world, failed, "WatchVideoButton", "Watch a video for health", {0, 0},
-               bind(controller, &GameController::WatchVideoToIncreaseHealth));
-    makeButton(world, failed, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipHealth));
+    GameObject& failed = outcomePanel(world, canvas, "GameFailedScreen", "Level failed", K::LEVEL_FAILED);
+    makeButton(world, failed, "WatchVideoButton", "Revive", {0, 0},
+               bind(controller, &GameController::WatchVideoToIncreaseHealth), K::REVIVE);
+    makeButton(world, failed, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipHealth), K::SKIP);
     controller.GameFailedScreen.reset(&failed);
 
-    GameObject& timesUp = outcomePanel(world, canvas, "TimesUpScreen", "Time's up");
-    makeButton(world, timesUp, "MoreTimeButton", "Two more minutes", {0, 0},
-               bind(controller, &GameController::IncreaseTime));
-    makeButton(world, timesUp, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipTime));
+    GameObject& timesUp = outcomePanel(world, canvas, "TimesUpScreen", "Time's up", K::TIMES_UP);
+    makeButton(world, timesUp, "MoreTimeButton", "More time", {0, 0}, bind(controller, &GameController::IncreaseTime),
+               K::MORE_TIME);
+    makeButton(world, timesUp, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipTime), K::SKIP);
     controller.TimesUpScreen.reset(&timesUp);
 }
 

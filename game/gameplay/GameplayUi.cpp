@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio_text/LocalizedText.h"
 
 namespace wr {
 
@@ -47,7 +48,8 @@ GameObject& makeCover(World& world, GameObject& parent, const std::string& name,
     return cover;
 }
 
-Text& makeLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize) {
+Text& makeLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize,
+                const std::string& key) {
     GameObject& o = world.createObject(name, &parent);
     auto& rect = o.addComponent<RectTransform>();
     rect.anchorMin = {0, 0};
@@ -58,16 +60,17 @@ Text& makeLabel(World& world, GameObject& parent, const std::string& name, const
     text.fontSize = fontSize;
     text.alignment = TextAnchor::MiddleCenter;
     text.raycastTarget = false;
+    if (!key.empty()) o.addComponent<LocalizedText>().key = key;
     return text;
 }
 
 Button& makeButton(World& world, GameObject& parent, const std::string& name, const std::string& words, Vec2 position,
-                   std::function<void()> onClick) {
+                   std::function<void()> onClick, const std::string& key) {
     GameObject& o = makePanel(world, parent, name, {0.5f, 0.5f}, position, kButtonSize, kButtonColor);
     auto& button = o.addComponent<Button>();
     button.targetGraphic = o.getComponent<Image>();
     button.onClick.add(std::move(onClick));
-    makeLabel(world, o, "Label", words, 28);
+    makeLabel(world, o, "Label", words, 28, key);
     return button;
 }
 

@@ -21,9 +21,12 @@ GameObject& makePanel(World& world, GameObject& parent, const std::string& name,
                       Color color);
 // A full-stretch panel over its parent.
 GameObject& makeCover(World& world, GameObject& parent, const std::string& name, Color color);
-Text& makeLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize);
+// With a language-table key the label shows the key's text in the saved language, `words`
+// until the table is read.
+Text& makeLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize,
+                const std::string& key = {});
 // A button with a label; `onClick` runs on every click.
 Button& makeButton(World& world, GameObject& parent, const std::string& name, const std::string& words, Vec2 position,
-                   std::function<void()> onClick);
+                   std::function<void()> onClick, const std::string& key = {});
 
 } // namespace wr

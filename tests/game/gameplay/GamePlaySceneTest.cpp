@@ -84,7 +84,7 @@ TEST_F(GamePlayScene, AFreshStoreWinsTheFirstLevelByRidingAndKilling) {
     EXPECT_EQ(world.prefs().getInt(P::GAME_ENDED_SCREEN, -1), 0);
     EXPECT_EQ(GameController::lastPlayedLevel, 0);
     Text* outcome = world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>();
-    EXPECT_EQ(outcome->text, "Level complete");
+    EXPECT_EQ(outcome->text, "Level complete!");
 }
 
 TEST_F(GamePlayScene, LevelTextsAreLookedUpInTheSavedLanguage) {
@@ -175,7 +175,7 @@ TEST_F(GamePlayScene, TheFailurePanelsButtonsLeadToTheEndScene) {
     run(world, 1.1);
     EXPECT_EQ(world.activeScene(), P::GAME_COMPLETE_SCENE_NAME);
     EXPECT_EQ(world.prefs().getInt(P::GAME_ENDED_SCREEN, -1), 1);
-    EXPECT_EQ(world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>()->text, "Game over");
+    EXPECT_EQ(world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>()->text, "Level failed");
 }
 
 TEST_F(GamePlayScene, TheTimesUpPanelsButtonsGiveTimeOrEndTheGame) {
@@ -188,7 +188,7 @@ TEST_F(GamePlayScene, TheTimesUpPanelsButtonsGiveTimeOrEndTheGame) {
     click("Canvas/TimesUpScreen/SkipButton");
     run(world, 1.1);
     EXPECT_EQ(world.prefs().getInt(P::GAME_ENDED_SCREEN, -1), 2);
-    EXPECT_EQ(world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>()->text, "Time's up");
+    EXPECT_EQ(world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>()->text, "Time's up!");
 }
 
 TEST_F(GamePlayScene, TheEndScenesPlayAgainButtonLoadsTheGameAgain) {
@@ -203,10 +203,10 @@ TEST_F(GamePlayScene, TheEndScenesPlayAgainButtonLoadsTheGameAgain) {
 TEST(GameCompleteScene, NamesTheStoredOutcome) {
     struct Case {
         int stored;
-        const char* title;
+        const char* key;
     };
-    for (auto c : {Case{0, "Level complete"}, Case{1, "Game over"}, Case{2, "Time's up"}, Case{7, ""}, Case{-1, ""}})
-        EXPECT_EQ(gameEndedScreenTitle(c.stored), c.title) << c.stored;
+    for (auto c : {Case{0, "level_complete"}, Case{1, "level_failed"}, Case{2, "times_up"}, Case{7, ""}, Case{-1, ""}})
+        EXPECT_EQ(gameEndedScreenKey(c.stored), c.key) << c.stored;
 }
 
 } // namespace
