@@ -89,6 +89,7 @@ struct LocalizationKeys {
     static constexpr const char* REVIVE = "revive";
     static constexpr const char* MORE_TIME = "more_time";
     static constexpr const char* SKIP = "skip";
+    static constexpr const char* MOUNT = "mount";
 
     static constexpr std::array ALL{WAVE_TEXT,
                                     QUEST_MODE,
@@ -152,7 +153,8 @@ struct LocalizationKeys {
                                     TIMES_UP,
                                     REVIVE,
                                     MORE_TIME,
-                                    SKIP};
+                                    SKIP,
+                                    MOUNT};
 };
 
 } // namespace wr

@@ -1,6 +1,7 @@
 #include "game/gameplay/GamePlayCanvas.h"
 
 #include "game/audio_text/LocalizationKeys.h"
+#include "kit/animal/Rider.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
@@ -70,6 +71,21 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
                K::MORE_TIME);
     makeButton(world, timesUp, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipTime), K::SKIP);
     controller.TimesUpScreen.reset(&timesUp);
+
+    // Mounts the animal beside the rider, or climbs off (the window's M key presses it).
+    const Ref<GameController> owner(&controller);
+    makeButton(
+        world, canvas, "MountButton", "Mount", {520, -290},
+        [owner] {
+            GameObject* player = owner ? owner->player.get() : nullptr;
+            Rider* rider = player ? player->getComponent<Rider>() : nullptr;
+            if (!rider) return;
+            if (rider->isMounted())
+                rider->dismount();
+            else
+                rider->startMounting();
+        },
+        K::MOUNT);
 }
 
 void buildDebugCanvas(World& world, bool shown) {
