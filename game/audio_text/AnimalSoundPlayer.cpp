@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/audio_text/AnimalSoundManager.h"
 #include "kit/animal/AnimalController.h"
+#include "kit/animal/AnimalTemplates.h"
 
 #include <string_view>
 #include <utility>
@@ -12,11 +13,10 @@ namespace wr {
 
 namespace {
 
-// The state names of the kit's shared animal animator controller.
 constexpr std::pair<std::string_view, ANIMAL_SOUND_TYPE> kAnimalStateSounds[] = {
-    {"Attack", ANIMAL_SOUND_TYPE::Attack},
-    {"Damaged", ANIMAL_SOUND_TYPE::Damaged},
-    {"Death", ANIMAL_SOUND_TYPE::Death},
+    {AnimalStates::kAttack, ANIMAL_SOUND_TYPE::Attack},
+    {AnimalStates::kDamaged, ANIMAL_SOUND_TYPE::Damaged},
+    {AnimalStates::kDeath, ANIMAL_SOUND_TYPE::Death},
 };
 
 // The controller may sit above the animator when the animated model is a child object.

@@ -101,11 +101,11 @@ std::shared_ptr<const AnimatorController> buildAnimatorController(bool canJump) 
     if (canJump) jump = parameter(AnimalController::kJumpParameter, AnimatorParameterType::Bool);
 
     c->machines.push_back({std::string(AnimatorController::kRootName), "", animatorHash(""), std::nullopt, 0});
-    auto state = [&](std::string name) {
+    auto state = [&](std::string_view name) {
         AnimatorState s;
         s.name = name;
         s.path = name;
-        s.fullPath = std::string(AnimatorController::kRootName) + "." + name;
+        s.fullPath = std::string(AnimatorController::kRootName) + "." + std::string(name);
         s.nameHash = animatorHash(s.name);
         s.pathHash = animatorHash(s.path);
         s.fullPathHash = animatorHash(s.fullPath);
@@ -125,15 +125,15 @@ std::shared_ptr<const AnimatorController> buildAnimatorController(bool canJump) 
         return t;
     };
     using Mode = AnimatorConditionMode;
-    const std::size_t idle = state("Idle");
-    const std::size_t locomotion = state("Locomotion");
-    const std::size_t attackState = state("Attack");
-    const std::size_t eat = state("Eat");
-    const std::size_t drink = state("Drink");
-    const std::size_t swim = state("Swim");
-    const std::size_t damagedState = state("Damaged");
-    const std::size_t deathState = state("Death");
-    const std::optional<std::size_t> jumpState = jump ? std::optional(state("Jump")) : std::nullopt;
+    const std::size_t idle = state(AnimalStates::kIdle);
+    const std::size_t locomotion = state(AnimalStates::kLocomotion);
+    const std::size_t attackState = state(AnimalStates::kAttack);
+    const std::size_t eat = state(AnimalStates::kEat);
+    const std::size_t drink = state(AnimalStates::kDrink);
+    const std::size_t swim = state(AnimalStates::kSwim);
+    const std::size_t damagedState = state(AnimalStates::kDamaged);
+    const std::size_t deathState = state(AnimalStates::kDeath);
+    const std::optional<std::size_t> jumpState = jump ? std::optional(state(AnimalStates::kJump)) : std::nullopt;
 
     // From standing or moving: an attack, an action (ActionKind + 1) or a jump.
     auto leaveGround = [&](std::size_t from) {

@@ -51,6 +51,19 @@ inline ObjectTemplate playerAnimalTemplate(AnimalName kind) { return animalTempl
 inline ObjectTemplate opponentTemplate(AnimalName kind) { return animalTemplate(kind, AnimalRole::Opponent); }
 inline ObjectTemplate youngAnimalTemplate(AnimalName kind) { return animalTemplate(kind, AnimalRole::Young); }
 
+// The state names of the shared animal controller, for behaviours placed on them.
+struct AnimalStates {
+    static constexpr std::string_view kIdle = "Idle";
+    static constexpr std::string_view kLocomotion = "Locomotion";
+    static constexpr std::string_view kJump = "Jump";
+    static constexpr std::string_view kAttack = "Attack";
+    static constexpr std::string_view kEat = "Eat";
+    static constexpr std::string_view kDrink = "Drink";
+    static constexpr std::string_view kSwim = "Swim";
+    static constexpr std::string_view kDamaged = "Damaged";
+    static constexpr std::string_view kDeath = "Death";
+};
+
 // The states Idle, Locomotion, Jump (with "_Jump" only), Attack, Eat, Drink, Swim,
 // Damaged and Death over the AnimalController's parameters; built once per world and
 // shared by its animals.
