@@ -23,20 +23,6 @@ namespace {
 // A frame whose summed time lands on an exit time within rounding counts as reaching it.
 constexpr double kExitTimeSlack = 1e-6;
 
-const char* typeName(AnimatorParameterType type) {
-    switch (type) {
-    case AnimatorParameterType::Float:
-        return "float";
-    case AnimatorParameterType::Int:
-        return "int";
-    case AnimatorParameterType::Bool:
-        return "bool";
-    case AnimatorParameterType::Trigger:
-        return "trigger";
-    }
-    return "?";
-}
-
 bool contains(const std::vector<std::size_t>& list, std::size_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -121,7 +107,7 @@ const Animator::Value* Animator::parameter(int nameHash, AnimatorParameterType t
     }
     const AnimatorParameter& p = controller_->parameters[*index];
     if (p.type != type) {
-        warnParameterOnce(nameHash, fmt::format("parameter \"{}\" is a {}, not {}", p.name, typeName(p.type), use));
+        warnParameterOnce(nameHash, fmt::format("parameter \"{}\" is a {}, not {}", p.name, parameterTypeName(p.type), use));
         return nullptr;
     }
     return &values_[*index];

@@ -6,6 +6,20 @@
 
 namespace wr {
 
+const char* parameterTypeName(AnimatorParameterType type) {
+    switch (type) {
+    case AnimatorParameterType::Float:
+        return "float";
+    case AnimatorParameterType::Int:
+        return "int";
+    case AnimatorParameterType::Bool:
+        return "bool";
+    case AnimatorParameterType::Trigger:
+        return "trigger";
+    }
+    return "?";
+}
+
 std::optional<std::size_t> AnimatorController::parameterIndex(int nameHash) const {
     auto it = std::find_if(parameters.begin(), parameters.end(), [&](auto& p) { return p.nameHash == nameHash; });
     if (it == parameters.end()) return std::nullopt;

@@ -11,6 +11,8 @@
 namespace wr {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+// "float", "int", "bool" or "trigger", for log lines.
+const char* parameterTypeName(AnimatorParameterType type);
 
 struct AnimatorParameter {
     std::string name;

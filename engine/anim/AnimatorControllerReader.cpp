@@ -52,20 +52,6 @@ bool modeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     return false;
 }
 
-const char* typeName(AnimatorParameterType type) {
-    switch (type) {
-    case AnimatorParameterType::Float:
-        return "float";
-    case AnimatorParameterType::Int:
-        return "int";
-    case AnimatorParameterType::Bool:
-        return "bool";
-    case AnimatorParameterType::Trigger:
-        return "trigger";
-    }
-    return "?";
-}
-
 std::string joined(const std::string& prefix, const std::string& name) {
     return prefix.empty() ? name : prefix + "." + name;
 }
@@ -267,7 +253,7 @@ private:
         const AnimatorParameterType type = controller.parameters[*index].type;
         if (!modeFits(*kind, type)) {
             reader.fail(JsonReader::at(where, "mode"), fmt::format("\"{}\" does not apply to the {} parameter \"{}\"",
-                                                                   *mode, typeName(type), *parameter));
+                                                                   *mode, parameterTypeName(type), *parameter));
             return std::nullopt;
         }
         c.parameter = *index;
