@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/visual/Camera.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/MeshRenderer.h"
@@ -43,17 +44,8 @@ RectTransform& place(GameObject& o, Vec2 anchor, Vec2 offset, Vec2 size) {
 }
 
 Text& label(World& world, GameObject& parent, const std::string& text, int size, Color color) {
-    GameObject& o = world.createObject(parent.name + "Label", &parent);
-    auto& rt = o.addComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
-    auto& t = o.addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = TextAnchor::MiddleCenter;
+    Text& t = addLabel(world, parent, parent.name + "Label", text, size);
     t.color = color;
-    t.raycastTarget = false;
     return t;
 }
 

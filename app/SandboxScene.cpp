@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/visual/Camera.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/Material.h"
@@ -23,27 +24,6 @@
 namespace wr {
 
 namespace {
-
-RectTransform& place(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
-    auto& rect = o.addComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-Text& label(World& world, GameObject& parent, const std::string& name, const std::string& words, float size) {
-    GameObject& o = world.createObject(name, &parent);
-    auto& rect = o.addComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    auto& text = o.addComponent<Text>();
-    text.text = words;
-    text.fontSize = static_cast<int>(size);
-    text.alignment = TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    return text;
-}
 
 std::shared_ptr<Material> colour(const std::string& name, Color c) {
     auto material = std::make_shared<Material>(name);
@@ -110,13 +90,13 @@ void buildSandboxScene(World& world) {
     scaler.matchWidthOrHeight = 0.5f;
 
     GameObject& badge = world.createObject("Badge", &canvas);
-    place(badge, {0.5f, 1}, {0, -90}, {120, 120});
+    placeRect(badge, {0.5f, 1}, {0, -90}, {120, 120});
     badge.addComponent<Image>().color = {0.95f, 0.75f, 0.2f, 1};
     badge.getComponent<Image>()->raycastTarget = false;
     controller.badge = &badge;
 
     GameObject& pulse = world.createObject("PulseButton", &canvas);
-    place(pulse, {0.5f, 0}, {-150, 80}, {260, 70});
+    placeRect(pulse, {0.5f, 0}, {-150, 80}, {260, 70});
     auto& pulseImage = pulse.addComponent<Image>();
     pulseImage.color = {0.2f, 0.45f, 0.8f, 1};
     auto& pulseButton = pulse.addComponent<Button>();
@@ -125,16 +105,16 @@ void buildSandboxScene(World& world) {
     pulseButton.onClick.add([owner] {
         if (auto* c = owner.get()) c->pulseBadge();
     });
-    label(world, pulse, "Label", "Pulse", 28);
+    addLabel(world, pulse, "Label", "Pulse", 28);
 
     GameObject& slow = world.createObject("SlowMotion", &canvas);
-    place(slow, {0.5f, 0}, {150, 80}, {260, 70});
+    placeRect(slow, {0.5f, 0}, {150, 80}, {260, 70});
     auto& slowImage = slow.addComponent<Image>();
     slowImage.color = {0.3f, 0.3f, 0.35f, 1};
     auto& toggle = slow.addComponent<Toggle>();
     toggle.targetGraphic = &slowImage;
     GameObject& check = world.createObject("Check", &slow);
-    place(check, {0, 0.5f}, {30, 0}, {30, 30});
+    placeRect(check, {0, 0.5f}, {30, 0}, {30, 30});
     auto& checkImage = check.addComponent<Image>();
     checkImage.color = {0.3f, 0.9f, 0.4f, 1};
     checkImage.raycastTarget = false;
@@ -143,10 +123,10 @@ void buildSandboxScene(World& world) {
     toggle.onValueChanged.add([owner](bool on) {
         if (auto* c = owner.get()) c->setSlowMotion(on);
     });
-    label(world, slow, "Label", "Slow motion", 28);
+    addLabel(world, slow, "Label", "Slow motion", 28);
 
     GameObject& action = world.createObject("ActionButton", &canvas);
-    place(action, {1, 0}, {-120, 80}, {180, 70});
+    placeRect(action, {1, 0}, {-120, 80}, {180, 70});
     auto& actionImage = action.addComponent<Image>();
     actionImage.color = {0.8f, 0.5f, 0.2f, 1};
     auto& actionButton = action.addComponent<Button>();
@@ -154,9 +134,9 @@ void buildSandboxScene(World& world) {
     actionButton.onClick.add([owner] {
         if (auto* c = owner.get()) c->pressAction();
     });
-    label(world, action, "Label", "Action", 28);
+    addLabel(world, action, "Label", "Action", 28);
 
-    controller.pulseLabel = &label(world, canvas, "PulseCount", "Pulses: 0", 32);
+    controller.pulseLabel = &addLabel(world, canvas, "PulseCount", "Pulses: 0", 32);
     auto* countRect = controller.pulseLabel->gameObject().getComponent<RectTransform>();
     countRect->anchorMin = {0, 0.66f};
     countRect->anchorMax = {1, 0.74f};

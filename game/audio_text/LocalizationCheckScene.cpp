@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/LocalizedText.h"
@@ -17,31 +18,16 @@ namespace wr {
 
 namespace {
 
-RectTransform& place(GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
-    auto& rect = o.addComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
 // A label that fills its parent and is filled from `key`.
 GameObject& localizedLabel(World& world, GameObject& parent, const std::string& name, const char* key, int size) {
-    GameObject& o = world.createObject(name, &parent);
-    auto& rect = o.addComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    auto& text = o.addComponent<Text>();
-    text.fontSize = size;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
+    GameObject& o = addLabel(world, parent, name, "", size).gameObject();
     o.addComponent<LocalizedText>().key = key;
     return o;
 }
 
 Button& button(World& world, GameObject& parent, const std::string& name, Vec2 position, Color colour) {
     GameObject& o = world.createObject(name, &parent);
-    place(o, {0.5f, 0.5f}, position, {240, 64});
+    placeRect(o, {0.5f, 0.5f}, position, {240, 64});
     auto& image = o.addComponent<Image>();
     image.color = colour;
     auto& pressed = o.addComponent<Button>();
@@ -61,14 +47,14 @@ void buildLocalizationCheckScene(World& world) {
     scaler.matchWidthOrHeight = 0.5f;
 
     GameObject& title = world.createObject("TitleArea", &canvas);
-    place(title, {0.5f, 1}, {0, -80}, {800, 80});
+    placeRect(title, {0.5f, 1}, {0, -80}, {800, 80});
     localizedLabel(world, title, "Title", LocalizationKeys::PLAY, 48);
     GameObject& message = world.createObject("MessageArea", &canvas);
-    place(message, {0.5f, 1}, {0, -200}, {900, 120});
+    placeRect(message, {0.5f, 1}, {0, -200}, {900, 120});
     localizedLabel(world, message, "Message", LocalizationKeys::WELCOME_BONUS, 28);
 
     GameObject& panel = world.createObject("SettingsPanel", &canvas);
-    place(panel, {0.5f, 0.5f}, {0, 0}, {600, 300});
+    placeRect(panel, {0.5f, 0.5f}, {0, 0}, {600, 300});
     panel.addComponent<Image>().color = {0.1f, 0.1f, 0.15f, 0.9f};
     localizedLabel(world, panel, "Title", LocalizationKeys::LANGUAGE, 36);
     panel.setActive(false);

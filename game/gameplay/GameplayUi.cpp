@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/audio_text/LocalizedText.h"
 
 namespace wr {
@@ -30,37 +31,22 @@ GameObject& makeCanvas(World& world, const std::string& name, int sortOrder) {
 GameObject& makePanel(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                       Color color) {
     GameObject& panel = world.createObject(name, &parent);
-    auto& rect = panel.addComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
+    placeRect(panel, anchor, position, size);
     panel.addComponent<Image>().color = color;
     return panel;
 }
 
 GameObject& makeCover(World& world, GameObject& parent, const std::string& name, Color color) {
     GameObject& cover = world.createObject(name, &parent);
-    auto& rect = cover.addComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
+    stretchRect(cover);
     cover.addComponent<Image>().color = color;
     return cover;
 }
 
 Text& makeLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize,
                 const std::string& key) {
-    GameObject& o = world.createObject(name, &parent);
-    auto& rect = o.addComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
-    auto& text = o.addComponent<Text>();
-    text.text = words;
-    text.fontSize = fontSize;
-    text.alignment = TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
-    if (!key.empty()) o.addComponent<LocalizedText>().key = key;
+    Text& text = addLabel(world, parent, name, words, fontSize);
+    if (!key.empty()) text.gameObject().addComponent<LocalizedText>().key = key;
     return text;
 }
 

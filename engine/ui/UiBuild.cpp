@@ -1,0 +1,36 @@
+#include "engine/ui/UiBuild.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace wr {
+
+RectTransform& placeRect(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
+RectTransform& stretchRect(GameObject& object) {
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    return rect;
+}
+
+Text& addLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize) {
+    GameObject& o = world.createObject(name, &parent);
+    stretchRect(o);
+    auto& text = o.addComponent<Text>();
+    text.text = words;
+    text.fontSize = fontSize;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    return text;
+}
+
+} // namespace wr
