@@ -7,7 +7,9 @@ namespace wr {
 
 // Holds the frame rate at a cap. With vsync the swap already waits for the display and the
 // pacer only tops up when the display is faster than the cap; without it, it sleeps out
-// the rest of each frame. A frame that ran late is not made up for by shorter ones.
+// the rest of each frame. Frames are due one cap apart, counted from when the previous one
+// was due, so late wake-ups do not add up; a frame that ran late is not made up for by
+// shorter ones.
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
