@@ -90,6 +90,9 @@ struct LocalizationKeys {
     static constexpr const char* MORE_TIME = "more_time";
     static constexpr const char* SKIP = "skip";
     static constexpr const char* MOUNT = "mount";
+    static constexpr const char* RATE_US_QUESTION = "rate_us_question";
+    static constexpr const char* YES = "yes";
+    static constexpr const char* NO = "no";
 
     static constexpr std::array ALL{WAVE_TEXT,
                                     QUEST_MODE,
@@ -154,7 +157,10 @@ struct LocalizationKeys {
                                     REVIVE,
                                     MORE_TIME,
                                     SKIP,
-                                    MOUNT};
+                                    MOUNT,
+                                    RATE_US_QUESTION,
+                                    YES,
+                                    NO};
 };
 
 } // namespace wr

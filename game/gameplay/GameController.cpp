@@ -95,6 +95,9 @@ void GameController::start() {
 }
 
 void GameController::startRoamingGame() {
+    // The end scene's next-level button reads this after any game; a roaming or free game
+    // plays no level, so it must not hand on an earlier level game's index.
+    lastPlayedLevel = selectedLevel;
     const auto& places = roamingInfo.transformInfo;
     if (places.empty()) {
         log().write(

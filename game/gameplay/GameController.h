@@ -32,8 +32,8 @@ public:
     WR_COMPONENT_TYPE
 
     static SceneInstance<GameController> Instance;
-    // The level of the last level game set up; stays readable after the gameplay scene has
-    // gone, for the end scene's next-level button.
+    // The level of the last game set up (0 after a roaming or free game); stays readable
+    // after the gameplay scene has gone, for the end scene's next-level button.
     static inline int lastPlayedLevel = 0;
 
     std::vector<LevelInfo> levelInfo; // indexed by level number

@@ -6,7 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/GameplayUi.h"
+#include "game/gameplay/PauseScreen.h"
+#include "game/ui/GameUi.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/Test.h"
 #include "game/ui/UpdateLogInText.h"
@@ -35,15 +36,6 @@ std::function<void()> bind(GameController& controller, void (GameController::*op
     const Ref<GameController> owner(&controller);
     return [owner, operation] {
         if (GameController* c = owner.get()) (c->*operation)();
-    };
-}
-
-// A click reaches the component only while it lives.
-template <typename C, typename... Args>
-std::function<void()> bindTo(C& component, void (C::*operation)(Args...), Args... args) {
-    const Ref<C> owner(&component);
-    return [owner, operation, args...] {
-        if (C* c = owner.get()) (c->*operation)(args...);
     };
 }
 
@@ -86,6 +78,8 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
                 rider->startMounting();
         },
         K::MOUNT);
+
+    buildPauseScreen(world, canvas);
 }
 
 void buildDebugCanvas(World& world, bool shown) {

@@ -28,7 +28,9 @@ void AnimateText::update() {
         transform().setPosition(transform().position() + transform().up() * (moveSpeed * dt));
     alphaValue -= dt;
     if (Text* text = txt.get()) text->color = Color{1, 1, 1, std::max(alphaValue, 0.0f)};
-    if (alphaValue < 0) gameObject().setActive(false);
+    // At most 0, as the early return above: frame times that sum exactly to the start
+    // opacity land on 0, and the text would stay, invisible, for good.
+    if (alphaValue <= 0) gameObject().setActive(false);
 }
 
 void AnimateText::onDisable() {

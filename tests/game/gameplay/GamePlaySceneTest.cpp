@@ -3,7 +3,6 @@
 #include "engine/ui/Text.h"
 #include "engine/visual/RenderSettings.h"
 #include "game/audio_text/LocalizationManager.h"
-#include "game/gameplay/GameCompleteScene.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayScenes.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
@@ -83,8 +82,8 @@ TEST_F(GamePlayScene, AFreshStoreWinsTheFirstLevelByRidingAndKilling) {
     EXPECT_EQ(LevelSelectionPrefs::CurrentLevel(world.prefs()), 1);
     EXPECT_EQ(world.prefs().getInt(P::GAME_ENDED_SCREEN, -1), 0);
     EXPECT_EQ(GameController::lastPlayedLevel, 0);
-    Text* outcome = world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>();
-    EXPECT_EQ(outcome->text, "Level complete!");
+    EXPECT_TRUE(world.find("Canvas/GameCompleteScreen")->activeSelf());
+    EXPECT_EQ(world.find("Canvas/GameCompleteScreen/Title/Text")->getComponent<Text>()->text, "Level complete!");
 }
 
 TEST_F(GamePlayScene, LevelTextsAreLookedUpInTheSavedLanguage) {
@@ -175,7 +174,8 @@ TEST_F(GamePlayScene, TheFailurePanelsButtonsLeadToTheEndScene) {
     run(world, 1.1);
     EXPECT_EQ(world.activeScene(), P::GAME_COMPLETE_SCENE_NAME);
     EXPECT_EQ(world.prefs().getInt(P::GAME_ENDED_SCREEN, -1), 1);
-    EXPECT_EQ(world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>()->text, "Level failed");
+    EXPECT_TRUE(world.find("Canvas/GameFailedScreen")->activeSelf());
+    EXPECT_EQ(world.find("Canvas/GameFailedScreen/Title/Text")->getComponent<Text>()->text, "Level failed");
 }
 
 TEST_F(GamePlayScene, TheTimesUpPanelsButtonsGiveTimeOrEndTheGame) {
@@ -188,25 +188,18 @@ TEST_F(GamePlayScene, TheTimesUpPanelsButtonsGiveTimeOrEndTheGame) {
     click("Canvas/TimesUpScreen/SkipButton");
     run(world, 1.1);
     EXPECT_EQ(world.prefs().getInt(P::GAME_ENDED_SCREEN, -1), 2);
-    EXPECT_EQ(world.find("Canvas/Panel/Outcome/Text")->getComponent<Text>()->text, "Time's up!");
+    EXPECT_TRUE(world.find("Canvas/TimesUpScreen")->activeSelf());
+    EXPECT_EQ(world.find("Canvas/TimesUpScreen/Title/Text")->getComponent<Text>()->text, "Time's up!");
 }
 
 TEST_F(GamePlayScene, TheEndScenesPlayAgainButtonLoadsTheGameAgain) {
     world.loadSceneNow(P::GAME_COMPLETE_SCENE_NAME);
+    world.frame(kFrame);
     world.time().setTimeScale(0);
-    click("Canvas/Panel/PlayAgainButton");
+    click("Canvas/GameCompleteScreen/RestartButton");
     world.frame(kFrame);
     EXPECT_EQ(world.activeScene(), P::GAME_PLAY_SCENE_NAME);
     EXPECT_EQ(world.time().timeScale(), 1.0f);
-}
-
-TEST(GameCompleteScene, NamesTheStoredOutcome) {
-    struct Case {
-        int stored;
-        const char* key;
-    };
-    for (auto c : {Case{0, "level_complete"}, Case{1, "level_failed"}, Case{2, "times_up"}, Case{7, ""}, Case{-1, ""}})
-        EXPECT_EQ(gameEndedScreenKey(c.stored), c.key) << c.stored;
 }
 
 } // namespace

@@ -72,6 +72,11 @@ TEST_F(AnimateTextTest, HiddenHalfwayItStillGoesBackToTheStart) {
     EXPECT_NEAR(rect.anchoredPosition.y, 40, 1e-4);
 }
 
+TEST_F(AnimateTextTest, FrameTimesSummingExactlyToTheStartOpacityStillHideIt) {
+    for (int i = 0; i < 4; ++i) world.frame(0.25);
+    EXPECT_FALSE(label.activeSelf());
+}
+
 TEST_F(AnimateTextTest, AFadedTextNoLongerMoves) {
     animate->alphaValue = 0;
     frames(3);

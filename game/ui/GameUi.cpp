@@ -1,4 +1,4 @@
-#include "game/gameplay/GameplayUi.h"
+#include "game/ui/GameUi.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"

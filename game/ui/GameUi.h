@@ -2,9 +2,11 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/core/Object.h"
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace wr {
 
@@ -13,7 +15,7 @@ class GameObject;
 class Text;
 class World;
 
-// Small builders for the gameplay scenes' UI: a scaled screen canvas, panels, labels and
+// Small builders for the game's screens: a scaled screen canvas, panels, labels and
 // buttons, laid out in a 1280 by 720 reference screen.
 GameObject& makeCanvas(World& world, const std::string& name, int sortOrder = 0);
 // A tinted rectangle anchored at `anchor` (fractions of the parent), `size` in canvas units.
@@ -28,5 +30,14 @@ Text& makeLabel(World& world, GameObject& parent, const std::string& name, const
 // A button with a label; `onClick` runs on every click.
 Button& makeButton(World& world, GameObject& parent, const std::string& name, const std::string& words, Vec2 position,
                    std::function<void()> onClick, const std::string& key = {});
+
+// A click handler that reaches the component only while it lives.
+template <typename C, typename... Args>
+std::function<void()> bindTo(C& component, void (C::*operation)(Args...), std::type_identity_t<Args>... args) {
+    const Ref<C> owner(&component);
+    return [owner, operation, args...] {
+        if (C* c = owner.get()) (c->*operation)(args...);
+    };
+}
 
 } // namespace wr

@@ -1,0 +1,56 @@
+#include "game/gameplay/GamePlayButtonHandler.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/audio_text/SoundsManager.h"
+#include "game/state/PrefsConstants.h"
+
+namespace wr {
+
+namespace {
+void setActiveIfSet(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+void playButtonSound() {
+    if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
+}
+} // namespace
+
+WR_DEFINE_COMPONENT(GamePlayButtonHandler, op("restartButtonPressed", &GamePlayButtonHandler::restartButtonPressed),
+                    op("pauseButtonPressed", &GamePlayButtonHandler::pauseButtonPressed),
+                    op("resumeButtonPressed", &GamePlayButtonHandler::resumeButtonPressed),
+                    op("backToMainMenu", &GamePlayButtonHandler::backToMainMenu))
+
+void GamePlayButtonHandler::pauseButtonPressed() {
+    time().setTimeScale(kPausedTimeScale);
+    setActiveIfSet(pauseScreen, true);
+    world().module<Audio>().setVolume(0);
+    // The interstitial shown on pausing comes with the ad network manager.
+}
+
+void GamePlayButtonHandler::resumeButtonPressed() {
+    setActiveIfSet(pauseScreen, false);
+    world().module<Audio>().setVolume(1);
+    playButtonSound();
+    time().setTimeScale(1);
+}
+
+void GamePlayButtonHandler::restartButtonPressed() {
+    world().module<Audio>().setVolume(1);
+    setActiveIfSet(loadingImage, true);
+    time().setTimeScale(1);
+    playButtonSound();
+    world().loadScene(PrefsConstants::GAME_PLAY_SCENE_NAME);
+}
+
+void GamePlayButtonHandler::backToMainMenu() {
+    time().setTimeScale(1);
+    world().module<Audio>().setVolume(1);
+    playButtonSound();
+    setActiveIfSet(loadingImage, true);
+    world().loadScene(PrefsConstants::MAIN_MENU_SCENE_NAME);
+}
+
+} // namespace wr

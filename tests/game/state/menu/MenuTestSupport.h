@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wr::menutest {
+
+inline constexpr double kFrame = 1.0 / 60;
+
+inline WorldSettings withContent() {
+    WorldSettings settings;
+    const char* dir = std::getenv("WILDRIDE_CONTENT");
+    settings.contentDir = dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(WILDRIDE_TEST_CONTENT);
+    return settings;
+}
+
+// A world with the packaged content whose address opener only records what it was given.
+struct MenuWorld {
+    World world{withContent()};
+    std::vector<std::string> opened;
+
+    MenuWorld() {
+        world.module<Platform>().setLauncher([this](const std::vector<std::string>& arguments) {
+            opened.push_back(arguments.back());
+            return true;
+        });
+    }
+    void run(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
+    }
+    GameObject& at(const std::string& path) {
+        GameObject* o = world.find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    bool active(const std::string& path) {
+        GameObject* o = world.find(path);
+        return o && o->activeInHierarchy();
+    }
+    // Presses as a finger would: only a control that can be seen reacts.
+    void click(const std::string& path) {
+        GameObject& o = at(path);
+        ASSERT_TRUE(o.activeInHierarchy()) << path;
+        o.getComponent<Button>()->onClick();
+    }
+};
+
+} // namespace wr::menutest
