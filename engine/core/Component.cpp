@@ -23,21 +23,18 @@ void Component::lateUpdate() { skipsPhase_[kLateUpdate] = true; }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (destroyed_ || !object_->live_ || !object_->activeInHierarchy()) return;
-    if (enabled)
-        world().enableComponent(*this);
-    else
-        world().disableComponent(*this);
+    world().settle(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed() && object_->activeInHierarchy(); }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-    if (destroyed_ || !object_->activeInHierarchy()) {
+    if (destroyed() || !object_->activeInHierarchy()) {
         log().write("Routine not started: " + object_->path() + " is inactive");
         return {};
     }
-    return world().routines().start(std::move(routine), *this);
+    World::CallScope scope(world());
+    return world().routines().start(std::move(routine), *this, routineSlots_);
 }
 
 void Component::stopRoutine(RoutineHandle& handle) {
@@ -45,19 +42,21 @@ void Component::stopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::stopAllRoutines() { world().routines().stopAll(*this); }
+void Component::stopAllRoutines() { world().routines().stopAll(routineSlots_); }
 
 void Component::invoke(std::string_view operation, float delay) {
-    world().delayedCalls().schedule(*this, operation, delay, 0, false);
+    world().delayedCalls().schedule(*this, delayedCalls_, operation, delay, 0, false);
 }
 
 void Component::invokeRepeating(std::string_view operation, float delay, float rate) {
-    world().delayedCalls().schedule(*this, operation, delay, rate, true);
+    world().delayedCalls().schedule(*this, delayedCalls_, operation, delay, rate, true);
 }
 
-void Component::cancelInvoke(std::string_view operation) { world().delayedCalls().cancel(*this, operation); }
-void Component::cancelInvoke() { world().delayedCalls().cancelAll(*this); }
-bool Component::isInvoking(std::string_view operation) const { return world().delayedCalls().isPending(*this, operation); }
-bool Component::isInvoking() const { return world().delayedCalls().hasAny(*this); }
+void Component::cancelInvoke(std::string_view operation) { world().delayedCalls().cancel(delayedCalls_, operation); }
+void Component::cancelInvoke() { world().delayedCalls().cancelAll(delayedCalls_); }
+bool Component::isInvoking(std::string_view operation) const {
+    return world().delayedCalls().isPending(delayedCalls_, operation);
+}
+bool Component::isInvoking() const { return !delayedCalls_.empty(); }
 
 } // namespace wr

@@ -21,6 +21,16 @@ class Time;
 class Transform;
 class World;
 
+// Where a component is in its life. Only the world moves it from one to the next: awake
+// once, then onEnable and onDisable in turns, then onDestroy.
+enum class ComponentState : std::uint8_t {
+    Created,   // attached; awake has not run
+    Awake,     // awake ran; never enabled since
+    Enabled,   // onEnable ran and onDisable has not yet
+    Disabled,  // onDisable ran after an onEnable
+    Destroyed, // torn down; handles to it read empty
+};
+
 // Behaviour attached to a scene object. The world calls the lifecycle hooks in the order
 // of the engine contract; a component overrides the ones it needs.
 class Component : public Object {
@@ -33,9 +43,14 @@ public:
 
     virtual const ComponentType& type() const { return ComponentType::unnamed(); }
 
+    // The component's own wish; whether its onEnable has run is state().
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
+    // Enabled, not destroyed, and its object active with all its parents.
     bool isActiveAndEnabled() const;
+    ComponentState state() const { return state_; }
+    bool started() const { return started_; }
+    bool destroyed() const { return state_ == ComponentState::Destroyed; }
 
     // Timed routines, owned by this component: they stop when its object is deactivated or
     // destroyed, or when stopped here.
@@ -76,23 +91,20 @@ public:
     Resources& resources() const;
 
 private:
-    friend class GameObject;
     friend class World;
-    friend class RoutineScheduler;
-    friend class DelayedCalls;
 
     enum Phase : std::uint8_t { kUpdate, kFixedUpdate, kLateUpdate, kPhaseCount };
 
     GameObject* object_ = nullptr;
     bool enabled_ = true;
-    bool awoken_ = false;
     bool started_ = false;
-    bool enableCalled_ = false; // onEnable ran and onDisable has not yet
-    bool destroyed_ = false;
+    ComponentState state_ = ComponentState::Created;
     // A phase the component does not override is dropped from that phase's list after its
     // first call, so idle components cost nothing per frame.
     bool skipsPhase_[kPhaseCount] = {false, false, false};
     std::int32_t phaseSlot_[kPhaseCount] = {-1, -1, -1};
+    // The world's schedulers keep these for it, so stopping all of a component's work
+    // needs no search.
     std::vector<std::uint32_t> routineSlots_;
     std::vector<std::uint64_t> delayedCalls_;
 };

@@ -10,7 +10,8 @@
 
 namespace wr {
 
-void DelayedCalls::schedule(Component& target, std::string_view operation, float delay, float rate, bool repeating) {
+void DelayedCalls::schedule(Component& target, std::vector<std::uint64_t>& pending, std::string_view operation,
+                            float delay, float rate, bool repeating) {
     const Operation* op = target.type().find(operation);
     if (!op) {
         log_.write(fmt::format("Delayed call of {}.{} on {}: no such operation", target.type().name(), operation,
@@ -32,14 +33,14 @@ void DelayedCalls::schedule(Component& target, std::string_view operation, float
         }
     }
     const std::uint64_t id = nextId_++;
-    calls_.emplace(id, Call{Ref<Component>(&target), op, rateTicks});
-    target.delayedCalls_.push_back(id);
+    calls_.emplace(id, Call{Ref<Component>(&target), &pending, op, rateTicks});
+    pending.push_back(id);
     const Ticks wait = toTicks(delay);
     queue_.push(time_.scaledNow() + (wait > 0 ? wait : 0), time_.timerFrame(), id);
 }
 
-void DelayedCalls::cancel(Component& target, std::string_view operation) {
-    std::erase_if(target.delayedCalls_, [&](std::uint64_t id) {
+void DelayedCalls::cancel(std::vector<std::uint64_t>& pending, std::string_view operation) {
+    std::erase_if(pending, [&](std::uint64_t id) {
         auto it = calls_.find(id);
         if (it == calls_.end() || it->second.operation->name != operation) return false;
         calls_.erase(it);
@@ -47,23 +48,16 @@ void DelayedCalls::cancel(Component& target, std::string_view operation) {
     });
 }
 
-void DelayedCalls::cancelAll(Component& target) {
-    for (std::uint64_t id : target.delayedCalls_) calls_.erase(id);
-    target.delayedCalls_.clear();
+void DelayedCalls::cancelAll(std::vector<std::uint64_t>& pending) {
+    for (std::uint64_t id : pending) calls_.erase(id);
+    pending.clear();
 }
 
-bool DelayedCalls::isPending(const Component& target, std::string_view operation) const {
-    return std::any_of(target.delayedCalls_.begin(), target.delayedCalls_.end(), [&](std::uint64_t id) {
+bool DelayedCalls::isPending(const std::vector<std::uint64_t>& pending, std::string_view operation) const {
+    return std::any_of(pending.begin(), pending.end(), [&](std::uint64_t id) {
         auto it = calls_.find(id);
         return it != calls_.end() && it->second.operation->name == operation;
     });
-}
-
-bool DelayedCalls::hasAny(const Component& target) const { return !target.delayedCalls_.empty(); }
-
-void DelayedCalls::forget(Component& target, std::uint64_t id) {
-    calls_.erase(id);
-    std::erase(target.delayedCalls_, id);
 }
 
 void DelayedCalls::fireDue() {
@@ -84,8 +78,10 @@ void DelayedCalls::fireDue() {
             const Ticks next = due + rate;
             const bool dueAgainNow = next <= time_.scaledNow();
             queue_.push(next, dueAgainNow ? time_.frameCount() - 1 : time_.frameCount(), id);
-        } else
-            forget(*target, id);
+        } else {
+            std::erase(*it->second.pending, id);
+            calls_.erase(it);
+        }
         try {
             op->invoke(*target, {});
         } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace wr {
 
@@ -21,11 +22,12 @@ class DelayedCalls {
 public:
     DelayedCalls(const Time& time, Log& log) : time_(time), log_(log) {}
 
-    void schedule(Component& target, std::string_view operation, float delay, float rate, bool repeating);
-    void cancel(Component& target, std::string_view operation);
-    void cancelAll(Component& target);
-    bool isPending(const Component& target, std::string_view operation) const;
-    bool hasAny(const Component& target) const;
+    // `pending` is the target's list of its calls, kept here for it.
+    void schedule(Component& target, std::vector<std::uint64_t>& pending, std::string_view operation, float delay,
+                  float rate, bool repeating);
+    void cancel(std::vector<std::uint64_t>& pending, std::string_view operation);
+    void cancelAll(std::vector<std::uint64_t>& pending);
+    bool isPending(const std::vector<std::uint64_t>& pending, std::string_view operation) const;
 
     void fireDue();
     std::size_t pendingCount() const { return calls_.size(); }
@@ -33,10 +35,10 @@ public:
 private:
     struct Call {
         Ref<Component> target;
+        std::vector<std::uint64_t>* pending; // the target's list; read only while the target lives
         const Operation* operation;
         Ticks rate; // 0: once
     };
-    void forget(Component& target, std::uint64_t id);
 
     const Time& time_;
     Log& log_;

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,13 @@
 namespace wr {
 
 class World;
+
+// Where an object is in its life; only the world moves it on.
+enum class ObjectState : std::uint8_t {
+    Building,   // made inside an open build: its components wake when the build closes
+    Live,       // lifecycle calls are made for it
+    Destroying, // marked for destruction, or being torn down
+};
 
 // A node of a scene's tree: name, tag, layer, an own active flag, a transform, children
 // and components. Objects are made and destroyed through the World.
@@ -32,6 +40,7 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
+    ObjectState state() const { return state_; }
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void setActive(bool active);
@@ -58,13 +67,13 @@ public:
     template <typename T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
     template <typename T>
     void getComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
     }
     // This object first, then its descendants depth first.
     template <typename T>
@@ -98,19 +107,16 @@ public:
 
 private:
     friend class World;
-    friend class Component;
 
     void attach(std::unique_ptr<Component> component);
-    void propagateActive(bool becameActive);
 
     World& world_;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    ObjectState state_ = ObjectState::Building;
     bool activeSelf_ = true;
-    bool live_ = false;        // built: lifecycle calls are made for it from now on
-    bool destroying_ = false;  // marked for destruction at the end of the frame
     bool survivesLoads_ = false;
 };
 

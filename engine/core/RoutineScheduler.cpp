@@ -21,7 +21,7 @@ RoutineScheduler::~RoutineScheduler() {
         if (slot.live && slot.top) slot.top.destroy();
 }
 
-RoutineHandle RoutineScheduler::start(Routine routine, Component& owner) {
+RoutineHandle RoutineScheduler::start(Routine routine, Component& owner, std::vector<std::uint32_t>& ownerSlots) {
     Routine::Handle top = routine.release();
     if (!top) return {};
     std::uint32_t index;
@@ -35,10 +35,11 @@ RoutineHandle RoutineScheduler::start(Routine routine, Component& owner) {
     Slot& slot = slots_[index];
     slot.top = top;
     slot.owner = &owner;
+    slot.ownerSlots = &ownerSlots;
     slot.live = true;
     slot.stopRequested = false;
-    slot.ownerIndex = static_cast<std::uint32_t>(owner.routineSlots_.size());
-    owner.routineSlots_.push_back(index);
+    slot.ownerIndex = static_cast<std::uint32_t>(ownerSlots.size());
+    ownerSlots.push_back(index);
     top.promise().scheduler = this;
     top.promise().slot = index;
 
@@ -62,9 +63,10 @@ void RoutineScheduler::stop(RoutineHandle handle) {
         release(handle.slot);
 }
 
-void RoutineScheduler::stopAll(const Component& owner) {
+void RoutineScheduler::stopAll(const std::vector<std::uint32_t>& ownerSlots) {
+    if (ownerSlots.empty()) return;
     // Copy: release() edits the owner's list.
-    const std::vector<std::uint32_t> owned = owner.routineSlots_;
+    const std::vector<std::uint32_t> owned = ownerSlots;
     for (std::uint32_t index : owned) stop({index, slots_[index].generation});
 }
 
@@ -122,9 +124,8 @@ void RoutineScheduler::release(std::uint32_t index) {
     Slot& slot = slots_[index];
     assert(slot.live);
     Routine::Handle top = slot.top;
-    Component* owner = slot.owner;
 
-    auto& list = owner->routineSlots_;
+    auto& list = *slot.ownerSlots;
     const std::uint32_t pos = slot.ownerIndex;
     list[pos] = list.back();
     slots_[list[pos]].ownerIndex = pos;
@@ -133,6 +134,7 @@ void RoutineScheduler::release(std::uint32_t index) {
     slot.live = false;
     slot.top = {};
     slot.owner = nullptr;
+    slot.ownerSlots = nullptr;
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
     freeSlots_.push_back(index);

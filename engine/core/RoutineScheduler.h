@@ -23,9 +23,10 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Runs the routine up to its first wait. The handle is empty if it finished at once.
-    RoutineHandle start(Routine routine, Component& owner);
+    // `ownerSlots` is the owner's list of its routines, kept here for it.
+    RoutineHandle start(Routine routine, Component& owner, std::vector<std::uint32_t>& ownerSlots);
     void stop(RoutineHandle handle);
-    void stopAll(const Component& owner);
+    void stopAll(const std::vector<std::uint32_t>& ownerSlots);
     bool isRunning(RoutineHandle handle) const;
 
     // The routine phase of a frame.
@@ -42,6 +43,7 @@ private:
     struct Slot {
         Routine::Handle top;
         Component* owner = nullptr;
+        std::vector<std::uint32_t>* ownerSlots = nullptr;
         std::uint32_t generation = 1;
         std::uint32_t ownerIndex = 0; // position in the owner's list of routines
         bool live = false;

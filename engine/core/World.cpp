@@ -20,13 +20,22 @@ World::World(WorldSettings settings, const std::function<void(Log&)>& wireLog)
 
 World::~World() {
     // Components may reach modules while they are torn down, so objects go first.
-    for (auto& root : roots_) teardown(*root, true);
+    for (auto& root : roots_) teardown(*root);
     roots_.clear();
     modules_.clear();
     moduleIndex_.clear();
 }
 
 void World::frame(double realSeconds) {
+    if (inFrame_ || callDepth_ > 0) {
+        log_.write("World::frame refused: a frame or a component's call is already running");
+        return;
+    }
+    inFrame_ = true;
+    struct LeaveFrame {
+        bool& inFrame;
+        ~LeaveFrame() { inFrame = false; }
+    } leave{inFrame_};
     time_.beginFrame(realSeconds);
     flushStarts();
     // Modules are walked by index here and below: a hook may create another module.
@@ -51,6 +60,7 @@ void World::frame(double realSeconds) {
         pendingScene_.reset();
         applySceneLoad(name);
     }
+    inFrame_ = false;
     prefs_->commitFrame();
     time_.endFrame();
 }
@@ -74,6 +84,7 @@ void World::loadScene(std::string_view name) {
 }
 
 bool World::loadSceneNow(std::string_view name) {
+    if (refuseWhileWalking(fmt::format("loadSceneNow of {}", name), "use loadScene")) return false;
     if (!hasScene(name)) {
         log_.write(fmt::format("Scene not found: {}", name));
         return false;
@@ -90,10 +101,14 @@ void World::applySceneLoad(const std::string& name) {
     std::vector<GameObject*> leaving;
     for (auto& root : roots_)
         if (!root->survivesLoads_) leaving.push_back(root.get());
-    for (GameObject* object : leaving) teardown(*object, true);
+    for (GameObject* object : leaving) teardown(*object);
+    if (strays_ > 0)
+        for (GameObject* object : leaving) teardown(*object);
+    strays_ = 0;
     // One pass over the roots; freeing them one by one would search the list each time.
     std::vector<std::unique_ptr<GameObject>> kept, freed;
-    for (auto& root : roots_) (root->destroying_ && !root->survivesLoads_ ? freed : kept).push_back(std::move(root));
+    for (auto& root : roots_)
+        (root->state_ == ObjectState::Destroying && !root->survivesLoads_ ? freed : kept).push_back(std::move(root));
     roots_ = std::move(kept);
     freed.clear();
 
@@ -118,7 +133,14 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
         parent->children_.push_back(std::move(owned));
     else
         roots_.push_back(std::move(owned));
-    if (buildDepth_ > 0)
+    if (teardownDepth_ > 0 && inTeardown(parent)) {
+        // Its parent may already be past the point where children are torn down; it never
+        // comes to life and goes with the parent.
+        log_.write(fmt::format("Object {} never wakes: it was made under {} while that is being destroyed",
+                               object.name, parent->path()));
+        object.state_ = ObjectState::Destroying;
+        ++strays_;
+    } else if (buildDepth_ > 0)
         pendingWake_.emplace_back(&object);
     else
         wake(object);
@@ -142,51 +164,96 @@ GameObject& World::instantiate(const ObjectTemplate& objectTemplate, Vec3 positi
 }
 
 void World::endBuild() {
+    if (buildDepth_ == 0) {
+        log_.write("World::endBuild refused: no build is open");
+        return;
+    }
     if (--buildDepth_ > 0) return;
     // In creation order, so a parent wakes before its children. Objects made by these
     // callbacks wake as they are made.
     std::vector<Ref<GameObject>> batch;
     batch.swap(pendingWake_);
     for (auto& ref : batch)
-        if (GameObject* object = ref.get(); object && !object->destroying_) wake(*object);
+        if (GameObject* object = ref.get(); object && object->state_ == ObjectState::Building) wake(*object);
 }
 
-// Runs awake for each component, then onEnable, of an object that has just become live.
+bool World::shouldBeAwake(const Component& c) {
+    return c.state_ != ComponentState::Destroyed && c.object_->state_ == ObjectState::Live &&
+           c.object_->activeInHierarchy();
+}
+
+bool World::shouldBeEnabled(const Component& c) { return c.enabled_ && shouldBeAwake(c); }
+
 void World::wake(GameObject& object) {
-    object.live_ = true;
-    if (!object.activeInHierarchy()) return;
-    for (std::size_t i = 0; i < object.components_.size(); ++i) awakeComponent(*object.components_[i]);
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        if (c.enabled_ && object.activeInHierarchy()) enableComponent(c);
+    object.state_ = ObjectState::Live;
+    settleComponents(object);
+}
+
+void World::settle(Component& c) {
+    if (c.state_ == ComponentState::Destroyed) return;
+    if (c.object_->state_ == ObjectState::Destroying) {
+        // Added to, or asked of, an object on its way out: nothing opens any more, though
+        // a component switched off still gets its onDisable at once.
+        if (c.state_ == ComponentState::Enabled && !c.isActiveAndEnabled()) disable(c);
+        if (teardownDepth_ > 0) ++strays_;
+        return;
+    }
+    if (c.state_ == ComponentState::Created) {
+        if (!shouldBeAwake(c)) return;
+        awaken(c);
+    }
+    // Asked again after each hook: the hook may have changed the answer.
+    if (shouldBeEnabled(c)) {
+        if (c.state_ != ComponentState::Enabled) enable(c);
+    } else if (c.state_ == ComponentState::Enabled) {
+        disable(c);
     }
 }
 
-void World::awakeComponent(Component& component) {
-    if (component.awoken_ || component.destroyed_) return;
-    component.awoken_ = true;
-    callSafely(component, "awake", &Component::awake);
+// Every awake of the object runs before any of its onEnables.
+void World::settleComponents(GameObject& object) {
+    if (object.state_ != ObjectState::Live) return;
+    auto& list = object.components_;
+    // Indexed, not iterated: the hooks may add components, which are settled as they come.
+    if (object.activeInHierarchy())
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (Component& c = *list[i]; c.state_ == ComponentState::Created && shouldBeAwake(c)) awaken(c);
+    for (std::size_t i = 0; i < list.size(); ++i) settle(*list[i]);
+    // Routines belong to the object being active: they stop for good when it is not.
+    if (!object.activeInHierarchy())
+        for (std::size_t i = 0; i < list.size(); ++i) routines_.stopAll(list[i]->routineSlots_);
 }
 
-void World::enableComponent(Component& component) {
-    if (component.enableCalled_ || component.destroyed_ || !component.awoken_) return;
-    component.enableCalled_ = true;
-    callSafely(component, "onEnable", &Component::onEnable);
-    if (!component.enableCalled_) return; // it disabled itself
-    addToPhases(component);
-    if (!component.started_) pendingStart_.emplace_back(&component);
+void World::settle(GameObject& object) {
+    if (object.state_ != ObjectState::Live) return;
+    settleComponents(object);
+    // A child that is inactive itself is unaffected by its parent's change.
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        if (GameObject& child = *object.children_[i]; child.activeSelf_) settle(child);
 }
 
-void World::disableComponent(Component& component) {
-    if (!component.enableCalled_) return;
-    component.enableCalled_ = false;
-    removeFromPhases(component);
-    callSafely(component, "onDisable", &Component::onDisable);
+void World::awaken(Component& c) {
+    c.state_ = ComponentState::Awake;
+    callHook(c, "awake", &Component::awake);
+}
+
+void World::enable(Component& c) {
+    c.state_ = ComponentState::Enabled;
+    callHook(c, "onEnable", &Component::onEnable);
+    if (c.state_ != ComponentState::Enabled) return; // it was disabled from inside its onEnable
+    addToPhases(c);
+    if (!c.started_) pendingStart_.emplace_back(&c);
+}
+
+void World::disable(Component& c) {
+    c.state_ = ComponentState::Disabled;
+    removeFromPhases(c);
+    callHook(c, "onDisable", &Component::onDisable);
 }
 
 void World::startComponent(Component& component) {
     component.started_ = true;
-    callSafely(component, "start", &Component::start);
+    callHook(component, "start", &Component::start);
 }
 
 void World::flushStarts() {
@@ -194,17 +261,24 @@ void World::flushStarts() {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStart_);
         for (auto& ref : batch)
-            if (Component* c = ref.get(); c && !c->started_ && c->enableCalled_) startComponent(*c);
+            if (Component* c = ref.get(); c && !c->started_ && c->state_ == ComponentState::Enabled) startComponent(*c);
     }
 }
 
-void World::callSafely(Component& component, const char* hook, void (Component::*method)()) {
+void World::callHook(Component& component, const char* hook, void (Component::*method)()) {
+    CallScope scope(*this);
     try {
         (component.*method)();
     } catch (const std::exception& e) {
         log_.write(fmt::format("Exception in {}.{} on {}: {}", component.type().name(), hook,
                                component.gameObject().path(), e.what()));
     }
+}
+
+bool World::refuseWhileWalking(std::string_view what, std::string_view instead) {
+    if (!walking()) return false;
+    log_.write(fmt::format("{} refused inside a frame or a component's call; {}", what, instead));
+    return true;
 }
 
 void World::runPhase(Phase phase) {
@@ -277,15 +351,20 @@ void World::destroy(GameObject& object, float delay) {
         delayedDestroys_.push(time_.scaledNow() + toTicks(delay), time_.frameCount(), Ref<GameObject>(&object));
         return;
     }
-    if (object.destroying_) return;
-    object.destroying_ = true;
+    if (object.state_ == ObjectState::Destroying) return;
+    object.state_ = ObjectState::Destroying;
     markedForDestroy_.emplace_back(&object);
 }
 
 void World::destroy(Component& component) { componentsToDestroy_.emplace_back(&component); }
 
 void World::destroyImmediate(GameObject& object) {
-    teardown(object, true);
+    if (refuseWhileWalking(fmt::format("destroyImmediate of {}", object.path()),
+                           "it is destroyed at the end of the frame instead")) {
+        destroy(object);
+        return;
+    }
+    teardown(object);
     freeObject(object);
 }
 
@@ -303,42 +382,49 @@ void World::destroyMarked() {
             Component* c = ref.get();
             if (!c) continue;
             GameObject& owner = c->gameObject();
-            teardownComponent(*c, owner.live_);
+            teardownComponent(*c, true);
             std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         std::vector<Ref<GameObject>> objects;
         objects.swap(markedForDestroy_);
         for (auto& ref : objects)
             if (GameObject* o = ref.get()) {
-                teardown(*o, true);
+                teardown(*o);
                 freeObject(*o);
             }
     }
 }
 
-void World::teardown(GameObject& object, bool runCallbacks) {
-    const bool callbacks = runCallbacks && object.live_;
-    object.destroying_ = true;
-    for (std::size_t i = 0; i < object.components_.size(); ++i) teardownComponent(*object.components_[i], callbacks);
-    for (std::size_t i = 0; i < object.children_.size(); ++i) teardown(*object.children_[i], runCallbacks);
+void World::teardown(GameObject& object) {
+    ++teardownDepth_;
+    object.state_ = ObjectState::Destroying;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) teardownComponent(*object.components_[i], true);
+    for (std::size_t i = 0; i < object.children_.size(); ++i) teardown(*object.children_[i]);
     object.cutLifeline();
+    --teardownDepth_;
 }
 
+// Only the hooks whose opening the component got are closed: onDisable after an onEnable,
+// onDestroy after an awake.
 void World::teardownComponent(Component& component, bool runCallbacks) {
-    if (component.destroyed_) return;
+    if (component.state_ == ComponentState::Destroyed) return;
     if (runCallbacks) {
-        disableComponent(component);
-        if (component.awoken_) callSafely(component, "onDestroy", &Component::onDestroy);
+        if (component.state_ == ComponentState::Enabled) disable(component);
+        if (component.state_ != ComponentState::Created) callHook(component, "onDestroy", &Component::onDestroy);
     }
     removeFromPhases(component);
-    component.enableCalled_ = false;
-    component.destroyed_ = true;
-    routines_.stopAll(component);
-    delayedCalls_.cancelAll(component);
+    component.state_ = ComponentState::Destroyed;
+    routines_.stopAll(component.routineSlots_);
+    delayedCalls_.cancelAll(component.delayedCalls_);
     component.cutLifeline();
 }
 
 void World::freeObject(GameObject& object) {
+    // Whatever was added to the tree while it was torn down goes too, before it is freed.
+    if (strays_ > 0) {
+        teardown(object);
+        strays_ = 0;
+    }
     // Frees the object, its children and their components.
     detach(object);
 }
@@ -351,11 +437,55 @@ std::unique_ptr<GameObject> World::detach(GameObject& object) {
     return owned;
 }
 
+void World::attach(GameObject& object, std::unique_ptr<Component> component) {
+    component->object_ = &object;
+    Component& c = *component;
+    object.components_.push_back(std::move(component));
+    settle(c);
+}
+
+bool World::inTeardown(const GameObject* object) const {
+    for (; object; object = object->parent_)
+        if (object->state_ == ObjectState::Destroying) return true;
+    return false;
+}
+
+void World::reparent(GameObject& object, GameObject* newParent, bool keepWorldPose) {
+    if (newParent == object.parent_) return;
+    for (GameObject* p = newParent; p; p = p->parent_)
+        if (p == &object) return; // would make a cycle
+    // A tree being torn down is walked by index; moving an object in or out of it would
+    // make the walk skip one, which would then be freed without its hooks.
+    if (teardownDepth_ > 0 && (inTeardown(&object) || inTeardown(newParent))) {
+        log_.write(fmt::format("Moving {} under {} refused: it is part of a tree being destroyed", object.path(),
+                               newParent ? newParent->path() : std::string("the top")));
+        return;
+    }
+    Transform& transform = object.transform_;
+    const Vec3 worldPos = transform.position();
+    const Quat worldRot = transform.rotation();
+    const Vec3 worldScale = transform.lossyScale();
+    const bool wasActive = object.activeInHierarchy();
+
+    std::unique_ptr<GameObject> self = detach(object);
+    object.parent_ = newParent;
+    (newParent ? newParent->children_ : roots_).push_back(std::move(self));
+    if (keepWorldPose) {
+        transform.setPosition(worldPos);
+        transform.setRotation(worldRot);
+        const Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3::one();
+        auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+        transform.localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                                safeDiv(worldScale.z, parentScale.z)};
+    }
+    if (wasActive != object.activeInHierarchy()) settle(object);
+}
+
 GameObject* World::find(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (auto& root : roots_) {
-        if (root->name != rootName || root->destroying_) continue;
+        if (root->name != rootName || root->state_ == ObjectState::Destroying) continue;
         if (slash == std::string_view::npos) return root.get();
         if (GameObject* found = root->find(path.substr(slash + 1))) return found;
     }
@@ -373,7 +503,7 @@ void World::forEachObject(const std::function<void(GameObject&)>& visit) const {
 GameObject* World::findWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
     forEachObject([&](GameObject& o) {
-        if (!found && o.tag == tag && o.activeInHierarchy() && !o.destroying_) found = &o;
+        if (!found && o.tag == tag && o.activeInHierarchy() && o.state_ != ObjectState::Destroying) found = &o;
     });
     return found;
 }
@@ -381,7 +511,7 @@ GameObject* World::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     forEachObject([&](GameObject& o) {
-        if (o.tag == tag && o.activeInHierarchy() && !o.destroying_) found.push_back(&o);
+        if (o.tag == tag && o.activeInHierarchy() && o.state_ != ObjectState::Destroying) found.push_back(&o);
     });
     return found;
 }

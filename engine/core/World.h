@@ -63,7 +63,8 @@ public:
     std::vector<std::string> sceneNames() const;
     // Loads at the end of the current frame.
     void loadScene(std::string_view name);
-    // Loads at once; for the runner and tests, between frames.
+    // Loads at once; for the runner and tests, between frames. Refused (false, with a log
+    // line) inside a frame or a component's call: use loadScene there.
     bool loadSceneNow(std::string_view name);
     const std::string& activeScene() const { return activeScene_; }
     Event<const std::string&> sceneLoaded;
@@ -74,7 +75,8 @@ public:
     // At the end of this frame, or `delay` seconds of scaled time from now.
     void destroy(GameObject& object, float delay = 0);
     void destroy(Component& component);
-    // At once: for tools and tests between frames, never from a component's frame call.
+    // At once: for tools and tests between frames. Asked for inside a frame or a component's
+    // call, it is refused with a log line and the object goes at the end of the frame.
     void destroyImmediate(GameObject& object);
     void dontDestroyOnLoad(GameObject& object);
 
@@ -120,29 +122,65 @@ public:
     std::size_t objectCount() const;
     std::size_t updatingCount() const;
 
-private:
-    friend class GameObject;
-    friend class Component;
+    // The one entry for lifecycle changes: brings a component, or an object with its
+    // components and descendants, in line with what their flags now ask (awake once,
+    // then onEnable or onDisable), calling only the hooks that are owed. GameObject and
+    // Component call it when a flag or the tree changes; calling it again changes nothing.
+    void settle(Component& component);
+    void settle(GameObject& object);
 
+    // Whether the component should have had its onEnable now: enabled itself, not
+    // destroyed, on a live object that is active with all its parents. Every transition
+    // is decided by this test.
+    static bool shouldBeEnabled(const Component& component);
+
+    // Inside a frame, or inside a component's hook or message: the tree is being walked.
+    bool walking() const { return inFrame_ || callDepth_ > 0; }
+
+    // Held around a call into a component from outside the frame (a message, a routine's
+    // first steps), so that a call which would tear the tree down under it is refused.
+    class CallScope {
+    public:
+        explicit CallScope(World& world) : world_(world) { ++world_.callDepth_; }
+        ~CallScope() { --world_.callDepth_; }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // Moves an object in the tree; GameObject::setParent is the usual way to ask. Refused
+    // with a log line while a tree it is in is being torn down.
+    void reparent(GameObject& object, GameObject* newParent, bool keepWorldPose);
+    // Gives the object a component; GameObject::addComponent is the usual way to ask.
+    void attach(GameObject& object, std::unique_ptr<Component> component);
+
+private:
     enum Phase { kUpdate = Component::kUpdate, kFixedUpdate = Component::kFixedUpdate, kLateUpdate = Component::kLateUpdate };
 
+    static bool shouldBeAwake(const Component& component);
     void wake(GameObject& object);
-    void enableComponent(Component& component);
-    void disableComponent(Component& component);
-    void awakeComponent(Component& component);
+    void settleComponents(GameObject& object);
+    void awaken(Component& component);
+    void enable(Component& component);
+    void disable(Component& component);
     void startComponent(Component& component);
     void flushStarts();
     void runPhase(Phase phase);
     void addToPhases(Component& component);
     void removeFromPhases(Component& component);
     void compactPhase(Phase phase);
-    void teardown(GameObject& object, bool runCallbacks);
+    void teardown(GameObject& object);
     void teardownComponent(Component& component, bool runCallbacks);
     void freeObject(GameObject& object);
     void destroyMarked();
     void applySceneLoad(const std::string& name);
     std::unique_ptr<GameObject> detach(GameObject& object);
-    void callSafely(Component& component, const char* hook, void (Component::*method)());
+    bool inTeardown(const GameObject* object) const;
+    void callHook(Component& component, const char* hook, void (Component::*method)());
+    bool refuseWhileWalking(std::string_view what, std::string_view instead);
+
 
     WorldSettings settings_;
     Log log_;
@@ -164,6 +202,10 @@ private:
     std::vector<Ref<Component>> componentsToDestroy_;
     TimerQueue<Ref<GameObject>> delayedDestroys_;
     int buildDepth_ = 0;
+    int callDepth_ = 0;
+    int teardownDepth_ = 0;
+    int strays_ = 0; // added to a tree while it was torn down: it is torn down again before it is freed
+    bool inFrame_ = false;
 
     std::vector<Component*> phases_[Component::kPhaseCount];
     std::size_t phaseHoles_[Component::kPhaseCount] = {0, 0, 0};

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace wr::test {
 namespace {
@@ -105,6 +107,148 @@ TEST_F(LifecycleTest, ADisabledComponentAwakesButIsNotEnabledStartedOrUpdatedUnt
     off.setEnabled(true);
     step();
     EXPECT_EQ(calls.takeLifecycle(), seq({"off.onEnable"})) << "start runs once";
+}
+
+TEST_F(LifecycleTest, AComponentsStateFollowsItsLifeAndOnlyTheWorldMovesIt) {
+    world.beginBuild();
+    GameObject& object = world.createObject("Thing");
+    Probe& p = probe(object, "p");
+    EXPECT_EQ(object.state(), ObjectState::Building);
+    EXPECT_EQ(p.state(), ComponentState::Created);
+    p.setEnabled(false);
+    world.endBuild();
+    EXPECT_EQ(object.state(), ObjectState::Live);
+    EXPECT_EQ(p.state(), ComponentState::Awake) << "awake, never enabled";
+
+    p.setEnabled(true);
+    EXPECT_EQ(p.state(), ComponentState::Enabled);
+    EXPECT_FALSE(p.started());
+    step();
+    EXPECT_TRUE(p.started());
+    object.setActive(false);
+    EXPECT_EQ(p.state(), ComponentState::Disabled);
+    EXPECT_TRUE(p.enabled()) << "the component's own wish is kept";
+
+    // Settling again changes nothing: every call brings the state in line, no more.
+    calls.take();
+    world.settle(object);
+    world.settle(p);
+    EXPECT_THAT(calls.take(), IsEmpty());
+
+    world.destroy(object);
+    EXPECT_EQ(object.state(), ObjectState::Destroying);
+    step();
+    EXPECT_EQ(calls.takeLifecycle(), seq({"p.onDestroy"}));
+}
+
+TEST_F(LifecycleTest, AHookThatChangesItsOwnFlagsIsSettledFromInside) {
+    struct Case {
+        const char* name;
+        std::function<void(Probe&)> duringOnEnable;
+        std::vector<std::string> expected;
+        ComponentState after;
+    };
+    const Case cases[] = {
+        {"disables itself", [](Probe& p) { p.setEnabled(false); }, {"p.awake", "p.onEnable", "p.onDisable"},
+         ComponentState::Disabled},
+        {"deactivates its object", [](Probe& p) { p.gameObject().setActive(false); },
+         {"p.awake", "p.onEnable", "p.onDisable"}, ComponentState::Disabled},
+        {"toggles itself off and on", [](Probe& p) {
+             p.setEnabled(false);
+             p.setEnabled(true);
+         },
+         {"p.awake", "p.onEnable", "p.onDisable", "p.onEnable", "p.start"}, ComponentState::Enabled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.beginBuild();
+        GameObject& object = world.createObject("Object");
+        Probe& p = probe(object, "p");
+        bool first = true;
+        p.react = [&](Probe& self, std::string_view hook) {
+            if (hook == "onEnable" && std::exchange(first, false)) c.duringOnEnable(self);
+        };
+        world.endBuild();
+        step();
+        EXPECT_EQ(calls.takeLifecycle(), c.expected);
+        EXPECT_EQ(p.state(), c.after);
+        p.react = nullptr;
+        world.destroyImmediate(object);
+        calls.take();
+    }
+}
+
+// Calls that would pull the tree out from under a walk are refused with a log line.
+TEST_F(LifecycleTest, ChangesThatWouldBreakAWalkAreRefusedAndLogged) {
+    world.registerScene("Elsewhere", [](World& w) { w.createObject("Far"); });
+    struct Case {
+        const char* name;
+        std::function<void(World&, GameObject& self, GameObject& other)> duringUpdate;
+        const char* expectedLog;
+    };
+    const Case cases[] = {
+        {"destroying at once", [](World& w, GameObject&, GameObject& other) { w.destroyImmediate(other); },
+         "destroyImmediate of Other refused inside a frame or a component's call; it is destroyed at the end of "
+         "the frame instead"},
+        {"loading at once", [](World& w, GameObject&, GameObject&) { EXPECT_FALSE(w.loadSceneNow("Elsewhere")); },
+         "loadSceneNow of Elsewhere refused inside a frame or a component's call; use loadScene"},
+        {"a frame inside a frame", [](World& w, GameObject&, GameObject&) { w.frame(kFrame); },
+         "World::frame refused: a frame or a component's call is already running"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        GameObject& self = world.createObject("Self");
+        GameObject& other = world.createObject("Other");
+        probe(other, "other");
+        Probe& p = probe(self, "self");
+        p.react = [&](Probe&, std::string_view hook) {
+            if (hook == "update") c.duringUpdate(world, self, other);
+        };
+        const auto framesBefore = world.time().frameCount();
+        step();
+        p.react = nullptr;
+        EXPECT_TRUE(loggedContains(c.expectedLog)) << ::testing::PrintToString(logged);
+        EXPECT_EQ(world.time().frameCount(), framesBefore + 1);
+        EXPECT_NE(world.find("Self"), nullptr) << "the walk went on";
+        EXPECT_EQ(world.find("Far"), nullptr);
+        if (GameObject* left = world.find("Other")) world.destroyImmediate(*left);
+        world.destroyImmediate(self);
+        calls.take();
+    }
+    EXPECT_EQ(world.objectCount(), 0u) << "the refused destroyImmediate still destroyed at the frame's end";
+}
+
+TEST_F(LifecycleTest, ATreeBeingTornDownKeepsItsShape) {
+    GameObject& doomed = world.createObject("Doomed");
+    Probe& p = probe(doomed, "doomed");
+    GameObject& child = world.createObject("Child", &doomed);
+    probe(child, "child");
+    GameObject& refuge = world.createObject("Refuge");
+    step();
+    calls.take();
+
+    p.react = [&](Probe&, std::string_view hook) {
+        if (hook != "onDestroy") return;
+        child.setParent(&refuge); // would make the walk skip the child
+        world.createObject("Late", &doomed).addComponent<Probe>(calls, "late");
+    };
+    world.destroy(doomed);
+    step();
+    EXPECT_EQ(calls.takeLifecycle(), seq({"doomed.onDisable", "doomed.onDestroy", "child.onDisable", "child.onDestroy"}))
+        << "the late object never wakes";
+    EXPECT_TRUE(loggedContains("Moving Doomed/Child under Refuge refused: it is part of a tree being destroyed"));
+    EXPECT_TRUE(loggedContains("Object Late never wakes: it was made under Doomed while that is being destroyed"));
+    EXPECT_EQ(refuge.childCount(), 0u);
+    EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, AnUnbalancedEndBuildIsRefused) {
+    world.endBuild();
+    EXPECT_TRUE(loggedContains("World::endBuild refused: no build is open"));
+    GameObject& object = world.createObject("Thing");
+    probe(object, "t");
+    EXPECT_EQ(calls.take(), seq({"t.awake", "t.onEnable"})) << "objects still wake at once";
 }
 
 TEST_F(LifecycleTest, EnablingAComponentOfAnInactiveObjectWaitsForTheObject) {

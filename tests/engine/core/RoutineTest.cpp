@@ -418,9 +418,10 @@ TEST(RoutineSchedulerTest, WaitingAllocatesNothing) {
     Time time;
     Log log;
     Owner owner;
+    std::vector<std::uint32_t> ownerSlots;
     RoutineScheduler scheduler(time, log);
     long resumes = 0;
-    for (int i = 0; i < 16; ++i) scheduler.start(waitsInEveryWay(resumes), owner);
+    for (int i = 0; i < 16; ++i) scheduler.start(waitsInEveryWay(resumes), owner, ownerSlots);
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             time.beginFrame(1.0 / 60);
