@@ -11,7 +11,6 @@
 #include "engine/render/MixerAudioDevice.h"
 #include "engine/render/ParticleVisuals.h"
 #include "engine/render/SceneView.h"
-#include "engine/render/SteppedScript.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Screen.h"
@@ -51,7 +50,6 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<ScriptRunner> runner_;
-    std::unique_ptr<SteppedScript> script_;
     ParticleVisuals particles_;
     bool scriptDone_ = true;
 };
@@ -102,9 +100,8 @@ bool WindowGame::setUp() {
         runner_ = std::make_unique<ScriptRunner>(*world_, options_.run.frameSeconds);
         runner_->print = [](const std::string& line) { std::cout << line << '\n'; };
         registerScriptCommands(*runner_);
-        script_ = std::make_unique<SteppedScript>(*runner_, options_.run.frameSeconds);
-        if (!script_->load(*options_.run.script)) {
-            std::cerr << script_->failure()->describe() << '\n';
+        if (!runner_->load(*options_.run.script)) {
+            std::cerr << runner_->failure()->describe() << '\n';
             return false;
         }
         scriptDone_ = false;
@@ -171,13 +168,13 @@ int WindowGame::run() {
         pollEvents();
         if (input_->quitRequested()) return 0;
         if (!scriptDone_) {
-            switch (script_->step()) {
-            case SteppedScript::Step::Frame:
+            switch (runner_->step()) {
+            case ScriptStep::Frame:
                 break;
-            case SteppedScript::Step::Failed:
-                std::cerr << script_->failure()->describe() << '\n';
+            case ScriptStep::Failed:
+                std::cerr << runner_->failure()->describe() << '\n';
                 return 1;
-            case SteppedScript::Step::Finished:
+            case ScriptStep::Finished:
                 scriptDone_ = true;
                 if (!options_.screenshot) return 0;
                 break;

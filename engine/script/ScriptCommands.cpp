@@ -13,6 +13,10 @@ namespace wr {
 
 namespace {
 
+using Args = std::span<const ScriptToken>;
+using Form = ScriptRunner::Form;
+constexpr std::size_t kAny = ScriptRunner::kAnyCount;
+
 std::string describePrefsValue(const PrefsValue& value) {
     if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
     return "\"" + std::get<std::string>(value) + "\"";
@@ -24,8 +28,7 @@ std::string usage(std::string_view form) { return fmt::format("usage: {}", form)
 
 void ScriptRunner::addBuiltins() {
     addUiCommands(*this);
-    addCommand("scene", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
-        if (a.size() != 1) return usage("scene NAME");
+    addCommand("scene", {"scene NAME", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
         if (!r.world().hasScene(a[0].text)) {
             std::string known;
             for (auto& n : r.world().sceneNames()) known += (known.empty() ? "" : ", ") + n;
@@ -34,143 +37,159 @@ void ScriptRunner::addBuiltins() {
         r.world().loadSceneNow(a[0].text);
         return {};
     });
-    addCommand("wait", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
-        auto seconds = a.size() == 1 ? parseScriptNumber(a[0]) : std::nullopt;
+    addCommand("wait", {"wait SECONDS", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
+        const auto seconds = parseScriptNumber(a[0]);
         if (!seconds || *seconds < 0) return usage("wait SECONDS (a number of seconds, 0 or more)");
-        r.advanceFrames(std::lround(*seconds / r.frameSeconds_));
+        r.waitFrames(std::lround(*seconds / r.frameSeconds()));
         return {};
     });
-    addCommand("frames", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
-        auto n = a.size() == 1 ? parseScriptInt(a[0]) : std::nullopt;
+    addCommand("frames", {"frames N", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
+        const auto n = parseScriptInt(a[0]);
         if (!n || *n < 0) return usage("frames N (a whole number, 0 or more)");
-        r.advanceFrames(*n);
+        r.waitFrames(*n);
         return {};
     });
-    addCommand("call", [](ScriptRunner& r, std::span<const ScriptToken> a) { return r.runCall(a); });
-    addCommand("expect", [](ScriptRunner& r, std::span<const ScriptToken> a) { return r.runExpect(a); });
-    addCommand("prefs", [](ScriptRunner& r, std::span<const ScriptToken> a) { return r.runPrefs(a); });
-    addCommand("echo", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
+    addCommand("call", {"call [SEL] Type.operation [ARG...]", 1, kAny},
+               [](ScriptRunner& r, Args a) { return r.runCall(a); });
+    addCommand("echo", [](ScriptRunner& r, Args a) -> std::string {
         std::string line;
         for (auto& t : a) line += (line.empty() ? "" : " ") + t.text;
         r.print(line);
         return {};
     });
-    addCommand("dump", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
-        if (a.size() != 1) return usage("dump tree|prefs|log");
-        if (a[0].text == "tree") {
-            r.print(r.dumpTree());
-        } else if (a[0].text == "prefs") {
-            for (auto& [key, value] : r.world().prefs().entries()) r.print(key + " = " + describePrefsValue(value));
-        } else if (a[0].text == "log") {
-            for (auto& line : r.logLines_) r.print("log: " + line);
-        } else {
-            return usage("dump tree|prefs|log");
-        }
+
+    addCommand("prefs set", {"prefs set KEY int N | prefs set KEY str \"TEXT\"", 3, 3},
+               [](ScriptRunner& r, Args a) -> std::string {
+                   PrefsStore& prefs = r.world().prefs();
+                   if (a[1].text == "int") {
+                       auto v = parseScriptInt(a[2]);
+                       if (!v) return fmt::format("\"{}\" is not a 32-bit integer", a[2].text);
+                       prefs.setInt(a[0].text, *v);
+                       return {};
+                   }
+                   if (a[1].text == "str") {
+                       if (!a[2].quoted) return "prefs set KEY str needs a \"quoted text\"";
+                       prefs.setString(a[0].text, a[2].text);
+                       return {};
+                   }
+                   return usage("prefs set KEY int N | prefs set KEY str \"TEXT\"");
+               });
+    addCommand("prefs delete", {"prefs delete KEY", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
+        r.world().prefs().deleteKey(a[0].text);
         return {};
+    });
+    addCommand("prefs clear", {"prefs clear", 0, 0}, [](ScriptRunner& r, Args) -> std::string {
+        r.world().prefs().deleteAll();
+        return {};
+    });
+    addCommand("prefs flush", {"prefs flush", 0, 0}, [](ScriptRunner& r, Args) -> std::string {
+        r.world().prefs().flush();
+        return {};
+    });
+    addCommand("prefs", [](ScriptRunner& r, Args a) -> std::string {
+        return fmt::format("unknown prefs command \"{}\" (prefs commands: {})", a.empty() ? "" : a[0].text,
+                           r.knownForms("prefs"));
+    });
+
+    addCommand("dump tree", {"dump tree", 0, 0}, [](ScriptRunner& r, Args) -> std::string {
+        r.print(r.dumpTree());
+        return {};
+    });
+    addCommand("dump prefs", {"dump prefs", 0, 0}, [](ScriptRunner& r, Args) -> std::string {
+        for (auto& [key, value] : r.world().prefs().entries()) r.print(key + " = " + describePrefsValue(value));
+        return {};
+    });
+    addCommand("dump log", {"dump log", 0, 0}, [](ScriptRunner& r, Args) -> std::string {
+        for (auto& line : r.logLines_) r.print("log: " + line);
+        return {};
+    });
+    addCommand("dump", [](ScriptRunner& r, Args a) -> std::string {
+        return fmt::format("unknown dump \"{}\" (dumps: {})", a.empty() ? "" : a[0].text, r.knownForms("dump"));
     });
 }
 
-std::string ScriptRunner::runPrefs(std::span<const ScriptToken> a) {
-    PrefsStore& prefs = world_.prefs();
-    const std::string verb = a.empty() ? "" : a[0].text;
-    if (verb == "set" && a.size() == 4 && a[2].text == "int") {
-        auto v = parseScriptInt(a[3]);
-        if (!v) return fmt::format("\"{}\" is not a 32-bit integer", a[3].text);
-        prefs.setInt(a[1].text, *v);
-        return {};
+void ScriptRunner::addExpectations() {
+    // Reached only when no "expect WHAT" command matched the line.
+    addCommand("expect", [](ScriptRunner& r, Args a) -> std::string {
+        return fmt::format("unknown expectation \"{}\" (expectations: {})", a.empty() ? "" : a[0].text,
+                           r.knownForms("expect"));
+    });
+    addCommand("expect scene", {"expect scene NAME", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
+        const std::string& found = r.world().activeScene();
+        if (found == a[0].text) return {};
+        return fmt::format("expected scene {}, found {}", a[0].text, found.empty() ? "no scene" : found);
+    });
+    addCommand("expect prefs", {"expect prefs KEY missing | expect prefs KEY == N|\"TEXT\"", 2, 3},
+               [](ScriptRunner& r, Args a) -> std::string {
+                   auto value = r.world().prefs().get(a[0].text);
+                   if (a.size() == 2) {
+                       if (a[1].text != "missing") return usage("expect prefs KEY missing | expect prefs KEY == N|\"TEXT\"");
+                       if (!value) return {};
+                       return fmt::format("expected {} missing, found {}", a[0].text, describePrefsValue(*value));
+                   }
+                   if (a[1].text != "==") return usage("expect prefs KEY missing | expect prefs KEY == N|\"TEXT\"");
+                   const std::string found = value ? describePrefsValue(*value) : "no such key";
+                   if (a[2].quoted) {
+                       const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+                       if (text && *text == a[2].text) return {};
+                       return fmt::format("expected {} == \"{}\", found {}", a[0].text, a[2].text, found);
+                   }
+                   auto want = parseScriptInt(a[2]);
+                   if (!want) return fmt::format("\"{}\" is neither an integer nor a \"quoted text\"", a[2].text);
+                   const int* number = value ? std::get_if<int>(&*value) : nullptr;
+                   if (number && *number == *want) return {};
+                   return fmt::format("expected {} == {}, found {}", a[0].text, *want, found);
+               });
+    for (const bool wantActive : {true, false}) {
+        const std::string what = wantActive ? "active" : "inactive";
+        addCommand("expect " + what, {"expect " + what + " SEL", 1, 1}, [what, wantActive](ScriptRunner& r, Args a) {
+            std::string error;
+            GameObject* o = r.select(a[0].text, error);
+            if (!o) return error;
+            const bool active = o->activeInHierarchy();
+            if (active == wantActive) return std::string{};
+            return fmt::format("expected {} {}, found it {}{}", o->path(), what, active ? "active" : "inactive",
+                               !active && o->activeSelf() ? " (a parent is inactive)" : "");
+        });
     }
-    if (verb == "set" && a.size() == 4 && a[2].text == "str") {
-        if (!a[3].quoted) return "prefs set KEY str needs a \"quoted text\"";
-        prefs.setString(a[1].text, a[3].text);
-        return {};
-    }
-    if (verb == "delete" && a.size() == 2) {
-        prefs.deleteKey(a[1].text);
-        return {};
-    }
-    if (verb == "clear" && a.size() == 1) {
-        prefs.deleteAll();
-        return {};
-    }
-    if (verb == "flush" && a.size() == 1) {
-        prefs.flush();
-        return {};
-    }
-    return usage("prefs set KEY int N | prefs set KEY str \"TEXT\" | prefs delete KEY | prefs clear | prefs flush");
-}
-
-std::string ScriptRunner::runExpect(std::span<const ScriptToken> a) {
-    const std::string what = a.empty() ? "" : a[0].text;
-    auto object = [&](std::string& error) -> GameObject* { return a.size() >= 2 ? select(a[1].text, error) : nullptr; };
-
-    if (what == "scene" && a.size() == 2) {
-        if (world_.activeScene() == a[1].text) return {};
-        return fmt::format("expected scene {}, found {}", a[1].text,
-                           world_.activeScene().empty() ? "no scene" : world_.activeScene());
-    }
-    if (what == "prefs" && a.size() == 3 && a[2].text == "missing") {
-        auto value = world_.prefs().get(a[1].text);
-        if (!value) return {};
-        return fmt::format("expected {} missing, found {}", a[1].text, describePrefsValue(*value));
-    }
-    if (what == "prefs" && a.size() == 4 && a[2].text == "==") {
-        auto value = world_.prefs().get(a[1].text);
-        const std::string found = value ? describePrefsValue(*value) : "no such key";
-        if (a[3].quoted) {
-            const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-            if (text && *text == a[3].text) return {};
-            return fmt::format("expected {} == \"{}\", found {}", a[1].text, a[3].text, found);
-        }
-        auto want = parseScriptInt(a[3]);
-        if (!want) return fmt::format("\"{}\" is neither an integer nor a \"quoted text\"", a[3].text);
-        const int* number = value ? std::get_if<int>(&*value) : nullptr;
-        if (number && *number == *want) return {};
-        return fmt::format("expected {} == {}, found {}", a[1].text, *want, found);
-    }
-    if ((what == "active" || what == "inactive") && a.size() == 2) {
-        std::string error;
-        GameObject* o = object(error);
-        if (!o) return error;
-        const bool active = o->activeInHierarchy();
-        if (active == (what == "active")) return {};
-        return fmt::format("expected {} {}, found it {}{}", o->path(), what, active ? "active" : "inactive",
-                           !active && o->activeSelf() ? " (a parent is inactive)" : "");
-    }
-    if (what == "log" && a.size() == 2 && a[1].quoted) {
-        for (std::size_t i = logCursor_; i < logLines_.size(); ++i)
-            if (logLines_[i] == a[1].text) {
-                logCursor_ = i + 1;
+    addCommand("expect log", {"expect log \"LINE\"", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
+        if (!a[0].quoted) return usage("expect log \"LINE\"");
+        const auto& lines = r.logLines_;
+        for (std::size_t i = r.logCursor_; i < lines.size(); ++i)
+            if (lines[i] == a[0].text) {
+                r.logCursor_ = i + 1;
                 return {};
             }
         std::string recent;
-        const std::size_t from = logLines_.size() > logCursor_ + 8 ? logLines_.size() - 8 : logCursor_;
-        for (std::size_t i = from; i < logLines_.size(); ++i) recent += "\n    " + logLines_[i];
-        return fmt::format("expected the log line \"{}\" since the previous expect log; found {}", a[1].text,
+        const std::size_t from = lines.size() > r.logCursor_ + 8 ? lines.size() - 8 : r.logCursor_;
+        for (std::size_t i = from; i < lines.size(); ++i) recent += "\n    " + lines[i];
+        return fmt::format("expected the log line \"{}\" since the previous expect log; found {}", a[0].text,
                            recent.empty() ? "no lines" : "these last lines:" + recent);
-    }
-    if (what == "no-log" && a.size() == 2 && a[1].quoted) {
-        for (std::size_t i = logCursor_; i < logLines_.size(); ++i)
-            if (logLines_[i] == a[1].text) return fmt::format("expected no log line \"{}\", found it", a[1].text);
+    });
+    addCommand("expect no-log", {"expect no-log \"LINE\"", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
+        if (!a[0].quoted) return usage("expect no-log \"LINE\"");
+        for (std::size_t i = r.logCursor_; i < r.logLines_.size(); ++i)
+            if (r.logLines_[i] == a[0].text) return fmt::format("expected no log line \"{}\", found it", a[0].text);
         return {};
-    }
-    if (what == "timescale" && a.size() == 2) {
-        auto want = parseScriptNumber(a[1]);
+    });
+    addCommand("expect timescale", {"expect timescale X", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
+        auto want = parseScriptNumber(a[0]);
         if (!want) return usage("expect timescale X");
-        const double found = world_.time().timeScale();
+        const double found = r.world().time().timeScale();
         if (std::abs(found - *want) <= 1e-6) return {};
         return fmt::format("expected time scale {}, found {}", *want, found);
+    });
+    for (const bool wantPresent : {true, false}) {
+        const std::string what = wantPresent ? "instance" : "no-instance";
+        addCommand("expect " + what, {"expect " + what + " Type", 1, 1}, [wantPresent](ScriptRunner&, Args a) {
+            const SceneInstanceBase* instance = SceneInstanceBase::named(a[0].text);
+            if (!instance) return fmt::format("{} has no scene instance", a[0].text);
+            const bool present = instance->component() != nullptr;
+            if (present == wantPresent) return std::string{};
+            return fmt::format("expected {} instance of {}, found {}", wantPresent ? "an" : "no", a[0].text,
+                               present ? "one on " + instance->component()->gameObject().path() : "none");
+        });
     }
-    if ((what == "instance" || what == "no-instance") && a.size() == 2) {
-        const SceneInstanceBase* instance = SceneInstanceBase::named(a[1].text);
-        if (!instance) return fmt::format("{} has no scene instance", a[1].text);
-        const bool present = instance->component() != nullptr;
-        if (present == (what == "instance")) return {};
-        return fmt::format("expected {} instance of {}, found {}", what == "instance" ? "an" : "no", a[1].text,
-                           present ? "one on " + instance->component()->gameObject().path() : "none");
-    }
-    auto extra = commands_.find("expect " + what);
-    if (extra != commands_.end()) return extra->second(*this, a.subspan(1));
-    return fmt::format("unknown expectation \"{}\"", what);
 }
 
 std::string ScriptRunner::dumpTree() const {

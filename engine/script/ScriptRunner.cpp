@@ -6,13 +6,24 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <fstream>
 #include <sstream>
 
 namespace wr {
+
+namespace {
+
+std::string wordCount(const ScriptRunner::Form& form) {
+    const auto words = [](std::size_t n) { return fmt::format("{} word{}", n, n == 1 ? "" : "s"); };
+    if (form.maxArgs == ScriptRunner::kAnyCount) return "at least " + words(form.minArgs);
+    if (form.minArgs == form.maxArgs) return words(form.minArgs);
+    return fmt::format("{} to {}", form.minArgs, words(form.maxArgs));
+}
+
+} // namespace
 
 std::string ScriptFailure::describe() const {
     return fmt::format("{}:{}: {}\n  {}", file, line, command, message);
@@ -22,63 +33,126 @@ ScriptRunner::ScriptRunner(World& world, double frameSeconds)
     : print([](const std::string&) {}), world_(world), frameSeconds_(frameSeconds) {
     logConnection_ = world_.log().messageReceived.connect([this](const std::string& line) { logLines_.push_back(line); });
     addBuiltins();
+    addExpectations();
 }
 
 ScriptRunner::~ScriptRunner() = default;
 
-void ScriptRunner::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
+void ScriptRunner::addCommand(std::string name, Command command) {
+    commands_[std::move(name)] = Entry{Form{}, std::move(command), false};
+}
+
+void ScriptRunner::addCommand(std::string name, Form form, Command command) {
+    commands_[std::move(name)] = Entry{std::move(form), std::move(command), true};
+}
+
 void ScriptRunner::addDescriber(Describer describer) { describers_.push_back(std::move(describer)); }
 
-bool ScriptRunner::runFile(const std::filesystem::path& file) {
+bool ScriptRunner::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
+        loadText("", file.string());
         failure_ = ScriptFailure{file.string(), 0, "", "cannot read the script file"};
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
-    return runText(text.str(), file.string());
+    loadText(text.str(), file.string());
+    return true;
 }
 
-bool ScriptRunner::runText(std::string_view text, std::string_view fileName) {
+void ScriptRunner::loadText(std::string_view text, std::string fileName) {
+    fileName_ = std::move(fileName);
+    lines_.clear();
+    nextLine_ = 0;
+    pendingFrames_ = 0;
     failure_.reset();
-    int number = 0;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         const std::size_t end = std::min(text.find('\n', pos), text.size());
         std::string_view raw = text.substr(pos, end - pos);
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        lines_.emplace_back(raw);
+        if (end == text.size()) break;
         pos = end + 1;
-        ++number;
-        std::string error;
-        auto tokens = tokenizeScriptLine(raw, error);
+    }
+}
+
+ScriptStep ScriptRunner::step() {
+    if (failure_) return ScriptStep::Failed;
+    while (pendingFrames_ == 0 && nextLine_ < lines_.size()) {
+        const std::size_t index = nextLine_++;
+        const std::string& raw = lines_[index];
+        const int number = static_cast<int>(index + 1);
         std::string message;
-        if (!tokens)
-            message = error;
-        else if (!tokens->empty())
+        if (auto tokens = tokenizeScriptLine(raw, message); tokens && !tokens->empty())
             message = execute(ScriptLine{number, std::move(*tokens)});
         if (!message.empty()) {
-            failure_ = ScriptFailure{std::string(fileName), number, std::string(raw), message};
-            return false;
+            failure_ = ScriptFailure{fileName_, number, raw, message};
+            return ScriptStep::Failed;
         }
-        if (end == text.size()) break;
     }
-    return true;
+    if (pendingFrames_ > 0) {
+        --pendingFrames_;
+        return ScriptStep::Frame;
+    }
+    return ScriptStep::Finished;
+}
+
+bool ScriptRunner::runFile(const std::filesystem::path& file) {
+    if (!load(file)) return false;
+    for (;;) {
+        const ScriptStep next = step();
+        if (next != ScriptStep::Frame) return next == ScriptStep::Finished;
+        world_.frame(frameSeconds_);
+    }
+}
+
+bool ScriptRunner::runText(std::string_view text, std::string_view fileName) {
+    loadText(text, std::string(fileName));
+    for (;;) {
+        const ScriptStep next = step();
+        if (next != ScriptStep::Frame) return next == ScriptStep::Finished;
+        world_.frame(frameSeconds_);
+    }
+}
+
+void ScriptRunner::waitFrames(long frames) {
+    if (frames > 0) pendingFrames_ += frames;
 }
 
 std::string ScriptRunner::execute(const ScriptLine& line) {
     const ScriptToken& head = line.tokens.front();
-    auto it = commands_.find(head.text);
-    if (head.quoted || it == commands_.end()) return fmt::format("unknown command \"{}\"", head.text);
+    if (head.quoted) return fmt::format("unknown command \"{}\"", head.text);
+    auto args = std::span<const ScriptToken>(line.tokens).subspan(1);
+    std::string name = head.text;
+    auto it = commands_.end();
+    if (!args.empty() && !args[0].quoted) {
+        it = commands_.find(name + " " + args[0].text);
+        if (it != commands_.end()) {
+            name = it->first;
+            args = args.subspan(1);
+        }
+    }
+    if (it == commands_.end()) it = commands_.find(name);
+    if (it == commands_.end()) return fmt::format("unknown command \"{}\"", head.text);
+    const Entry& entry = it->second;
+    if (entry.checksForm && (args.size() < entry.form.minArgs || args.size() > entry.form.maxArgs))
+        return fmt::format("{} takes {} after it, got {} (usage: {})", name, wordCount(entry.form), args.size(),
+                           entry.form.usage);
     try {
-        return it->second(*this, std::span<const ScriptToken>(line.tokens).subspan(1));
+        return entry.run(*this, args);
     } catch (const std::exception& e) {
         return fmt::format("the step threw: {}", e.what());
     }
 }
 
-void ScriptRunner::advanceFrames(long frames) {
-    for (long i = 0; i < frames; ++i) world_.frame(frameSeconds_);
+std::string ScriptRunner::knownForms(std::string_view head) const {
+    std::string known;
+    const std::string prefix = std::string(head) + " ";
+    for (auto it = commands_.lower_bound(prefix); it != commands_.end() && it->first.starts_with(prefix); ++it)
+        known += (known.empty() ? "" : ", ") + it->first.substr(prefix.size());
+    return known.empty() ? "none" : known;
 }
 
 GameObject* ScriptRunner::select(std::string_view selector, std::string& error) const {
@@ -123,12 +197,8 @@ std::optional<Value> ScriptRunner::parseValue(const ScriptToken& token, std::str
     if (token.quoted) return Value{t};
     if (t == "true") return Value{true};
     if (t == "false") return Value{false};
-    int i = 0;
-    if (auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), i); ec == std::errc() && end == t.data() + t.size())
-        return Value{i};
-    float f = 0;
-    if (auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), f); ec == std::errc() && end == t.data() + t.size())
-        return Value{f};
+    if (auto i = parseScriptInt(token)) return Value{*i};
+    if (auto d = parseScriptNumber(token); d && std::isfinite(static_cast<float>(*d))) return Value{static_cast<float>(*d)};
     if (!t.empty() && (t.front() == '-' || std::isdigit(static_cast<unsigned char>(t.front())))) {
         error = fmt::format("\"{}\" is not a number", t);
         return std::nullopt;
@@ -139,7 +209,6 @@ std::optional<Value> ScriptRunner::parseValue(const ScriptToken& token, std::str
 }
 
 std::string ScriptRunner::runCall(std::span<const ScriptToken> args) {
-    if (args.empty()) return "call needs Type.operation, or a selector and Type.operation";
     // `call Type.op ...` reaches the scene instance; `call SEL Type.op ...` a component of SEL.
     const std::string& first = args[0].text;
     const bool firstIsOperation = !args[0].quoted && first.find('.') != std::string::npos &&

@@ -4,8 +4,10 @@
 #include "engine/core/Value.h"
 #include "engine/script/ScriptLine.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -28,9 +30,20 @@ struct ScriptFailure {
     std::string describe() const;
 };
 
+// What the front end does next while a script plays.
+enum class ScriptStep {
+    Frame,    // advance the world one frame of the fixed step, then call step() again
+    Finished, // every line has run
+    Failed,   // a line failed; failure() says which and why
+};
+
 // Plays a scenario script against a world: loads scenes, advances time at a fixed frame
 // step, presses controls, calls bound operations and checks saved progress, texts, active
 // objects and log lines. The first failing line stops the run.
+//
+// A loaded script is played by a line cursor: step() runs every line up to the next wait
+// at once and then hands out the frames that wait asked for, one per call. A headless run
+// plays those frames itself (runText, runFile); the window plays and draws them.
 class ScriptRunner {
 public:
     // A command's handler returns the failure message, or "" when the step passed.
@@ -38,15 +51,35 @@ public:
     // Extra words for `dump tree` about one object (a label's text, say).
     using Describer = std::function<std::string(const GameObject&)>;
 
+    static constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
+
+    // A command with the words it takes after its name. The runner checks their count, so
+    // the handler sees only lines of a fitting length.
+    struct Form {
+        std::string usage; // "expect scene NAME"
+        std::size_t minArgs = 0;
+        std::size_t maxArgs = kAnyCount;
+    };
+
     ScriptRunner(World& world, double frameSeconds);
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // Layers above the engine add their own commands (`click`, player actions, ...).
+    // Layers above the engine add their own commands (`click`, player actions, ...). A name
+    // of two words ("expect count", "prefs set") is chosen by the line's first two words.
+    // A command without a form checks its own words.
     void addCommand(std::string name, Command command);
+    void addCommand(std::string name, Form form, Command command);
     void addDescriber(Describer describer);
 
+    // The line cursor. load() is false when the file cannot be read (failure() says so,
+    // and step() reports Failed).
+    bool load(const std::filesystem::path& file);
+    void loadText(std::string_view text, std::string fileName);
+    ScriptStep step();
+
+    // Load and play to the end, advancing the world by the fixed step for every wait.
     bool runFile(const std::filesystem::path& file);
     bool runText(std::string_view text, std::string_view fileName);
     const std::optional<ScriptFailure>& failure() const { return failure_; }
@@ -55,7 +88,9 @@ public:
     std::function<void(const std::string&)> print;
 
     World& world() { return world_; }
-    void advanceFrames(long frames);
+    double frameSeconds() const { return frameSeconds_; }
+    // A wait: the cursor hands out this many frames before the next line runs.
+    void waitFrames(long frames);
     // Objects by path from a scene root, "#Type" or "#Type/child/path". Null with the reason.
     GameObject* select(std::string_view selector, std::string& error) const;
     Component* findComponent(GameObject& object, std::string_view typeName) const;
@@ -64,20 +99,31 @@ public:
     const std::vector<std::string>& logLines() const { return logLines_; }
 
 private:
+    struct Entry {
+        Form form;
+        Command run;
+        bool checksForm = false;
+    };
+
     std::string execute(const ScriptLine& line);
     void addBuiltins();
+    void addExpectations();
+    std::string knownForms(std::string_view head) const;
     std::string dumpTree() const;
     std::string runCall(std::span<const ScriptToken> args);
-    std::string runExpect(std::span<const ScriptToken> args);
-    std::string runPrefs(std::span<const ScriptToken> args);
 
     World& world_;
     double frameSeconds_;
-    std::map<std::string, Command, std::less<>> commands_;
+    std::map<std::string, Entry, std::less<>> commands_;
     std::vector<Describer> describers_;
     std::vector<std::string> logLines_;
     std::size_t logCursor_ = 0; // lines before this were matched by an earlier `expect log`
     Connection logConnection_;
+
+    std::string fileName_;
+    std::vector<std::string> lines_;
+    std::size_t nextLine_ = 0;
+    long pendingFrames_ = 0;
     std::optional<ScriptFailure> failure_;
 };
 

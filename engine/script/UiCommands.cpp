@@ -10,22 +10,22 @@
 namespace wr {
 
 void addUiCommands(ScriptRunner& runner) {
-    runner.addCommand("click", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
-        if (a.size() != 1) return "usage: click SEL";
+    runner.addCommand("click", {"click SEL", 1, 1}, [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
         std::string error;
         GameObject* control = r.select(a[0].text, error);
         if (!control) return error;
         return r.world().module<EventSystem>().pressControl(*control);
     });
-    runner.addCommand("toggle", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
-        if (a.size() != 2 || (a[1].text != "on" && a[1].text != "off")) return "usage: toggle SEL on|off";
+    runner.addCommand("toggle", {"toggle SEL on|off", 2, 2}, [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
+        if (a[1].text != "on" && a[1].text != "off") return "usage: toggle SEL on|off";
         std::string error;
         GameObject* control = r.select(a[0].text, error);
         if (!control) return error;
         return r.world().module<EventSystem>().setToggle(*control, a[1].text == "on");
     });
-    runner.addCommand("expect text", [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
-        if (a.size() != 3 || (a[1].text != "==" && a[1].text != "contains") || !a[2].quoted)
+    constexpr std::string_view textForm = "expect text SEL == \"TEXT\" | expect text SEL contains \"TEXT\"";
+    runner.addCommand("expect text", {std::string(textForm), 3, 3}, [](ScriptRunner& r, std::span<const ScriptToken> a) -> std::string {
+        if ((a[1].text != "==" && a[1].text != "contains") || !a[2].quoted)
             return "usage: expect text SEL == \"TEXT\" | expect text SEL contains \"TEXT\"";
         std::string error;
         GameObject* object = r.select(a[0].text, error);

@@ -1,6 +1,5 @@
-#include "engine/render/SteppedScript.h"
-
 #include "engine/core/World.h"
+#include "engine/script/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -28,24 +27,23 @@ namespace {
 
 constexpr double kStep = 1.0 / 60;
 
-class SteppedScriptTest : public ::testing::Test {
+class ScriptCursorTest : public ::testing::Test {
 protected:
     World world;
-    ScriptRunner runner{world, kStep};
-    SteppedScript script{runner, kStep};
+    ScriptRunner script{world, kStep};
     std::vector<std::string> printed;
 
     void SetUp() override {
-        runner.print = [this](const std::string& line) { printed.push_back(line); };
+        script.print = [this](const std::string& line) { printed.push_back(line); };
         world.registerScene("Field", [](World& w) { w.createObject("Logger").addComponent<FrameLogger>(); });
         world.loadSceneNow("Field");
     }
 
     // What the front end does: a world frame for each Frame step, until the script stops.
-    SteppedScript::Step playToEnd(int* frames = nullptr) {
+    ScriptStep playToEnd(int* frames = nullptr) {
         for (int n = 0;; ++n) {
             const auto s = script.step();
-            if (s != SteppedScript::Step::Frame) {
+            if (s != ScriptStep::Frame) {
                 if (frames) *frames = n;
                 return s;
             }
@@ -54,19 +52,19 @@ protected:
     }
 };
 
-TEST_F(SteppedScriptTest, LinesBetweenWaitsRunAtOnceAndEachWaitedFrameIsOneStep) {
+TEST_F(ScriptCursorTest, LinesBetweenWaitsRunAtOnceAndEachWaitedFrameIsOneStep) {
     script.loadText("echo one\necho two\nwait 0.05\necho three\n", "demo.wrs");
-    EXPECT_EQ(script.step(), SteppedScript::Step::Frame);
+    EXPECT_EQ(script.step(), ScriptStep::Frame);
     EXPECT_EQ(printed, (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(script.step(), SteppedScript::Step::Frame);
-    EXPECT_EQ(script.step(), SteppedScript::Step::Frame);
+    EXPECT_EQ(script.step(), ScriptStep::Frame);
+    EXPECT_EQ(script.step(), ScriptStep::Frame);
     EXPECT_EQ(printed.size(), 2u) << "the line after the wait waits for its three frames";
-    EXPECT_EQ(script.step(), SteppedScript::Step::Finished);
+    EXPECT_EQ(script.step(), ScriptStep::Finished);
     EXPECT_EQ(printed.back(), "three");
-    EXPECT_EQ(script.step(), SteppedScript::Step::Finished);
+    EXPECT_EQ(script.step(), ScriptStep::Finished);
 }
 
-TEST_F(SteppedScriptTest, WaitsAndFramesAskForAsManyFramesAsAHeadlessRunPlays) {
+TEST_F(ScriptCursorTest, WaitsAndFramesAskForAsManyFramesAsAHeadlessRunPlays) {
     struct Case {
         const char* text;
         int frames;
@@ -78,17 +76,17 @@ TEST_F(SteppedScriptTest, WaitsAndFramesAskForAsManyFramesAsAHeadlessRunPlays) {
         SCOPED_TRACE(c.text);
         script.loadText(c.text, "t.wrs");
         int frames = -1;
-        EXPECT_EQ(playToEnd(&frames), SteppedScript::Step::Finished);
+        EXPECT_EQ(playToEnd(&frames), ScriptStep::Finished);
         EXPECT_EQ(frames, c.frames);
     }
 }
 
-TEST_F(SteppedScriptTest, TheLineAfterAWaitSeesTheFramesTheFrontEndPlayed) {
+TEST_F(ScriptCursorTest, TheLineAfterAWaitSeesTheFramesTheFrontEndPlayed) {
     script.loadText("wait 0.05\nexpect log \"frame 3\"\nexpect no-log \"frame 4\"", "t.wrs");
-    EXPECT_EQ(playToEnd(), SteppedScript::Step::Finished) << (script.failure() ? script.failure()->describe() : "");
+    EXPECT_EQ(playToEnd(), ScriptStep::Finished) << (script.failure() ? script.failure()->describe() : "");
 }
 
-TEST_F(SteppedScriptTest, AFailingLineStopsTheScriptWithItsOwnLineNumber) {
+TEST_F(ScriptCursorTest, AFailingLineStopsTheScriptWithItsOwnLineNumber) {
     struct Case {
         const char* text;
         int line;
@@ -105,20 +103,20 @@ TEST_F(SteppedScriptTest, AFailingLineStopsTheScriptWithItsOwnLineNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         script.loadText(c.text, "bad.wrs");
-        EXPECT_EQ(playToEnd(), SteppedScript::Step::Failed);
+        EXPECT_EQ(playToEnd(), ScriptStep::Failed);
         ASSERT_TRUE(script.failure());
         EXPECT_EQ(script.failure()->line, c.line);
         EXPECT_EQ(script.failure()->file, "bad.wrs");
         EXPECT_NE(script.failure()->message.find(c.message), std::string::npos) << script.failure()->message;
-        EXPECT_EQ(script.step(), SteppedScript::Step::Failed) << "and stays failed";
+        EXPECT_EQ(script.step(), ScriptStep::Failed) << "and stays failed";
     }
 }
 
-TEST_F(SteppedScriptTest, AFileThatCannotBeReadIsAFailure) {
+TEST_F(ScriptCursorTest, AFileThatCannotBeReadIsAFailure) {
     EXPECT_FALSE(script.load("/no/such/script.wrs"));
     ASSERT_TRUE(script.failure());
     EXPECT_EQ(script.failure()->message, "cannot read the script file");
-    EXPECT_EQ(script.step(), SteppedScript::Step::Failed);
+    EXPECT_EQ(script.step(), ScriptStep::Failed);
 }
 
 } // namespace
