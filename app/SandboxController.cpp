@@ -4,7 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "kit/animal/ActionZone.h"
 #include "kit/animal/AnimalController.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
 
@@ -70,15 +70,31 @@ void SandboxController::pulseBadge() {
 
 void SandboxController::setSlowMotion(bool on) { time().setTimeScale(on ? 0.25f : 1.0f); }
 
+// The sandbox stands in for the game: it hears the kit's notifications and reports them.
+void SandboxController::onEnable() {
+    animalDied_ = world().module<AnimalEvents>().animalDied.connect(
+        [this](AnimalController& animal) { log().write(fmt::format("{} is down", toString(animal.animalName))); });
+    if (started_) listenToZones();
+}
+
 void SandboxController::start() {
-    // The sandbox stands in for the game: it hears the kit's notifications and reports them.
-    world().module<AnimalHooks>().onAnimalDied = [this](AnimalController& animal) {
-        log().write(fmt::format("{} is down", toString(animal.animalName)));
-    };
+    started_ = true;
+    listenToZones();
+}
+
+void SandboxController::onDisable() {
+    animalDied_.disconnect();
+    zoneActions_.clear();
+}
+
+// The zones are the scene's, so they are looked up once it has started.
+void SandboxController::listenToZones() {
+    zoneActions_.clear();
     for (ActionZone* zone : world().findObjectsOfType<ActionZone>())
-        zone->actionStarted.add([this, name = zone->gameObject().name](AnimalController& animal) {
-            log().write(fmt::format("{} started its action at {}", toString(animal.animalName), name));
-        });
+        zoneActions_.push_back(
+            zone->actionStarted.connect([this, name = zone->gameObject().name](AnimalController& animal) {
+                log().write(fmt::format("{} started its action at {}", toString(animal.animalName), name));
+            }));
 }
 
 void SandboxController::pressAction() {

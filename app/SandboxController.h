@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/ui/Text.h"
 
 #include <string>
+#include <vector>
 
 namespace wr {
 
@@ -34,10 +36,17 @@ public:
 
 private:
     void awake() override;
+    void onEnable() override;
     void start() override;
+    void onDisable() override;
+    void listenToZones();
     Routine countRoutine(int count);
     RoutineHandle counting_;
     int pulses_ = 0;
+    bool started_ = false;
+    // Released with the controller, so no report reaches a sandbox that is gone.
+    Connection animalDied_;
+    std::vector<Connection> zoneActions_;
 };
 
 } // namespace wr

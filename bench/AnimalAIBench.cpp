@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "kit/animal/AnimalAI.h"
 #include "kit/animal/AnimalController.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,7 +75,7 @@ struct Herd {
             point.transform().localPosition = {std::cos(angle) * 80.0f, 0, std::sin(angle) * 80.0f};
             points.fleePoints.emplace_back(&point);
         }
-        w.module<AnimalHooks>().setTargetPointProvider(&points);
+        w.module<AnimalEvents>().setTargetPointProvider(&points);
 
         AnimalAI* parent = nullptr;
         for (int i = 0; i < kAnimals; ++i) {

@@ -16,6 +16,12 @@ WR_DEFINE_COMPONENT(ActionZoneFillBar, op("updateActionBar", &ActionZoneFillBar:
                     op("stopActionStatusBar", &ActionZoneFillBar::stopActionStatusBar),
                     op("removeZone", &ActionZoneFillBar::removeZone))
 
+void ActionZoneFillBar::onEnable() {
+    actionStarted_ = actionStarted.connect([this](AnimalController& animal) { onActionStarted(animal); });
+}
+
+void ActionZoneFillBar::onDisable() { actionStarted_.disconnect(); }
+
 void ActionZoneFillBar::onActionStarted(AnimalController& animal) {
     log().write("On Action LIstener");
     startRoutine(onActionDelay(actionDelay, Ref<AnimalController>(&animal)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/state/SharedEnums.h"
@@ -39,13 +40,17 @@ public:
     void startEating(AnimalController* animal);
     void stopActionStatusBar();
 
-protected:
-    void onActionStarted(AnimalController& animal) override;
-
 private:
+    void onEnable() override;
+    void onDisable() override;
+    // The zone's action listener.
+    void onActionStarted(AnimalController& animal);
+
     Routine onActionDelay(float delay, Ref<AnimalController> animal);
     void showBar(bool shown);
     void setFill(float x);
+
+    Connection actionStarted_;
 };
 
 } // namespace wr

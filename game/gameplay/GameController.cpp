@@ -4,12 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/visual/RenderSettings.h"
+#include "game/audio_text/LocalizationManager.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
 #include "game/state/LevelSelectionPrefs.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/SelectedMode.h"
 #include "kit/animal/AnimalController.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/ControllerInput.h"
 #include "kit/animal/FreeLookCamera.h"
@@ -51,11 +52,6 @@ constexpr float kCameraDropSeconds = 0.5f;
 constexpr float kHealthReward = 150.0f;
 constexpr float kMoreTimeMinutes = 2.0f;
 
-template <typename Hook, typename... Args>
-void call(const Hook& hook, Args&&... args) {
-    if (hook) hook(std::forward<Args>(args)...);
-}
-
 void setActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.get()) o->setActive(active);
 }
@@ -79,12 +75,14 @@ void GameController::awake() { Instance.publish(this); }
 
 void GameController::onDestroy() { Instance.withdraw(this); }
 
+void GameController::onEnable() {
+    animalDied_ =
+        world().module<AnimalEvents>().animalDied.connect([this](AnimalController& died) { animalDied(died); });
+}
+
+void GameController::onDisable() { animalDied_.disconnect(); }
+
 void GameController::start() {
-    // The hook outlives the scene, so it reaches the controller through its instance.
-    world().module<AnimalHooks>().onAnimalDied = [](AnimalController& died) {
-        if (GameController* controller = Instance.get()) controller->animalDied(died);
-    };
-    call(services.trackAnalytics);
     if (SELECTED_MODE(prefs()) == GameMode::LevelMode) {
         initLevel();
         checkForAllTaskCompletion();
@@ -107,9 +105,6 @@ void GameController::startRoamingGame() {
         const GameObject* place = places[static_cast<std::size_t>(randomRoamingPositionIndex)].playerTransform.get();
         if (GameObject* rider = player.get(); rider && place) placeAt(*rider, *place);
     }
-    const bool roaming = SELECTED_MODE(prefs()) == GameMode::RoamingMode;
-    call(services.showObjectiveScreen, localized(roaming ? roamingModeLocalizedObjective : freeModeObjective));
-    call(services.setGamePlayHelpText, localized(roaming ? roamingModeGameplayHelpText : freeModeGamePlayHelpText));
     setPlayerAnimal();
     setRandomSkybox();
 }
@@ -134,35 +129,26 @@ void GameController::initLevel() {
     for (int i = 0; i < count; ++i) setActive(levelInfo[static_cast<std::size_t>(i)].levelObject, i == selectedLevel);
     if (level.hasTime) {
         EnableTimerBackground();
-        call(services.startTimer, level.timeInMinutes);
     } else {
         DisableTimerBackground();
-        call(services.disableTimerText);
-        call(services.switchOffTimer);
     }
     for (auto& object : level.objectsToEnable) setActive(object, true);
-    call(services.setGamePlayHelpText, localized(level.gamePlayLocalizedText));
     showDestinationsAtStart(level);
     if (GameObject* rider = player.get(); rider && level.playerTransform) placeAt(*rider, *level.playerTransform);
     setPlayerAnimal();
     if (GameObject* root = level.levelObject.get()) spawnOpponents(*root);
     for (auto& target : level.animalsToKill) target.totalAnimals = target.countOfAnimalsToKill;
-    call(services.showObjectiveScreen, localized(level.objectiveLocalizedText));
-    call(services.setQuestInCanvas, true);
     if (level.levelBasedSkyBox)
         world().module<RenderSettings>().skybox = level.levelBasedSkyBox;
     else
         setRandomSkybox();
-    call(services.setAnimalCallListener, playerPartnerAnimal.get());
 }
 
 void GameController::showDestinationsAtStart(LevelInfo& level) {
     for (auto& destination : level.destinationPointsWithProps)
         setActive(destination.destinationPoint, level.showDestinationsAllAtOnce);
     if (!level.showDestinationInStart || level.destinationPointsWithProps.empty()) return;
-    auto& first = level.destinationPointsWithProps.front();
-    setActive(first.destinationPoint, true);
-    if (std::string help = localized(first.helpLocalizedText); !help.empty()) call(services.setGamePlayHelpText, help);
+    setActive(level.destinationPointsWithProps.front().destinationPoint, true);
 }
 
 void GameController::spawnOpponents(GameObject& levelObject) {
@@ -329,29 +315,19 @@ bool GameController::checkForAllTaskCompletion() {
 }
 
 bool GameController::allDestinationsCovered(const LevelInfo& level) const {
-    if (services.isAllDestinationPointsCovered) return services.isAllDestinationPointsCovered();
     return std::all_of(level.destinationPointsWithProps.begin(), level.destinationPointsWithProps.end(),
                        [](const DestinationPointWithProps& d) { return d.isDestinationCoveredOnce; });
 }
 
 void GameController::animalDied(AnimalController& diedAnimal) {
-    if (SELECTED_MODE(prefs()) != GameMode::LevelMode) {
-        const GameObject* partner = playerPartnerAnimal.get();
-        const AnimalController* partnerAnimal = partner ? partner->getComponent<AnimalController>() : nullptr;
-        if (!partnerAnimal || !isRidingOnRequiredAnimal(partnerAnimal->animalName)) return;
-        GameObject& body = diedAnimal.gameObject();
-        if (body.compareTag(kPlayerAnimalTag) || body.compareTag(kPlayerAnimalChildTag)) return;
-        call(services.opponentAnimalDied, body);
-        call(services.generateNewQuestIfNeeded);
-        return;
-    }
+    // Outside level mode a kill is the roaming manager's to book.
+    if (SELECTED_MODE(prefs()) != GameMode::LevelMode) return;
     LevelInfo* level = selectedLevelInfo();
     if (!level || !isRidingOnRequiredAnimal(level->playerAnimal)) return;
     auto target = std::find_if(level->animalsToKill.begin(), level->animalsToKill.end(),
                                [&](const AnimalsToKill& t) { return t.animalType == diedAnimal.animalName; });
     if (target == level->animalsToKill.end()) return;
     --target->countOfAnimalsToKill;
-    call(services.setQuestInCanvas, false);
     if (target->countOfAnimalsToKill <= 0 && checkForAllTaskCompletion()) invoke("GameCompleted", kTaskCompletionDelay);
 }
 
@@ -371,7 +347,6 @@ void GameController::actionPerformedByValue(int actionType) { actionPerformed(st
 
 void GameController::GameCompleted() {
     log().write("Game Completed");
-    call(services.pauseTimer);
     setActive(GameCompletedScreen, true);
 
     const int coins = prefs().getInt(PrefsConstants::TOTAL_COINS, 0);
@@ -393,15 +368,11 @@ void GameController::GameCompleted() {
 }
 
 void GameController::GameFailed() {
-    call(services.pauseTimer);
     setActive(GameFailedScreen, true);
     MoveDownCamera();
 }
 
-void GameController::TimesUp() {
-    call(services.pauseTimer);
-    setActive(TimesUpScreen, true);
-}
+void GameController::TimesUp() { setActive(TimesUpScreen, true); }
 
 Routine GameController::delayForGameEndScreens(float delay, GameEndedScreensEnum gameEndedScreensEnum) {
     co_await WaitSeconds{delay};
@@ -439,7 +410,7 @@ void GameController::ResumeTime() {
     time().setTimeScale(1);
 }
 
-void GameController::WatchVideoToIncreaseHealth() { call(services.multiRewardedAdsOption1, RewardType::Health); }
+void GameController::WatchVideoToIncreaseHealth() {}
 
 void GameController::SkipHealth() {
     isLoad = false;
@@ -450,27 +421,20 @@ void GameController::SkipHealth() {
     startRoutine(delayForGameEndScreens(screensDelay, GameEndedScreensEnum::GAME_FAILED));
 }
 
-void GameController::IncreaseTime() {
-    call(services.startTimer, kMoreTimeMinutes);
-    setActive(TimesUpScreen, false);
-}
+void GameController::IncreaseTime() { setActive(TimesUpScreen, false); }
 
 void GameController::SkipTime() { startRoutine(delayForGameEndScreens(screensDelay, GameEndedScreensEnum::TIMES_UP)); }
 
 void GameController::IncreaseHealth() {
     // Back to playing: a freeze still pending from the failure must not stop the game again.
     cancelInvoke("StopTime");
-    call(services.resumeTimer);
-    call(services.resetHunger);
-    call(services.resetThirst);
-    call(services.resetStamina);
     setActive(GameFailedScreen, false);
     MoveUpCamera();
-    call(services.increasePlayerHealth, kHealthReward);
 }
 
 std::string GameController::localized(const std::string& key) const {
-    return services.getLocalizedValue ? services.getLocalizedValue(key) : key;
+    const LocalizationManager* texts = LocalizationManager::Instance.get();
+    return texts ? texts->GetLocalizedValue(key) : key;
 }
 
 } // namespace wr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplate.h"
@@ -7,7 +8,6 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/Texture.h"
-#include "game/gameplay/GameplayServices.h"
 #include "game/state/LevelRecords.h"
 #include "game/state/SharedEnums.h"
 
@@ -26,7 +26,8 @@ class PrefsStore;
 // rider and the player's animal and spawns the level's opponents. During play it hears of
 // every death and performed action, keeps the level's targets and decides the outcome:
 // completed, failed or times up, each with its panel, and then the end scene with the
-// outcome stored. Calls into the scene's other managers go through `services`.
+// outcome stored. It calls the scene's other managers through their scene instances, and
+// skips a manager the scene does not have.
 class GameController final : public Component {
 public:
     WR_COMPONENT_TYPE
@@ -68,13 +69,6 @@ public:
     Ref<GameObject> cameraTarget; // the free-look camera's target while it is lowered
     bool isLoad = false;          // cameraTarget holds a saved target
 
-    // The calls into the scene's other managers (objectives, timer, health, survival bars,
-    // roaming, ads, ...): hooks that the scene builder fills with calls through each
-    // manager's scene instance, so that managers still to be written, and those in folders
-    // below this one, plug in without a change here; an unset hook is a missing manager and
-    // the call is skipped. The decisions and the saved keys stay in this class.
-    GameplayServices services;
-
     // The current mode, read from saved progress on every call; 0 level, 1 roaming, any
     // other value free mode.
     static GameMode SELECTED_MODE(const PrefsStore& prefs);
@@ -110,9 +104,15 @@ public:
     void SkipTime();
     void IncreaseHealth();
 
+    // The text for a localisation key in the saved language; the key itself when the scene
+    // has no LocalizationManager.
+    std::string localized(const std::string& key) const;
+
 private:
     void awake() override;
+    void onEnable() override;
     void start() override;
+    void onDisable() override;
     void onDestroy() override;
 
     void startRoamingGame();
@@ -122,11 +122,11 @@ private:
     void spawnOpponents(GameObject& levelObject);
     void showDestinationsAtStart(LevelInfo& level);
     bool allDestinationsCovered(const LevelInfo& level) const;
-    std::string localized(const std::string& key) const;
     // Bound under "actionPerformed": scripts and buttons pass the action by value.
     void actionPerformedByValue(int actionType);
 
     bool levelSetUp_ = false;
+    Connection animalDied_;
 };
 
 } // namespace wr

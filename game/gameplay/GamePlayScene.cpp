@@ -287,16 +287,6 @@ void buildRoamingStarts(World& world, const GameplayContent& content, GameContro
     controller.freeModeGamePlayHelpText = content.freeHelpKey;
 }
 
-// The controller's calls into the scene's other managers, each through the manager's scene
-// instance, so a manager missing from the scene is skipped. Managers that are not part of
-// the scene yet leave their hooks unset.
-void wireServices(GameController& controller) {
-    controller.services.getLocalizedValue = [](const std::string& key) {
-        const LocalizationManager* texts = LocalizationManager::Instance.get();
-        return texts ? texts->GetLocalizedValue(key) : key;
-    };
-}
-
 } // namespace
 
 void buildGamePlayScene(World& world) {
@@ -314,7 +304,6 @@ void buildGamePlayScene(World& world) {
     animalSounds.player.reset(rider.getComponent<Rider>());
     GameObject& controllerObject = world.createObject("GameController");
     auto& controller = controllerObject.addComponent<GameController>();
-    wireServices(controller);
     controller.player.reset(&rider);
     controller.playerCamera.reset(&rig);
     controller.playerClothesMaterial = clothes;

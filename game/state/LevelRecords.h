@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Event.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/visual/Material.h"
@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The authored records of a level and of the starts of a roaming or free game. They carry
@@ -15,6 +16,11 @@
 // play changes in them (counts, performed and covered flags) lasts until the scene is left.
 // A "transform" is the scene object whose transform is meant: position and rotation are
 // read from it where it is used.
+//
+// The events in the records are Signals: a copied record starts with no listeners of its
+// own and a moved one takes its listeners along (see Signal), so copies never share a
+// listener list. Bind listeners on the record where the game keeps it (the controller's
+// levelInfo), after it has been stored there.
 namespace wr {
 
 class GameObject;
@@ -30,7 +36,7 @@ struct AnimalsToKill {
 struct ActionsToPerfom {
     bool isActionPerformedYet = false;
     ActionsType actionType = ActionsType::EAT;
-    Event<> actionPerformedEvent;
+    Signal<> actionPerformedEvent;
 };
 
 struct DestinationPointWithProps {
@@ -39,7 +45,7 @@ struct DestinationPointWithProps {
     Ref<GameObject> destinationPoint;
     std::string helpText; // for the scene author only
     std::string helpLocalizedText;
-    Event<> onDestinationCoveredEvent;
+    Signal<> onDestinationCoveredEvent;
 };
 
 // A kind and the object template copied for it.
@@ -92,5 +98,9 @@ struct LevelInfo {
     std::string gamePlayHelpText; // for the scene author only
     std::string gamePlayLocalizedText;
 };
+
+// A list of records that grows copies them unless their move cannot throw, and a copy
+// leaves the listeners behind.
+static_assert(std::is_nothrow_move_constructible_v<LevelInfo>);
 
 } // namespace wr

@@ -28,7 +28,7 @@ AnimalController* ActionZone::animalInZone() const {
     return nullptr;
 }
 
-void ActionZone::invokeActionEvent(AnimalController& animal) { actionEvent(animal); }
+void ActionZone::invokeActionEvent(AnimalController& animal) { actionEvent.raise(animal); }
 
 void ActionZone::removeZone(float delaySeconds) { world().destroy(gameObject(), std::max(delaySeconds, 0.0f)); }
 
@@ -83,8 +83,7 @@ void ActionZone::startAction(AnimalController& animal) {
     acting_.reset(&animal);
     alignLeft_ = alignAnimal ? std::max(alignTime, 0.0f) : 0.0f;
     if (alignAnimal && alignLeft_ == 0) align(animal, 0);
-    actionStarted(animal);
-    onActionStarted(animal);
+    actionStarted.raise(animal);
 }
 
 void ActionZone::align(AnimalController& animal, float deltaTime) {
@@ -96,7 +95,5 @@ void ActionZone::align(AnimalController& animal, float deltaTime) {
     alignLeft_ = std::max(alignLeft_ - deltaTime, 0.0f);
     body.setRotation(Quat::angleAxis(current + remaining * share, Vec3::up()));
 }
-
-void ActionZone::onActionStarted(AnimalController&) {}
 
 } // namespace wr

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Event.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "kit/animal/AnimalKinds.h"
@@ -17,13 +17,13 @@ class Collider;
 // animal in practice, as only the player's action button sets the action input). While
 // no action runs here, the first animal inside with its action input set gets the
 // zone's action: the zone plays it on the controller (which takes the input), turns the
-// animal to the zone's facing over alignTime, raises actionStarted and calls
-// onActionStarted. The action is over when the animal stops it (moving, death) or leaves.
+// animal to the zone's facing over alignTime and raises actionStarted. The action is over
+// when the animal stops it (moving, death) or leaves.
 //
-// The game extends a zone by deriving from it and overriding onActionStarted (its fields
-// then follow the zone's own), or by a component beside it that subscribes to
-// actionStarted; either way it later calls invokeActionEvent, which raises the zone's own
-// actionEvent, and may remove the zone with removeZone.
+// The game extends a zone by connecting to actionStarted, from a class derived from it
+// (its fields then follow the zone's own) or from a component beside it; it later calls
+// invokeActionEvent, which raises the zone's own actionEvent, and may remove the zone with
+// removeZone. Only the zone raises its events.
 class ActionZone : public Component {
 public:
     WR_COMPONENT_TYPE
@@ -36,9 +36,9 @@ public:
     float alignTime = 0.3f; // seconds of scaled time; 0 turns the animal at once
 
     // The action listener: the zone has started its action for this animal.
-    Event<AnimalController&> actionStarted;
+    OwnedSignal<ActionZone, AnimalController&> actionStarted;
     // The zone's own action event, raised by invokeActionEvent.
-    Event<AnimalController&> actionEvent;
+    OwnedSignal<ActionZone, AnimalController&> actionEvent;
 
     // The animal whose action runs here, else the first that entered and is still inside;
     // null when the zone is empty.
@@ -53,9 +53,6 @@ public:
     void onTriggerExit(Collider& other) override;
 
 protected:
-    // After actionStarted has been raised.
-    virtual void onActionStarted(AnimalController& animal);
-
     void update() override;
 
 private:

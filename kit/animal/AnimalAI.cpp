@@ -5,7 +5,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
 #include "kit/animal/AnimalController.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/ControllerInput.h"
 #include "kit/animal/Mountable.h"
 
@@ -112,7 +112,7 @@ void AnimalAI::think() {
     }
     leftAloneBefore_ = false;
     AnimalController& animal = *animal_;
-    TargetPointProvider* provider = world().module<AnimalHooks>().targetPointProvider();
+    TargetPointProvider* provider = world().module<AnimalEvents>().targetPointProvider();
     switch (animal.animalNature) {
     case AnimalNature::Harmful:
         decideHarmful(animal, provider);

@@ -16,7 +16,7 @@ class TargetPointProvider;
 class Transform;
 
 // The navigation AI of an animal the player does not control, by the nature of the
-// AnimalController on its object. It asks the game's TargetPointProvider (AnimalHooks)
+// AnimalController on its object. It asks the game's TargetPointProvider (AnimalEvents)
 // for the player, flee points and the fear test; without a provider nothing is near.
 //  - Harmful: at every decision its target is the provider's getPlayerTransform; it
 //    runs after it and, within the controller's attackRange (measured along the ground),

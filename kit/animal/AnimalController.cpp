@@ -8,7 +8,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/ControllerInput.h"
 #include "kit/animal/Rider.h"
 
@@ -254,7 +254,7 @@ void AnimalController::getDamaged(const DamageValues& damage) {
     refreshHealthBar();
     if (health > 0)
         if (auto* a = withParameter(animator_, kDamagedHash)) a->setTrigger(kDamagedHash);
-    damageTaken(damage.amount);
+    damageTaken.raise(damage.amount);
     if (health <= 0) die();
 }
 
@@ -267,8 +267,7 @@ void AnimalController::die() {
     if (auto* a = withParameter(animator_, kDeathHash)) a->setBool(kDeathHash, true);
     if (GameObject* bar = healthBarFrame()) bar->setActive(false);
     if (auto* agent = gameObject().getComponentInChildren<NavMeshAgent>(true)) agent->resetPath();
-    died(*this);
-    world().module<AnimalHooks>().animalDied(*this);
+    world().module<AnimalEvents>().animalDied.raise(*this);
 }
 
 void AnimalController::refreshHealthBar() {

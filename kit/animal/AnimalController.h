@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Event.h"
 #include "engine/base/Math.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "kit/animal/AnimalKinds.h"
@@ -65,10 +65,9 @@ public:
     bool attack1 = false;
     bool action = false;
 
-    // After a hit was taken from health, with its amount; not raised once dead.
-    Event<float> damageTaken;
-    // Raised once, when the death state is set, just before the game's death hook.
-    Event<AnimalController&> died;
+    // After a hit was taken from health, with its amount; not raised once dead. Its death
+    // is announced to the game by AnimalEvents::animalDied.
+    OwnedSignal<AnimalController, float> damageTaken;
 
     // 1 walk, 2 trot, 3 run: that flag on, the other two off, the current ground speed
     // that value. Anything else is logged and ignored.

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/visual/Camera.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 
 #include <fmt/format.h>
 
@@ -39,7 +39,7 @@ const CameraState* FreeLookCamera::find(std::string_view name) const {
 }
 
 void FreeLookCamera::setState(std::string_view name) {
-    const bool zoomed = world().module<AnimalHooks>().sniperZoomed();
+    const bool zoomed = world().module<AnimalEvents>().sniperZoomed();
     const std::string_view chosen = zoomed && find(sniperZoomState) ? std::string_view(sniperZoomState) : name;
     if (!find(chosen)) {
         if (std::find(reportedStates_.begin(), reportedStates_.end(), chosen) == reportedStates_.end()) {

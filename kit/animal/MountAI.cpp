@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "kit/animal/AnimalController.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/Mountable.h"
 
 namespace wr {
@@ -105,11 +105,11 @@ void MountAI::update() {
     if (remaining <= stoppingDistance + kArrivalSlack) {
         if (!arrivedAtTarget_) {
             arrivedAtTarget_ = true;
-            targetPositionArrived(at);
+            targetPositionArrived.raise(at);
         }
         if (!arrivalNotified_) {
             arrivalNotified_ = true;
-            if (AnimalController* a = animal()) world().module<AnimalHooks>().mountArrived(*a);
+            if (AnimalController* a = animal()) world().module<AnimalEvents>().mountArrived.raise(*a);
         }
     } else if (remaining > stoppingDistance + repathDistance) {
         arrivedAtTarget_ = false;

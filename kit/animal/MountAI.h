@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Event.h"
 #include "engine/base/Math.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -27,7 +27,7 @@ public:
 
     // Each time the animal comes within stoppingDistance of a target, with the target's
     // position then (the garage compares it with where it sent the animal).
-    Event<Vec3> targetPositionArrived;
+    OwnedSignal<MountAI, Vec3> targetPositionArrived;
 
     // call: walk to `target` (the rider, when the player calls the animal); otherwise stop.
     void callAnimal(Transform& target, bool call);
@@ -56,7 +56,7 @@ private:
     Vec3 pathTarget_{};
     bool hasPath_ = false;
     bool arrivedAtTarget_ = false; // per target; rearmed when it gets away again
-    bool arrivalNotified_ = false; // the game's hook, once in this component's life
+    bool arrivalNotified_ = false; // AnimalEvents::mountArrived, once in this component's life
     bool warnedNoAgent_ = false;
     // An agent on a child: its pose relative to the animal, restored after each follow.
     Vec3 agentRestPosition_{};

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "kit/animal/AnimalController.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/Rider.h"
 
 namespace wr {
@@ -20,13 +20,13 @@ void Mountable::setMounted(bool mounted) {
         return;
     }
     // The mount's own listeners first, then the game: its managers rely on that order.
-    AnimalHooks& hooks = world().module<AnimalHooks>();
+    AnimalEvents& events = world().module<AnimalEvents>();
     if (mounted) {
-        onMounted(*a);
-        hooks.mounted(*a);
+        onMounted.raise(*a);
+        events.mounted.raise(*a);
     } else {
-        onDismounted(*a);
-        hooks.dismounted(*a);
+        onDismounted.raise(*a);
+        events.dismounted.raise(*a);
     }
 }
 

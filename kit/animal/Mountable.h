@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Event.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -12,9 +12,12 @@ class Rider;
 class Transform;
 
 // Makes an animal rideable. The mounted state is set by the Rider; each change raises
-// this mount's own event first and then the game's hook (AnimalHooks), both with the
-// animal's controller. An inactive mount cannot be mounted (the garage switches it off
-// while an animal is being replaced).
+// this mount's own event first and then the world's (AnimalEvents::mounted / dismounted),
+// both with the animal's controller. The two are one fact heard at two ranges: the mount's
+// own event is for listeners of this one animal (set up with the scene), the world's for
+// the game's managers, which hear every mount and rely on hearing after the mount's own.
+// An inactive mount cannot be mounted (the garage switches it off while an animal is
+// being replaced).
 class Mountable final : public Component {
 public:
     WR_COMPONENT_TYPE
@@ -23,8 +26,8 @@ public:
     // Where the rider sits; none: the animal's own object.
     Ref<GameObject> mountPoint;
 
-    Event<AnimalController&> onMounted;
-    Event<AnimalController&> onDismounted;
+    OwnedSignal<Mountable, AnimalController&> onMounted;
+    OwnedSignal<Mountable, AnimalController&> onDismounted;
 
     bool isMounted() const { return mounted_; }
     // No calls at all when the state is already `mounted`.

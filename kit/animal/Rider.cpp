@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "kit/animal/AnimalController.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/ControllerInput.h"
 #include "kit/animal/MountAI.h"
 #include "kit/animal/Mountable.h"
@@ -154,8 +154,7 @@ void Rider::finishMounting(Mountable& mount) {
     // The mount's state, then the game's "mounting ended": the game's health manager ties
     // the rider to the animal only after its input managers have switched to it.
     mount.setMounted(true);
-    mountingEnded(mount);
-    world().module<AnimalHooks>().mountingEnded(mount);
+    world().module<AnimalEvents>().mountingEnded.raise(mount);
 }
 
 void Rider::abandonMounting() {
@@ -195,8 +194,7 @@ void Rider::dismount() {
     if (!mount) return;
     mount->setRider(nullptr);
     mount->setMounted(false);
-    dismountingEnded(*mount);
-    world().module<AnimalHooks>().dismountingEnded(*mount);
+    world().module<AnimalEvents>().dismountingEnded.raise(*mount);
 }
 
 Mountable* Rider::getMount() const { return mounted_ ? mount_.get() : nullptr; }

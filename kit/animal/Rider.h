@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -19,7 +18,8 @@ class NavMeshAgent;
 // The player character's riding. On foot it walks with the Joystick (stick up forward,
 // sideways turns). Mounting walks it to the mount, climbs on, sits it on the mount point,
 // hands the Joystick to the animal's ControllerInput and sets the mount's state; the
-// game hears "mounting ended" last. Dismounting undoes it in reverse order. Being hurt is
+// game hears "mounting ended" (AnimalEvents::mountingEnded) last. Dismounting undoes it
+// in reverse order. Being hurt is
 // the game's: its health component on this object implements Damageable.
 class Rider final : public Component {
 public:
@@ -40,9 +40,6 @@ public:
     // The rider's voice, and the call that brings the partner animal.
     Ref<AudioSource> audioSource;
     std::shared_ptr<const AudioClip> callAnimalClip;
-
-    Event<Mountable&> mountingEnded;
-    Event<Mountable&> dismountingEnded;
 
     // Mounts the nearest mount within mountReach that can be mounted; false when there
     // is none, or the rider is mounted or already mounting.

@@ -27,7 +27,6 @@ namespace wr::gameplaytest {
 class ControllerScene {
 public:
     World world;
-    ServiceCalls services;
     LogLines logLines{world};
     // Adds the test's levels (and anything else) to the controller before it wakes.
     std::function<void(ControllerScene&, GameController&)> levels;
@@ -118,7 +117,6 @@ private:
 
         GameObject& object = w.createObject("GameController");
         auto& c = object.addComponent<GameController>();
-        services.attach(c);
         c.player.reset(&rider);
         c.playerCamera.reset(&rig);
         for (const char* name : {"GameCompletedScreen", "GameFailedScreen", "TimesUpScreen", "TimerBackground"}) {

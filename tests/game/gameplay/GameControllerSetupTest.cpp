@@ -45,8 +45,6 @@ TEST(GameControllerMode, ModeFiveStartsAFreeGame) {
     scene.start();
 
     EXPECT_EQ(scene.controller().selectedLevelInfo(), nullptr);
-    EXPECT_TRUE(scene.services.has("objective free_objective"));
-    EXPECT_TRUE(scene.services.has("help free_help"));
     EXPECT_FALSE(scene.world.find("Level1")->activeSelf());
 }
 
@@ -139,12 +137,10 @@ TEST_F(LevelSetUp, AnimalsPlacedInTheLevelAreDetachedFromIt) {
     EXPECT_TRUE(near(zebra->transform().position(), {3, 0, 15}));
 }
 
-TEST_F(LevelSetUp, TargetsTotalsObjectsSkyAndCallsAreSetInOrder) {
+TEST_F(LevelSetUp, TargetsTotalsObjectsAndSkyAreSetUp) {
     scene.levels = [](ControllerScene& s, GameController& c) {
         LevelInfo& level = s.addLevel(c);
         level.animalsToKill = {{AnimalName::Zebra, 3, 0}, {AnimalName::Gazelle, 0, 5}};
-        level.gamePlayLocalizedText = "level_help";
-        level.objectiveLocalizedText = "level_objective";
         level.levelBasedSkyBox = std::make_shared<Material>("LevelSky");
         GameObject& hidden = s.world.createObject("Bridge");
         hidden.setActive(false);
@@ -157,16 +153,6 @@ TEST_F(LevelSetUp, TargetsTotalsObjectsSkyAndCallsAreSetInOrder) {
     EXPECT_EQ(level.animalsToKill[1].totalAnimals, 0);
     EXPECT_TRUE(scene.world.find("Bridge")->activeSelf());
     EXPECT_EQ(scene.world.module<RenderSettings>().skybox, level.levelBasedSkyBox);
-
-    const auto& s = scene.services;
-    const int analytics = s.indexOf("trackAnalytics"), help = s.indexOf("help level_help"),
-              objective = s.indexOf("objective level_objective"), quest = s.indexOf("quest build"),
-              call = s.indexOf("setAnimalCallListener Horse1");
-    EXPECT_EQ(analytics, 0);
-    EXPECT_LT(analytics, help);
-    EXPECT_LT(help, objective);
-    EXPECT_LT(objective, quest);
-    EXPECT_LT(quest, call);
 }
 
 TEST_F(LevelSetUp, ALevelWithoutItsOwnSkyGetsOneOfTheSkies) {
@@ -177,14 +163,12 @@ TEST_F(LevelSetUp, ALevelWithoutItsOwnSkyGetsOneOfTheSkies) {
     EXPECT_TRUE(sky == scene.controller().skyboxes[0] || sky == scene.controller().skyboxes[1]);
 }
 
-TEST_F(LevelSetUp, TimedAndUntimedLevelsSetTheTimerUp) {
+TEST_F(LevelSetUp, OnlyTimedLevelsShowTheTimerBackground) {
     struct Case {
         bool hasTime;
         bool backgroundShown;
-        std::vector<std::string> calls, notCalls;
     };
-    for (const Case& c : {Case{true, true, {"startTimer 3"}, {"disableTimerText", "switchOffTimer"}},
-                          Case{false, false, {"disableTimerText", "switchOffTimer"}, {"startTimer 3"}}}) {
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
         ControllerScene s;
         setMode(s.world, 0);
         s.levels = [&](ControllerScene& t, GameController& g) {
@@ -194,20 +178,16 @@ TEST_F(LevelSetUp, TimedAndUntimedLevelsSetTheTimerUp) {
         };
         s.start();
         EXPECT_EQ(s.world.find("TimerBackground")->activeSelf(), c.backgroundShown) << "timed " << c.hasTime;
-        for (const auto& call : c.calls) EXPECT_TRUE(s.services.has(call)) << call;
-        for (const auto& call : c.notCalls) EXPECT_FALSE(s.services.has(call)) << call;
     }
 }
 
-TEST_F(LevelSetUp, DestinationsAreShownAllAtOnceOrTheFirstWithItsHelp) {
+TEST_F(LevelSetUp, DestinationsAreShownAllAtOnceOrTheFirst) {
     struct Case {
         bool allAtOnce, inStart;
         std::vector<bool> shown;
-        bool firstHelp;
     };
-    for (const Case& c :
-         {Case{false, true, {true, false, false}, true}, Case{true, true, {true, true, true}, true},
-          Case{false, false, {false, false, false}, false}, Case{true, false, {true, true, true}, false}}) {
+    for (const Case& c : {Case{false, true, {true, false, false}}, Case{true, true, {true, true, true}},
+                          Case{false, false, {false, false, false}}, Case{true, false, {true, true, true}}}) {
         ControllerScene s;
         setMode(s.world, 0);
         s.levels = [&](ControllerScene& t, GameController& g) {
@@ -226,7 +206,6 @@ TEST_F(LevelSetUp, DestinationsAreShownAllAtOnceOrTheFirstWithItsHelp) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(s.world.find("Level1/Destination" + std::to_string(i + 1))->activeSelf(), c.shown[i])
                 << "all at once " << c.allAtOnce << ", in start " << c.inStart << ", point " << i;
-        EXPECT_EQ(s.services.has("help destination_help_1"), c.firstHelp);
     }
 }
 
@@ -342,8 +321,6 @@ TEST(GameControllerRoamingStart, PlacesTheRiderAndAnimalAtARandomStart) {
         EXPECT_TRUE(near(s.rider()->transform().position(), start.playerTransform->transform().position()));
         EXPECT_NEAR(s.rider()->transform().eulerAngles().y, 30.0f * (index + 1), 0.01);
         EXPECT_TRUE(near(s.partner()->transform().position(), start.animalTransform->transform().position()));
-        EXPECT_TRUE(s.services.has("objective roaming_objective"));
-        EXPECT_TRUE(s.services.has("help roaming_help"));
         EXPECT_NE(s.world.module<RenderSettings>().skybox, nullptr);
     }
     EXPECT_EQ(seen.size(), 2u) << "both starts come up";
@@ -356,7 +333,6 @@ TEST(GameControllerRoamingStart, WithoutStartsTheRiderStaysAndTheRunGoesOn) {
     s.start();
     EXPECT_EQ(s.partner(), nullptr);
     EXPECT_EQ(s.logLines.countContaining("no roaming starting places"), 1);
-    EXPECT_TRUE(s.services.has("objective free_objective"));
 }
 
 struct ClothesCase {

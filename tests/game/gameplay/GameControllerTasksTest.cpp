@@ -53,7 +53,6 @@ TEST_F(LevelTasks, AKillThatMeetsTheLastTargetCompletesTheLevelTwoSecondsLater) 
     run(scene.world, 0.2);
     EXPECT_EQ(completions(), 1);
     EXPECT_TRUE(scene.world.find("GameCompletedScreen")->activeSelf());
-    EXPECT_EQ(scene.services.count("quest refresh"), 2);
 }
 
 TEST_F(LevelTasks, KillsCountOnlyWhileTheLevelsAnimalKindIsDriven) {
@@ -79,7 +78,6 @@ TEST_F(LevelTasks, KillsCountOnlyWhileTheLevelsAnimalKindIsDriven) {
         if (c.mounted) s.mountPartner();
         s.kill(AnimalName::Zebra);
         EXPECT_EQ(s.controller().selectedLevelInfo()->animalsToKill[0].countOfAnimalsToKill, c.expectedCount) << c.name;
-        EXPECT_EQ(s.services.count("quest refresh"), c.expectedCount == 1 ? 1 : 0) << c.name;
     }
 }
 
@@ -88,7 +86,6 @@ TEST_F(LevelTasks, AKillOfAnUnlistedKindChangesNothing) {
     startLevel();
     scene.kill(AnimalName::Gazelle);
     EXPECT_EQ(level().animalsToKill[0].countOfAnimalsToKill, 1);
-    EXPECT_FALSE(scene.services.has("quest refresh"));
 }
 
 TEST_F(LevelTasks, OnlyTheFirstTargetOfAKindIsLowered) {
@@ -111,7 +108,6 @@ TEST_F(LevelTasks, MoreKillsThanNeededDriveTheCountBelowZero) {
     for (int i = 0; i < 3; ++i) scene.kill(AnimalName::Zebra);
     EXPECT_EQ(level().animalsToKill[0].countOfAnimalsToKill, -1);
     EXPECT_EQ(level().animalsToKill[0].totalAnimals, 2);
-    EXPECT_EQ(scene.services.count("quest refresh"), 3);
 }
 
 TEST_F(LevelTasks, TheTaskCheckNeedsEveryKillActionAndDestination) {
@@ -148,15 +144,6 @@ TEST_F(LevelTasks, ALevelWithoutTasksHasThemAllMetFromTheStart) {
     EXPECT_TRUE(scene.controller().checkForAllTaskCompletion());
     run(scene.world, 3);
     EXPECT_EQ(completions(), 0) << "the start only evaluates the check";
-}
-
-TEST_F(LevelTasks, TheDestinationManagerAnswersForDestinationsWhenItIsThere) {
-    scene.services.answerDestinations = true;
-    authored = [](LevelInfo& l) { l.destinationPointsWithProps.resize(2); };
-    startLevel();
-    EXPECT_FALSE(scene.controller().checkForAllTaskCompletion());
-    scene.services.destinationsCovered = true;
-    EXPECT_TRUE(scene.controller().checkForAllTaskCompletion()) << "the records' flags are the manager's to read";
 }
 
 TEST_F(LevelTasks, ADestinationsOnlyLevelIsNotCompletedByKillsOrActions) {
@@ -203,37 +190,6 @@ TEST(GameControllerRoamingTasks, ActionsChangeNoLevelOutsideLevelMode) {
     scene.controller().actionPerformed(ActionsType::EAT);
     EXPECT_FALSE(scene.controller().levelInfo[0].actionsToPerform[0].isActionPerformedYet);
     EXPECT_FALSE(scene.controller().checkForAllTaskCompletion());
-}
-
-TEST(GameControllerRoamingTasks, KillsGoToTheRoamingManagerWhileThePartnersKindIsDriven) {
-    struct Case {
-        const char* name;
-        bool mounted;
-        const char* victimTag;
-        bool reported;
-    };
-    for (const Case& c :
-         {Case{"opponent, mounted", true, "EnemyAnimal", true}, Case{"opponent, on foot", false, "EnemyAnimal", false},
-          Case{"the player's animal", true, "PlayerAnimal", false},
-          Case{"a young animal", true, "PlayerAnimalChild", false}}) {
-        ControllerScene s;
-        setMode(s.world, 1);
-        s.levels = [](ControllerScene& t, GameController&) {
-            t.world.instantiate(opponentTemplate(AnimalName::Zebra), {0, 0, 10});
-        };
-        s.start();
-        if (c.mounted) s.mountPartner();
-        AnimalController* zebra = s.opponent(AnimalName::Zebra);
-        ASSERT_NE(zebra, nullptr);
-        zebra->gameObject().tag = c.victimTag;
-        zebra->getDamaged({zebra->health});
-        EXPECT_EQ(s.services.has("opponentAnimalDied Zebra Opponent"), c.reported) << c.name;
-        EXPECT_EQ(s.services.indexOf("generateNewQuestIfNeeded") >
-                      s.services.indexOf("opponentAnimalDied Zebra Opponent"),
-                  c.reported)
-            << c.name;
-        EXPECT_EQ(s.services.has("generateNewQuestIfNeeded"), c.reported) << c.name;
-    }
 }
 
 struct UnlockCase {
@@ -291,7 +247,6 @@ TEST(GameControllerCompletion, AFreshStoreSeedsTheDefaultsAndTheEndSceneFollows)
     EXPECT_EQ(prefs.getInt(P::TOTAL_COINS, 0), 1500);
     EXPECT_EQ(prefs.getInt(P::UNLOCKED_LEVELS_COUNT, 0), 2);
     EXPECT_EQ(LevelSelectionPrefs::CurrentLevel(prefs), 1);
-    EXPECT_TRUE(scene.services.has("pauseTimer"));
     prefs.setInt(P::GAME_ENDED_SCREEN, 2);
     run(scene.world, 0.9);
     EXPECT_EQ(scene.world.activeScene(), "Mini");

@@ -88,14 +88,12 @@ TEST_F(GamePlayScene, AFreshStoreWinsTheFirstLevelByRidingAndKilling) {
 
 TEST_F(GamePlayScene, LevelTextsAreLookedUpInTheSavedLanguage) {
     load();
-    const auto& lookUp = controller().services.getLocalizedValue;
-    ASSERT_TRUE(lookUp);
     ASSERT_TRUE(LocalizationManager::Instance);
     for (const std::string& key : {controller().levelInfo[0].objectiveLocalizedText,
                                    controller().levelInfo[3].destinationPointsWithProps[0].helpLocalizedText,
                                    controller().roamingModeLocalizedObjective}) {
-        EXPECT_NE(lookUp(key), key) << "the table has a text for " << key;
-        EXPECT_EQ(lookUp(key), LocalizationManager::Instance->GetLocalizedValue(key));
+        EXPECT_NE(controller().localized(key), key) << "the table has a text for " << key;
+        EXPECT_EQ(controller().localized(key), LocalizationManager::Instance->GetLocalizedValue(key));
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <vector>
+
 namespace wr {
 namespace {
 
@@ -96,13 +99,52 @@ TEST(MountEventRecords, TheCompletionEventPassesTheAnimal) {
     EXPECT_EQ(heard, &animal);
 }
 
-TEST(LevelRecords, CopiesShareTheirEventsLikeTheRecordTheyCameFrom) {
+// The records' events never tie two records together: a copy has its own listeners (none
+// at first), a move takes them along.
+TEST(LevelRecords, ACopiedRecordHasItsOwnListenersAndAMovedOneKeepsThem) {
     ActionsToPerfom authored;
     int raised = 0;
     authored.actionPerformedEvent.add([&] { ++raised; });
-    const ActionsToPerfom copy = authored;
+    ActionsToPerfom copy = authored;
     copy.actionPerformedEvent();
+    EXPECT_EQ(raised, 0) << "the copy does not call the authored record's listener";
+    int copyRaised = 0;
+    copy.actionPerformedEvent.add([&] { ++copyRaised; });
+    authored.actionPerformedEvent();
     EXPECT_EQ(raised, 1);
+    EXPECT_EQ(copyRaised, 0) << "the authored record does not call the copy's listener";
+
+    CustomEvent mounted;
+    std::vector<AnimalController*> heard;
+    mounted.OnCompletionEvent.add([&](AnimalController& a) { heard.push_back(&a); });
+    const ModeBasedEvents modes{
+        .objectsToEnable = {}, .objectsToDisable = {}, .onMounted = mounted, .onDisMounted = {}};
+    World world;
+    auto& animal = world.createObject("Horse").addComponent<AnimalController>();
+    modes.onMounted.OnCompletionEvent(animal);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST(LevelRecords, ListenersStayWithTheirRecordsAsTheListGrowsAndCloses) {
+    static_assert(std::is_nothrow_move_constructible_v<LevelInfo>, "else a growing list copies, dropping listeners");
+    static_assert(std::is_nothrow_move_constructible_v<ModeBasedEvents>);
+    LevelInfo level;
+    std::vector<int> heard;
+    for (int i = 0; i < 3; ++i) {
+        level.destinationPointsWithProps.emplace_back();
+        level.destinationPointsWithProps.back().onDestinationCoveredEvent.add([&heard, i] { heard.push_back(i); });
+    }
+    for (int i = 0; i < 40; ++i) level.destinationPointsWithProps.emplace_back(); // reallocates
+    level.destinationPointsWithProps.erase(level.destinationPointsWithProps.begin());
+    for (const auto& point : level.destinationPointsWithProps) point.onDestinationCoveredEvent();
+    EXPECT_EQ(heard, (std::vector<int>{1, 2}));
+
+    std::vector<LevelInfo> levels;
+    levels.push_back(std::move(level));
+    levels.resize(20);
+    heard.clear();
+    levels[0].destinationPointsWithProps[1].onDestinationCoveredEvent();
+    EXPECT_EQ(heard, (std::vector<int>{2}));
 }
 
 TEST(SavedChoices, CurrentLevelAndModeAreReadFromTheirKeys) {

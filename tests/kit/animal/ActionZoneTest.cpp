@@ -17,13 +17,18 @@ namespace {
 using kittest::kFrame;
 using kittest::run;
 
-// As the game extends a zone: derived, counting its own hook.
+// As the game extends a zone: derived, listening to the zone's start while it is enabled.
 class FillBarZone final : public ActionZone {
 public:
     std::vector<std::string> started;
 
-protected:
-    void onActionStarted(AnimalController& animal) override { started.push_back(animal.gameObject().name); }
+private:
+    void onEnable() override {
+        listening_ = actionStarted.connect([this](AnimalController& a) { started.push_back(a.gameObject().name); });
+    }
+    void onDisable() override { listening_.disconnect(); }
+
+    Connection listening_;
 };
 
 // A drinking zone, a 4 x 4 m trigger at the origin facing east, and a zebra 10 m off.
@@ -38,7 +43,8 @@ protected:
         zone = &o.addComponent<FillBarZone>();
         zone->action = ActionKind::Drink;
         zone->alignTime = 0;
-        zone->actionStarted.add([this](AnimalController& a) { listened.push_back(a.gameObject().name); });
+        listening =
+            zone->actionStarted.connect([this](AnimalController& a) { listened.push_back(a.gameObject().name); });
         zebra = &kittest::addAnimal(world, "Zebra", {10, 0, 0});
         world.frame(kFrame);
     }
@@ -51,6 +57,7 @@ protected:
     FillBarZone* zone = nullptr;
     AnimalController* zebra = nullptr;
     std::vector<std::string> listened;
+    Connection listening;
 };
 
 TEST_F(ActionZoneTest, KnowsTheAnimalInsideIt) {
@@ -148,7 +155,7 @@ TEST_F(ActionZoneTest, ADeadAnimalGetsNoAction) {
 
 TEST_F(ActionZoneTest, TheOwnActionEventCarriesTheAnimalItIsInvokedWith) {
     std::vector<AnimalController*> heard;
-    zone->actionEvent.add([&](AnimalController& a) { heard.push_back(&a); });
+    Connection hearing = zone->actionEvent.connect([&](AnimalController& a) { heard.push_back(&a); });
     moveTo(*zebra, {1, 0, 0});
     zebra->action = true;
     world.frame(kFrame);

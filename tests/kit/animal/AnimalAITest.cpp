@@ -5,7 +5,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "kit/animal/AnimalController.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/ControllerInput.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ protected:
                 point.transform().localPosition = flee;
                 points->fleePoints.emplace_back(&point);
             }
-            w.module<AnimalHooks>().setTargetPointProvider(points);
+            w.module<AnimalEvents>().setTargetPointProvider(points);
 
             herd = add(w, "Animal", nature, at);
             if (extra) extra(w);
@@ -358,7 +358,7 @@ TEST_F(AnimalAITest, WithoutAProviderNothingIsNearSoEveryNatureIdles) {
         SCOPED_TRACE(toString(nature));
         load(nature, {0, 0, 0}, {0, 0, 3});
         herd.animal->veryFearFullAnimal = true;
-        world.module<AnimalHooks>().setTargetPointProvider(nullptr);
+        world.module<AnimalEvents>().setTargetPointProvider(nullptr);
         decide();
         EXPECT_EQ(herd.ai->target(), nullptr);
         EXPECT_FALSE(herd.agent->hasPath());

@@ -19,9 +19,9 @@ using kittest::addAnimal;
 using kittest::addGround;
 using kittest::addRider;
 using kittest::FakeHealth;
-using kittest::HookRecorder;
 using kittest::kFrame;
 using kittest::LogLines;
+using kittest::NoticeRecorder;
 using kittest::run;
 
 // One animal "Zebra" at the origin facing +z, with an animator that has every parameter,
@@ -127,7 +127,7 @@ TEST_F(AnimalControllerTest, NextSpeedStepsWalkToRunToTrotToWalk) {
 TEST_F(AnimalControllerTest, HitsRaiseTheDamageEventWithTheirAmountAndShrinkTheBar) {
     AnimalController& a = load();
     std::vector<float> amounts;
-    a.damageTaken.add([&](float amount) { amounts.push_back(amount); });
+    Connection listening = a.damageTaken.connect([&](float amount) { amounts.push_back(amount); });
 
     a.getDamaged({30});
     a.getDamaged({25.5f});
@@ -142,26 +142,24 @@ TEST_F(AnimalControllerTest, HitsRaiseTheDamageEventWithTheirAmountAndShrinkTheB
     EXPECT_EQ(a.animator()->currentStateName(), "Damaged");
 }
 
-TEST_F(AnimalControllerTest, DeathSetsStatePlaysDeathHidesBarThenCallsTheHookOnce) {
+TEST_F(AnimalControllerTest, DeathSetsStatePlaysDeathHidesBarThenTellsTheGameOnce) {
     AnimalController& a = load();
-    HookRecorder hooks(world);
+    NoticeRecorder notices(world);
     struct Seen {
         bool dead, deathParameter, barShown;
     };
     std::vector<Seen> atHook;
-    world.module<AnimalHooks>().onAnimalDied = [&](AnimalController& died) {
-        hooks.calls.push_back("hook.died " + died.gameObject().name);
+    Connection seeing = world.module<AnimalEvents>().animalDied.connect([&](AnimalController& died) {
         atHook.push_back({died.isDead(), died.animator()->getBool("Death"), died.healthBarFrame()->activeSelf()});
-    };
-    a.died.add([&](AnimalController&) { hooks.calls.push_back("event.died"); });
+    });
     std::vector<float> amounts;
-    a.damageTaken.add([&](float amount) { amounts.push_back(amount); });
+    Connection hits = a.damageTaken.connect([&](float amount) { amounts.push_back(amount); });
 
     a.getDamaged({60});
     a.getDamaged({40}); // exactly what is left
     a.getDamaged({40}); // a second lethal hit
 
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"event.died", "hook.died Zebra"}));
+    EXPECT_EQ(notices.calls, (std::vector<std::string>{"notice.died Zebra"}));
     ASSERT_EQ(atHook.size(), 1u);
     EXPECT_TRUE(atHook[0].dead);
     EXPECT_TRUE(atHook[0].deathParameter);

@@ -3,7 +3,7 @@
 #include "RidingTestScene.h"
 
 #include "engine/visual/Camera.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,13 @@ namespace {
 using kittest::kFrame;
 using kittest::LogLines;
 using kittest::run;
+
+// What the game's weapon manager is to the camera.
+class FakeScope final : public Component, public SniperZoomSource {
+public:
+    bool zoomed = false;
+    bool isSniperZoomed() const override { return zoomed; }
+};
 
 // A camera rig with its Camera on a child, following "Rider" at (10, 0, 5).
 class FreeLookCameraTest : public ::testing::Test {
@@ -88,12 +95,12 @@ TEST_F(FreeLookCameraTest, WithoutATargetTheRigStaysWhereItIsPut) {
 TEST_F(FreeLookCameraTest, ASniperZoomTakesThePlaceOfAnyRequestedState) {
     struct Case {
         const char* name;
-        std::optional<bool> zoomed; // none: the hook is not set
+        std::optional<bool> zoomed; // none: no zoom source
         std::string_view requested;
         std::string_view expected;
     };
     const Case cases[] = {
-        {"no hook", std::nullopt, FreeLookCamera::kAimState, FreeLookCamera::kAimState},
+        {"no zoom source", std::nullopt, FreeLookCamera::kAimState, FreeLookCamera::kAimState},
         {"not zoomed", false, FreeLookCamera::kAimState, FreeLookCamera::kAimState},
         {"zoomed, asking to aim", true, FreeLookCamera::kAimState, FreeLookCamera::kSniperZoomState},
         {"zoomed, asking for the default", true, FreeLookCamera::kDefaultState, FreeLookCamera::kSniperZoomState},
@@ -101,13 +108,31 @@ TEST_F(FreeLookCameraTest, ASniperZoomTakesThePlaceOfAnyRequestedState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& hooks = world.module<AnimalHooks>();
-        hooks.isSniperZoomed = nullptr;
+        auto& events = world.module<AnimalEvents>();
+        events.setSniperZoomSource(nullptr);
         freeLook->setState(FreeLookCamera::kDefaultState);
-        if (c.zoomed) hooks.isSniperZoomed = [z = *c.zoomed] { return z; };
+        GameObject& weapons = world.createObject("WeaponManager");
+        if (c.zoomed) {
+            auto& scope = weapons.addComponent<FakeScope>();
+            scope.zoomed = *c.zoomed;
+            events.setSniperZoomSource(&scope);
+        }
         freeLook->setState(c.requested);
         EXPECT_EQ(freeLook->currentState(), c.expected);
+        world.destroyImmediate(weapons);
     }
+}
+
+TEST_F(FreeLookCameraTest, AZoomSourceThatIsGoneReadsAsNotZoomed) {
+    GameObject& weapons = world.createObject("WeaponManager");
+    auto& scope = weapons.addComponent<FakeScope>();
+    scope.zoomed = true;
+    world.module<AnimalEvents>().setSniperZoomSource(&scope);
+    freeLook->setState(FreeLookCamera::kAimState);
+    ASSERT_EQ(freeLook->currentState(), FreeLookCamera::kSniperZoomState);
+    world.destroyImmediate(weapons);
+    freeLook->setState(FreeLookCamera::kAimState);
+    EXPECT_EQ(freeLook->currentState(), FreeLookCamera::kAimState);
 }
 
 TEST_F(FreeLookCameraTest, TheCameraEasesToTheStatesOffsetAndFieldOfView) {

@@ -11,8 +11,8 @@ namespace {
 using kittest::addGround;
 using kittest::addMount;
 using kittest::addRider;
-using kittest::HookRecorder;
 using kittest::kFrame;
+using kittest::NoticeRecorder;
 using kittest::run;
 using kittest::runUntil;
 
@@ -29,16 +29,17 @@ protected:
         world.loadSceneNow("Field");
         ai = world.find("Horse")->getComponent<MountAI>();
         ai->stoppingDistance = 1.5f;
-        ai->targetPositionArrived.add([this](Vec3 at) { arrivals.push_back(at); });
+        arrivalsHeard = ai->targetPositionArrived.connect([this](Vec3 at) { arrivals.push_back(at); });
     }
     Transform& player() { return world.find("Player")->transform(); }
     Transform& post() { return world.find("Post")->transform(); }
     Vec3 horseAt() { return world.find("Horse")->transform().position(); }
 
     World world;
-    HookRecorder hooks{world};
+    NoticeRecorder notices{world};
     MountAI* ai = nullptr;
     std::vector<Vec3> arrivals;
+    Connection arrivalsHeard;
 };
 
 TEST_F(MountAITest, CalledAnimalWalksToTheRiderAndStopsShortOfThem) {
@@ -46,13 +47,13 @@ TEST_F(MountAITest, CalledAnimalWalksToTheRiderAndStopsShortOfThem) {
     EXPECT_EQ(ai->target(), &player());
     run(world, 0.5);
     EXPECT_GT(horseAt().x, 0.5f) << "on its way";
-    EXPECT_TRUE(hooks.calls.empty());
+    EXPECT_TRUE(notices.calls.empty());
 
     ASSERT_TRUE(runUntil(
         world, [&] { return !arrivals.empty(); }, 10));
     run(world, 0.5);
     EXPECT_NEAR(distance(horseAt(), player().position()), 1.5f, 0.1f);
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"hook.arrived Horse"}));
+    EXPECT_EQ(notices.calls, (std::vector<std::string>{"notice.arrived Horse"}));
     ASSERT_EQ(arrivals.size(), 1u);
     EXPECT_TRUE(approxEqual(arrivals[0], player().position()));
 }
@@ -65,7 +66,7 @@ TEST_F(MountAITest, TheGameHearsOfAnArrivalOnceInTheMountAIsLife) {
     ai->callAnimal(player(), true);
     ASSERT_TRUE(runUntil(world, [&] { return arrivals.size() == 3; }));
 
-    EXPECT_EQ(hooks.count("hook.arrived Horse"), 1);
+    EXPECT_EQ(notices.count("notice.arrived Horse"), 1);
     EXPECT_TRUE(approxEqual(arrivals[1], post().position()));
 }
 
@@ -92,18 +93,18 @@ TEST_F(MountAITest, StopAndAFalseCallHoldTheAnimalWhereItIs) {
         run(world, 1);
         EXPECT_TRUE(approxEqual(horseAt(), stoppedAt, 1e-3f));
     }
-    EXPECT_TRUE(hooks.calls.empty());
+    EXPECT_TRUE(notices.calls.empty());
 }
 
 TEST_F(MountAITest, ARiddenAnimalIgnoresItsTarget) {
     Mountable& horse = *world.find("Horse")->getComponent<Mountable>();
     horse.setMounted(true);
-    hooks.calls.clear();
+    notices.calls.clear();
     ai->setTarget(&post());
     run(world, 2);
     EXPECT_TRUE(approxEqual(horseAt(), Vec3::zero(), 1e-3f));
     EXPECT_TRUE(arrivals.empty());
-    EXPECT_TRUE(hooks.calls.empty());
+    EXPECT_TRUE(notices.calls.empty());
 }
 
 TEST_F(MountAITest, WalksAtTheAnimalsCurrentSpeed) {
@@ -130,7 +131,7 @@ TEST(MountAIAgentOnChild, TheAnimalFollowsAnAgentPlacedBelowIt) {
     world.loadSceneNow("Field");
     auto& ai = *world.find("Horse")->getComponent<MountAI>();
     ai.stoppingDistance = 1;
-    ai.targetPositionArrived.add([&](Vec3 at) { arrivals.push_back(at); });
+    Connection arrivalsHeard = ai.targetPositionArrived.connect([&](Vec3 at) { arrivals.push_back(at); });
     ai.setTarget(&world.find("Post")->transform());
     ASSERT_TRUE(runUntil(world, [&] { return !arrivals.empty(); }));
     world.frame(kFrame);

@@ -9,9 +9,9 @@ namespace wr {
 namespace {
 
 using kittest::addMount;
-using kittest::HookRecorder;
 using kittest::kFrame;
 using kittest::LogLines;
+using kittest::NoticeRecorder;
 
 class MountableTest : public ::testing::Test {
 protected:
@@ -19,23 +19,25 @@ protected:
         world.beginBuild();
         mount = &addMount(world, "Horse", {});
         world.endBuild();
-        mount->onMounted.add(
-            [this](AnimalController& a) { hooks.calls.push_back("event.mounted " + a.gameObject().name); });
-        mount->onDismounted.add(
-            [this](AnimalController& a) { hooks.calls.push_back("event.dismounted " + a.gameObject().name); });
+        mountedHeard = mount->onMounted.connect(
+            [this](AnimalController& a) { notices.calls.push_back("event.mounted " + a.gameObject().name); });
+        dismountedHeard = mount->onDismounted.connect(
+            [this](AnimalController& a) { notices.calls.push_back("event.dismounted " + a.gameObject().name); });
     }
 
     World world;
-    HookRecorder hooks{world};
+    NoticeRecorder notices{world};
     Mountable* mount = nullptr;
+    Connection mountedHeard;
+    Connection dismountedHeard;
 };
 
-TEST_F(MountableTest, RaisesItsOwnEventBeforeTheGamesHook) {
+TEST_F(MountableTest, RaisesItsOwnEventBeforeTheWorldsNotice) {
     mount->setMounted(true);
     EXPECT_TRUE(mount->isMounted());
     mount->setMounted(false);
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"event.mounted Horse", "hook.mounted Horse",
-                                                     "event.dismounted Horse", "hook.dismounted Horse"}));
+    EXPECT_EQ(notices.calls, (std::vector<std::string>{"event.mounted Horse", "notice.mounted Horse",
+                                                       "event.dismounted Horse", "notice.dismounted Horse"}));
 }
 
 TEST_F(MountableTest, SettingTheStateItAlreadyHasCallsNothing) {
@@ -45,9 +47,9 @@ TEST_F(MountableTest, SettingTheStateItAlreadyHasCallsNothing) {
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.start);
         mount->setMounted(c.start);
-        hooks.calls.clear();
+        notices.calls.clear();
         mount->setMounted(c.again);
-        EXPECT_TRUE(hooks.calls.empty());
+        EXPECT_TRUE(notices.calls.empty());
         EXPECT_EQ(mount->isMounted(), c.start);
     }
 }
@@ -59,7 +61,7 @@ TEST_F(MountableTest, WithoutAnAnimalTheStateChangesButNobodyIsTold) {
     bare.setMounted(true);
     EXPECT_TRUE(bare.isMounted());
     EXPECT_EQ(log.count("has no AnimalController"), 1);
-    EXPECT_TRUE(hooks.calls.empty());
+    EXPECT_TRUE(notices.calls.empty());
 }
 
 TEST_F(MountableTest, OnlyAnActiveFreeLiveMountCanBeMounted) {

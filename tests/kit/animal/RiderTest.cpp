@@ -16,8 +16,8 @@ namespace {
 using kittest::addGround;
 using kittest::addMount;
 using kittest::addRider;
-using kittest::HookRecorder;
 using kittest::kFrame;
+using kittest::NoticeRecorder;
 using kittest::run;
 using kittest::runUntil;
 
@@ -34,26 +34,25 @@ protected:
         world.loadSceneNow("Field");
         rider = world.find("Player")->getComponent<Rider>();
         horse = world.find("Horse")->getComponent<Mountable>();
-        horse->onMounted.add([this](AnimalController&) { recordMountState("event.mounted"); });
-        horse->onDismounted.add([this](AnimalController&) { recordMountState("event.dismounted"); });
-        rider->mountingEnded.add(
-            [this](Mountable& m) { hooks.calls.push_back("rider.mountingEnded " + m.gameObject().name); });
-        rider->dismountingEnded.add(
-            [this](Mountable& m) { hooks.calls.push_back("rider.dismountingEnded " + m.gameObject().name); });
+        mountedHeard = horse->onMounted.connect([this](AnimalController&) { recordMountState("event.mounted"); });
+        dismountedHeard =
+            horse->onDismounted.connect([this](AnimalController&) { recordMountState("event.dismounted"); });
     }
 
     // Where the rider stands when the mount's state changes.
     void recordMountState(const std::string& what) {
         const bool seated = rider->gameObject().parent() == world.find("Horse/Seat");
         const bool input = horse->gameObject().getComponent<ControllerInput>()->enabled();
-        hooks.calls.push_back(what + (seated ? " seated" : " standing") + (input ? " input-on" : " input-off"));
+        notices.calls.push_back(what + (seated ? " seated" : " standing") + (input ? " input-on" : " input-off"));
     }
     ControllerInput& horseInput() { return *horse->gameObject().getComponent<ControllerInput>(); }
 
     World world;
-    HookRecorder hooks{world};
+    NoticeRecorder notices{world};
     Rider* rider = nullptr;
     Mountable* horse = nullptr;
+    Connection mountedHeard;
+    Connection dismountedHeard;
 };
 
 TEST_F(RiderTest, MountingWalksClimbsSitsThenTellsTheGameInOrder) {
@@ -61,13 +60,13 @@ TEST_F(RiderTest, MountingWalksClimbsSitsThenTellsTheGameInOrder) {
     EXPECT_TRUE(rider->isMounting());
     EXPECT_FALSE(rider->isMounted());
     run(world, 0.5);
-    EXPECT_TRUE(hooks.calls.empty()) << "still walking";
+    EXPECT_TRUE(notices.calls.empty()) << "still walking";
     EXPECT_GT(rider->transform().position().z, 0.5f);
 
     ASSERT_TRUE(runUntil(
         world, [&] { return rider->isMounted(); }, 3));
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"event.mounted seated input-on", "hook.mounted Horse",
-                                                     "rider.mountingEnded Horse", "hook.mountingEnded Horse"}));
+    EXPECT_EQ(notices.calls, (std::vector<std::string>{"event.mounted seated input-on", "notice.mounted Horse",
+                                                       "notice.mountingEnded Horse"}));
     EXPECT_EQ(rider->getMount(), horse);
     EXPECT_EQ(rider->lastMount(), horse);
     EXPECT_TRUE(horse->isMounted());
@@ -79,7 +78,7 @@ TEST_F(RiderTest, NothingToMountOutOfReach) {
     EXPECT_FALSE(rider->startMounting());
     EXPECT_FALSE(rider->isMounting());
     run(world, 1);
-    EXPECT_TRUE(hooks.calls.empty());
+    EXPECT_TRUE(notices.calls.empty());
     EXPECT_EQ(horse->rider(), nullptr);
 }
 
@@ -91,7 +90,7 @@ TEST_F(RiderTest, MountingIsAbandonedWhenTheMountBecomesUnavailable) {
     EXPECT_FALSE(rider->isMounting());
     EXPECT_FALSE(rider->isMounted());
     EXPECT_EQ(horse->rider(), nullptr);
-    EXPECT_TRUE(hooks.calls.empty());
+    EXPECT_TRUE(notices.calls.empty());
 }
 
 TEST_F(RiderTest, WhileMountedTheJoystickDrivesTheMountAndNotTheRider) {
@@ -109,11 +108,11 @@ TEST_F(RiderTest, WhileMountedTheJoystickDrivesTheMountAndNotTheRider) {
 
 TEST_F(RiderTest, DismountingUndoesMountingInReverseOrder) {
     ASSERT_TRUE(rider->mountAtOnce(*horse));
-    hooks.calls.clear();
+    notices.calls.clear();
     rider->dismount();
 
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"event.dismounted standing input-off", "hook.dismounted Horse",
-                                                     "rider.dismountingEnded Horse", "hook.dismountingEnded Horse"}));
+    EXPECT_EQ(notices.calls, (std::vector<std::string>{"event.dismounted standing input-off", "notice.dismounted Horse",
+                                                       "notice.dismountingEnded Horse"}));
     EXPECT_FALSE(rider->isMounted());
     EXPECT_FALSE(horse->isMounted());
     EXPECT_EQ(rider->getMount(), nullptr);
@@ -129,15 +128,15 @@ TEST_F(RiderTest, DismountingUndoesMountingInReverseOrder) {
     EXPECT_NEAR(horse->transform().position().z, 3, 1e-3f);
 
     rider->dismount();
-    EXPECT_EQ(hooks.count("hook.dismounted Horse"), 1) << "a second dismount does nothing";
+    EXPECT_EQ(notices.count("notice.dismounted Horse"), 1) << "a second dismount does nothing";
 }
 
 TEST_F(RiderTest, MountingAgainAfterADismountTellsTheGameAgain) {
     ASSERT_TRUE(rider->mountAtOnce(*horse));
     rider->dismount();
     ASSERT_TRUE(rider->mountAtOnce(*horse));
-    EXPECT_EQ(hooks.count("hook.mounted Horse"), 2);
-    EXPECT_EQ(hooks.count("hook.mountingEnded Horse"), 2);
+    EXPECT_EQ(notices.count("notice.mounted Horse"), 2);
+    EXPECT_EQ(notices.count("notice.mountingEnded Horse"), 2);
     EXPECT_FALSE(rider->mountAtOnce(*horse)) << "already riding";
 }
 

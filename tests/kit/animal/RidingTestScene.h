@@ -5,7 +5,7 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "kit/animal/AnimalController.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/ControllerInput.h"
 #include "kit/animal/Damageable.h"
 #include "kit/animal/MountAI.h"
@@ -52,23 +52,33 @@ private:
     Connection connection_;
 };
 
-// Fills every game hook with a recorder, so a test reads what the kit told the game and
-// in which order, mixed with whatever else the test records into `calls`.
-struct HookRecorder {
+// Listens to every notice the kit gives the game, so a test reads what the kit told the
+// game and in which order, mixed with whatever else the test records into `calls`.
+struct NoticeRecorder {
     std::vector<std::string> calls;
 
-    explicit HookRecorder(World& world) {
-        auto& hooks = world.module<AnimalHooks>();
-        hooks.onAnimalDied = [this](AnimalController& a) { calls.push_back("hook.died " + a.gameObject().name); };
-        hooks.onMounted = [this](AnimalController& a) { calls.push_back("hook.mounted " + a.gameObject().name); };
-        hooks.onDismounted = [this](AnimalController& a) { calls.push_back("hook.dismounted " + a.gameObject().name); };
-        hooks.onMountArrived = [this](AnimalController& a) { calls.push_back("hook.arrived " + a.gameObject().name); };
-        hooks.onMountingEnded = [this](Mountable& m) { calls.push_back("hook.mountingEnded " + m.gameObject().name); };
-        hooks.onDismountingEnded = [this](Mountable& m) {
-            calls.push_back("hook.dismountingEnded " + m.gameObject().name);
+    explicit NoticeRecorder(World& world) {
+        auto& events = world.module<AnimalEvents>();
+        auto animal = [this](const char* what) {
+            return [this, what](AnimalController& a) { calls.push_back(std::string(what) + a.gameObject().name); };
         };
+        auto mount = [this](const char* what) {
+            return [this, what](Mountable& m) { calls.push_back(std::string(what) + m.gameObject().name); };
+        };
+        connections_.push_back(events.animalDied.connect(animal("notice.died ")));
+        connections_.push_back(events.mounted.connect(animal("notice.mounted ")));
+        connections_.push_back(events.dismounted.connect(animal("notice.dismounted ")));
+        connections_.push_back(events.mountArrived.connect(animal("notice.arrived ")));
+        connections_.push_back(events.mountingEnded.connect(mount("notice.mountingEnded ")));
+        connections_.push_back(events.dismountingEnded.connect(mount("notice.dismountingEnded ")));
     }
+    NoticeRecorder(const NoticeRecorder&) = delete; // the connections capture `this`
+    NoticeRecorder& operator=(const NoticeRecorder&) = delete;
+
     int count(std::string_view call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+
+private:
+    std::vector<Connection> connections_;
 };
 
 // A walkable square of `size` metres centred on the origin.

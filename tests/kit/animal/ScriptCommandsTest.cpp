@@ -115,9 +115,10 @@ TEST_F(KitScriptCommandsTest, BadLinesFailWithTheReason) {
     }
 }
 
-TEST_F(KitScriptCommandsTest, KillTakesExactlyWhatIsLeftAndCallsTheDeathHookOnce) {
+TEST_F(KitScriptCommandsTest, KillTakesExactlyWhatIsLeftAndTellsOfTheDeathOnce) {
     std::vector<std::string> died;
-    world.module<AnimalHooks>().onAnimalDied = [&](AnimalController& a) { died.push_back(a.gameObject().name); };
+    Connection listening = world.module<AnimalEvents>().animalDied.connect(
+        [&](AnimalController& a) { died.push_back(a.gameObject().name); });
     ASSERT_TRUE(play("damage animal:Lion 100\nkill animal:Lion\nexpect count animals:Lion 0")) << failure();
     EXPECT_EQ(died, (std::vector<std::string>{"Lion Opponent"}));
     EXPECT_FALSE(runner.runText("kill animal:Lion", "again.wrs"));
