@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace wr {
 namespace {
 
@@ -20,8 +22,8 @@ using ::testing::HasSubstr;
 class AnimatorControllersTest : public ::testing::Test {
 protected:
     AnimatorControllersTest()
-        : dir(fs::temp_directory_path() /
-              ("wildride-anim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+        : dir(fs::temp_directory_path() / ("wildride-anim-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())),
           world(settings(dir)) {
         world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
         write("anim/Blink.json", R"({"defaultState": "On", "states": [{"name": "On"}]})");

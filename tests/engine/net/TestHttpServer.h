@@ -51,7 +51,10 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         // Bound and listening already: connections wait in the backlog until the loop runs.
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = std::thread([this] {
+            server_.listen_after_bind();
+            loopEnded_ = true;
+        });
         watchdog_ = std::thread([this] {
             std::unique_lock lock(mutex_);
             cv_.wait_for(lock, kLifetime, [this] { return closing_; });
@@ -77,15 +80,16 @@ public:
 
 private:
     void stopServer() {
-        // stop() does nothing until the loop has started, which would leave it running.
-        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // stop() does nothing until the loop has started, which would leave it running; on a
+        // busy machine the loop's thread may not have run yet however long one waits.
+        while (!server_.is_running() && !loopEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         server_.stop();
     }
 
     httplib::Server server_;
     int port_ = 0;
     std::atomic<int> requests_{0};
+    std::atomic<bool> loopEnded_{false};
     std::thread thread_;
     std::thread watchdog_;
     std::mutex mutex_;
@@ -118,17 +122,29 @@ private:
     int port_ = 0;
 };
 
-// A port on 127.0.0.1 that nothing listens on, so connecting is refused at once.
-inline std::string refusedUrl() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-}
+// A port on 127.0.0.1 that is bound but not listening, so connecting is refused at once.
+// It stays bound while the object lives: a port merely found free could be taken by a
+// test server running in parallel before the refused connection is tried.
+class RefusedPort {
+public:
+    RefusedPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t size = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusedPort() { ::close(fd_); }
+    RefusedPort(const RefusedPort&) = delete;
+    RefusedPort& operator=(const RefusedPort&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
 
 } // namespace wr::testing

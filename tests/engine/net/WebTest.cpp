@@ -118,7 +118,8 @@ TEST_F(WebTest, BytesAreHandedOverUnchanged) {
 
 TEST_F(WebTest, ARefusedConnectionIsANetworkErrorWithoutWaitingForTheTimeout) {
     web.setTimeoutSeconds(30); // the bound in runUntil is shorter: only a prompt answer passes
-    const WebResponse r = fetchAndWait(testing::refusedUrl());
+    const testing::RefusedPort refused;
+    const WebResponse r = fetchAndWait(refused.url());
     EXPECT_EQ(toString(r.status), toString(WebStatus::NetworkError));
     EXPECT_EQ(r.httpCode, 0);
     EXPECT_THAT(r.error, Not(IsEmpty()));

@@ -42,8 +42,12 @@ protected:
     }
 };
 
+// The device's thread mixes when it is scheduled; the bound only ends a run whose mixer
+// never plays at all.
 bool waitUntilEnded(const MixerAudioDevice& device, VoiceId voice) {
-    for (int i = 0; i < 400 && device.isPlaying(voice); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (device.isPlaying(voice) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return !device.isPlaying(voice);
 }
 
@@ -71,8 +75,11 @@ TEST_F(MixerAudioDeviceTest, ALoopingVoicePlaysUntilStopped) {
     ASSERT_NE(device, nullptr) << problem;
     auto clip = std::make_shared<AudioClip>("hum", 44100, 1, std::vector<std::int16_t>(441, 300));
     device->play(1, clip, {1, 1, true});
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    EXPECT_TRUE(device->isPlaying(1)) << "well past the 10 ms clip";
+    // The same clip once, started after the loop: once it has ended, the loop has been mixed
+    // past its end too, however the device's thread was scheduled.
+    device->play(2, clip, {1, 1, false});
+    ASSERT_TRUE(waitUntilEnded(*device, 2)) << "the mixer never played";
+    EXPECT_TRUE(device->isPlaying(1)) << "past the end of the 10 ms clip";
     EXPECT_LT(device->position(1), 0.0101);
     device->stop(1);
     EXPECT_FALSE(device->isPlaying(1));

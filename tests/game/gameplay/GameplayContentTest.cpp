@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace wr {
 namespace {
 
@@ -151,7 +153,7 @@ class WrittenContent : public ::testing::Test {
 protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
-        ("wildride-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        ("wildride-content-" + std::to_string(::getpid()) + "-" +
          ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override { std::filesystem::create_directories(dir / "levels"); }
