@@ -52,6 +52,7 @@ private:
     std::unique_ptr<ScriptRunner> runner_;
     ParticleVisuals particles_;
     bool scriptDone_ = true;
+    Connection savingNotice_;
 };
 
 bool WindowGame::setUp() {
@@ -74,6 +75,13 @@ bool WindowGame::setUp() {
             if (logFile_) logFile_ << line << '\n' << std::flush;
         });
     });
+    // Progress that cannot reach the disk is said in the title bar for as long as it lasts.
+    const std::string title = options_.window.title;
+    auto showSaving = [this, title](bool blocked) {
+        window_.setTitle(blocked ? title + " - progress is not being saved" : title);
+    };
+    savingNotice_ = world_->prefs().savingBlockedChanged.connect(showSaving);
+    if (world_->prefs().savingBlocked()) showSaving(true);
     registerScenes(*world_, options_.run.debugTools);
     if (!world_->hasScene(kRenderShowcaseScene)) world_->registerScene(kRenderShowcaseScene, buildRenderShowcaseScene);
     world_->log().write("Window: " + window_.describe() + (window_.vsync() ? ", vsync" : ", frame cap by sleeping"));

@@ -34,11 +34,6 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
-bool isLockConflict(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 } // namespace
 
 std::string PrefsDatabase::describe(sqlite3* db, int rc) {
@@ -50,55 +45,68 @@ PrefsDatabase::PrefsDatabase(fs::path file, Log& log) : log_(log), file_(std::mo
 
 PrefsDatabase::~PrefsDatabase() { close(); }
 
-std::unique_ptr<PrefsDatabase> PrefsDatabase::open(fs::path file, Log& log, PrefsValues& values) {
+std::unique_ptr<PrefsDatabase> PrefsDatabase::open(fs::path file, Log& log, PrefsValues& values, bool reportFailure) {
     std::unique_ptr<PrefsDatabase> database(new PrefsDatabase(std::move(file), log));
-    if (!database->openFile(values)) return nullptr;
+    if (!database->openFile(values, reportFailure)) return nullptr;
     return database;
 }
 
-bool PrefsDatabase::openFile(PrefsValues& values) {
+bool PrefsDatabase::openFile(PrefsValues& values, bool reportFailure) {
     const std::string where = file_.string();
+    constexpr std::string_view kInMemory = "progress stays in memory until it can be saved";
     std::error_code ec;
     if (file_.has_parent_path() && !fs::is_directory(file_.parent_path(), ec)) {
         fs::create_directories(file_.parent_path(), ec);
         if (ec) {
-            log_.write(fmt::format("Saved progress cannot be kept at {}: cannot create the folder {} ({}); progress "
-                                   "stays in memory and will not be saved",
-                                   where, file_.parent_path().string(), ec.message()));
+            if (reportFailure)
+                log_.write(fmt::format("Saved progress cannot be kept at {}: cannot create the folder {} ({}); {}",
+                                       where, file_.parent_path().string(), ec.message(), kInMemory));
             return false;
         }
     }
+
+    // Opening would delete such a log, and the progress committed in it; it must be out of
+    // the way before anything opens the path.
+    if (hasOrphanedLog(file_) && !moveAsideOrphanedLog(file_, log_)) return false;
 
     Attempt attempt = tryOpen(values);
     if (attempt.outcome == Outcome::NotAStore) {
         if (!moveAsideBadStore(file_, attempt.reason, log_)) return false;
         attempt = tryOpen(values);
-        if (attempt.outcome != Outcome::Ready) attempt.outcome = Outcome::CannotCreate;
+        if (attempt.outcome == Outcome::NotAStore) attempt.outcome = Outcome::CannotCreate;
     }
 
-    switch (attempt.outcome) {
-    case Outcome::Ready:
+    if (attempt.outcome == Outcome::Ready) {
         sqlite3_busy_timeout(db_, 0);
         return true;
-    case Outcome::InUse:
-        log_.write(fmt::format("Saved progress {} is in use by another program ({}); progress stays in memory and "
-                               "will not be saved",
-                               where, attempt.reason));
-        break;
-    case Outcome::ReadOnly:
-        log_.write(fmt::format("Saved progress {} cannot be written ({}); leaving it untouched, progress stays in "
-                               "memory and will not be saved",
-                               where, attempt.reason));
-        break;
-    case Outcome::NotAStore:
-    case Outcome::CannotCreate:
-        log_.write(fmt::format("Saved progress cannot be created at {} ({}); progress stays in memory and will not "
-                               "be saved",
-                               where, attempt.reason));
-        break;
     }
     close();
     values.clear();
+    if (!reportFailure) return false;
+    switch (attempt.outcome) {
+    case Outcome::Ready:
+    case Outcome::NotAStore:
+        break;
+    case Outcome::InUse:
+        log_.write(fmt::format("Saved progress {} is in use by another program ({}); leaving it untouched, {}", where,
+                               attempt.reason, kInMemory));
+        break;
+    case Outcome::ReadOnly:
+        log_.write(fmt::format("Saved progress {} cannot be written ({}); leaving it untouched, {}", where,
+                               attempt.reason, kInMemory));
+        break;
+    case Outcome::NotAStoreFile:
+        log_.write(fmt::format("Saved progress {} is no store file ({}); leaving it untouched, {}", where,
+                               attempt.reason, kInMemory));
+        break;
+    case Outcome::Unavailable:
+        log_.write(fmt::format("Saved progress {} cannot be opened ({}); leaving it untouched, {}", where,
+                               attempt.reason, kInMemory));
+        break;
+    case Outcome::CannotCreate:
+        log_.write(fmt::format("Saved progress cannot be created at {} ({}); {}", where, attempt.reason, kInMemory));
+        break;
+    }
     return false;
 }
 
@@ -108,16 +116,26 @@ PrefsDatabase::Attempt PrefsDatabase::tryOpen(PrefsValues& values) {
     const bool existed = prefsPathTaken(file_);
     // SQLite, handed a file that is no database, would still take over any -wal and -shm
     // beside it; those belong to the bad file and must reach the player untouched.
-    if (existed)
-        if (auto why = notAStoreOnSight(file_)) return {Outcome::NotAStore, std::move(*why)};
+    if (existed) {
+        std::string reason;
+        switch (judgeOnSight(file_, reason)) {
+        case SightVerdict::MayBeAStore:
+            break;
+        case SightVerdict::NotAStoreFile:
+            return {Outcome::NotAStoreFile, std::move(reason)};
+        case SightVerdict::NotADatabase:
+            return {Outcome::NotAStore, std::move(reason)};
+        }
+    }
 
     // The store belongs to the game thread; SQLite's own locking would only cost time.
     constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(file_.string().c_str(), &db_, kFlags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string reason = describe(db_, rc);
+        Attempt result = failed(rc, "opening");
         close();
-        return {existed ? Outcome::NotAStore : Outcome::CannotCreate, reason};
+        if (!existed && result.outcome == Outcome::NotAStore) result.outcome = Outcome::CannotCreate;
+        return result;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kPatientBusyMs);
@@ -141,8 +159,24 @@ PrefsDatabase::Attempt PrefsDatabase::tryOpen(PrefsValues& values) {
 }
 
 PrefsDatabase::Attempt PrefsDatabase::failed(int rc, std::string_view doing) const {
-    return Attempt{isLockConflict(rc) ? Outcome::InUse : Outcome::NotAStore,
-                   fmt::format("{}: {}", doing, describe(db_, rc))};
+    return Attempt{outcomeOf(rc), fmt::format("{}: {}", doing, describe(db_, rc))};
+}
+
+// Only SQLite's own verdict on the bytes condemns a file. A full disk, a -shm that cannot
+// be made, a permission or an I/O error says nothing about the progress in it.
+PrefsDatabase::Outcome PrefsDatabase::outcomeOf(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Outcome::NotAStore;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Outcome::InUse;
+    case SQLITE_READONLY:
+        return Outcome::ReadOnly;
+    default:
+        return Outcome::Unavailable;
+    }
 }
 
 PrefsDatabase::Attempt PrefsDatabase::checkAndLoad(PrefsValues& values) {
@@ -217,6 +251,10 @@ PrefsDatabase::Attempt PrefsDatabase::setUp() {
     // In WAL mode NORMAL still survives a killed process: only a power cut can undo the
     // last commits, and flush() covers what must survive even that.
     if (int rc = query(db_, "PRAGMA synchronous = NORMAL")) return failed(rc, "setting up");
+    // A -shm that cannot be made leaves SQLite reading through memory of its own, and every
+    // write failing; find that out now, while the file can still be left for a later try.
+    if (int rc = query(db_, "BEGIN IMMEDIATE")) return failed(rc, "getting ready to write");
+    if (int rc = query(db_, "ROLLBACK")) return failed(rc, "getting ready to write");
     return prepareStatements();
 }
 

@@ -24,10 +24,13 @@ using PrefsKeys = std::set<std::string, std::less<>>;
 // The SQLite file behind a PrefsStore. Belongs to the game thread.
 class PrefsDatabase {
 public:
-    // Opens or creates the store at `file` and loads it into `values`, moving a file that is
-    // not a usable store aside first. Null, with the reason logged and `values` empty, when
-    // progress cannot be kept on the disk.
-    static std::unique_ptr<PrefsDatabase> open(std::filesystem::path file, Log& log, PrefsValues& values);
+    // Opens or creates the store at `file` and loads it into `values`. Only a file SQLite finds
+    // to be no database, damaged or another program's is moved aside first (and a -wal left
+    // without its main file); anything else that fails leaves every file as it is. Null, with
+    // `values` empty and the reason logged when `reportFailure`, when the file cannot be used
+    // now: the caller keeps progress in memory and may try again later.
+    static std::unique_ptr<PrefsDatabase> open(std::filesystem::path file, Log& log, PrefsValues& values,
+                                               bool reportFailure = true);
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
@@ -44,7 +47,8 @@ public:
     bool commitBeforeClose(const PrefsValues& values, const PrefsKeys& changed, bool clearAll);
 
 private:
-    enum class Outcome { Ready, NotAStore, InUse, ReadOnly, CannotCreate };
+    // NotAStore: move the file aside. The rest leave it untouched for a later try.
+    enum class Outcome { Ready, NotAStore, NotAStoreFile, InUse, ReadOnly, Unavailable, CannotCreate };
     struct Attempt {
         Outcome outcome;
         std::string reason;
@@ -73,13 +77,14 @@ private:
 
     PrefsDatabase(std::filesystem::path file, Log& log);
 
-    bool openFile(PrefsValues& values);
+    bool openFile(PrefsValues& values, bool reportFailure);
     Attempt tryOpen(PrefsValues& values);
     Attempt checkAndLoad(PrefsValues& values);
     Attempt check();
     Attempt setUp();
     Attempt load(PrefsValues& values);
     Attempt failed(int rc, std::string_view doing) const;
+    static Outcome outcomeOf(int rc);
     static std::string describe(sqlite3* db, int rc);
     void close();
 

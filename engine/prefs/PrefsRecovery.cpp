@@ -34,7 +34,9 @@ bool looksLikeSqlite(const fs::path& path) {
     return in.gcount() == sizeof header && std::equal(header, header + sizeof header, kMagic);
 }
 
-std::optional<fs::path> moveAside(const fs::path& file, std::string& problem) {
+// Renames the file (when `withMain`) and each sibling present to the first free
+// ".corrupt-STAMP[-N]" name beside it.
+std::optional<fs::path> moveAside(const fs::path& file, bool withMain, std::string& problem) {
     const std::string stamp = fmt::format("{:%Y%m%d-%H%M%S}", fmt::localtime(std::time(nullptr)));
     fs::path target;
     for (int n = 1; n <= 1000 && target.empty(); ++n) {
@@ -49,7 +51,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& problem) {
     }
 
     std::error_code ec;
-    fs::rename(file, target, ec);
+    if (withMain) fs::rename(file, target, ec);
     if (ec) {
         problem = fmt::format("renaming to {}: {}", target.string(), ec.message());
         return std::nullopt;
@@ -75,18 +77,54 @@ bool prefsPathTaken(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-std::optional<std::string> notAStoreOnSight(const fs::path& file) {
+SightVerdict judgeOnSight(const fs::path& file, std::string& reason) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
-        return fs::is_directory(file, ec) ? "a folder is in the way" : "not a regular file";
-    if (!looksLikeSqlite(file)) return "not a database";
-    return std::nullopt;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::is_regular_file(status)) {
+        if (fs::is_directory(status))
+            reason = "a folder is in the way";
+        else if (fs::is_symlink(fs::symlink_status(file, ec)) && !fs::exists(status))
+            reason = "a link to nothing is in the way";
+        else
+            reason = "not a regular file";
+        return SightVerdict::NotAStoreFile;
+    }
+    if (!looksLikeSqlite(file)) {
+        reason = "not a database";
+        return SightVerdict::NotADatabase;
+    }
+    return SightVerdict::MayBeAStore;
+}
+
+bool hasOrphanedLog(const fs::path& file) {
+    std::error_code ec;
+    const fs::path wal = withSuffix(file, "-wal");
+    if (!fs::is_regular_file(fs::symlink_status(wal, ec)) || fs::file_size(wal, ec) == 0 || ec) return false;
+    if (!prefsPathTaken(file)) return true;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    return fs::is_regular_file(status) && fs::file_size(file, ec) == 0 && !ec;
+}
+
+bool moveAsideOrphanedLog(const fs::path& file, Log& log) {
+    const std::string where = file.string();
+    std::string problem;
+    auto moved = moveAside(file, prefsPathTaken(file), problem);
+    if (!moved) {
+        log.write(fmt::format("Saved progress {} has a write-ahead log without its main file, and the log cannot "
+                              "be moved aside ({}); leaving both untouched, progress stays in memory",
+                              where, problem));
+        return false;
+    }
+    log.write(fmt::format("Saved progress {} has a write-ahead log without its main file; moved the log aside to "
+                          "{}-wal and starting with empty progress",
+                          where, moved->string()));
+    return true;
 }
 
 bool moveAsideBadStore(const fs::path& file, std::string_view reason, Log& log) {
     const std::string where = file.string();
     std::string problem;
-    auto moved = moveAside(file, problem);
+    auto moved = moveAside(file, true, problem);
     if (!moved) {
         log.write(fmt::format("Saved progress {} is not a usable store ({}) and cannot be moved aside ({}); "
                               "leaving it untouched, progress stays in memory and will not be saved",

@@ -12,9 +12,19 @@ namespace wr {
 // True when anything, even a dangling link, sits at `path`.
 bool prefsPathTaken(const std::filesystem::path& path);
 
-// Why what sits at `file` cannot be a store, judged from the outside before SQLite opens it;
-// nullopt when it may be one, or when only SQLite can tell what is wrong with it.
-std::optional<std::string> notAStoreOnSight(const std::filesystem::path& file);
+// What the outside of `file` says before SQLite opens it. A folder, a device, a pipe or a
+// dangling link is no store file and is never renamed; a regular file without SQLite's
+// header is no database. Either way `reason` says what was seen.
+enum class SightVerdict { MayBeAStore, NotAStoreFile, NotADatabase };
+SightVerdict judgeOnSight(const std::filesystem::path& file, std::string& reason);
+
+// A -wal with committed pages beside a main file that is missing or empty: SQLite would
+// delete it on opening, and the progress in it with it.
+bool hasOrphanedLog(const std::filesystem::path& file);
+
+// Moves the -wal (and the empty main file and -shm, when there) aside under the names a
+// bad store gets, so the log survives for whoever wants to recover it. Logs either way.
+bool moveAsideOrphanedLog(const std::filesystem::path& file, Log& log);
 
 // Moves a file that is not a usable store aside under a new name beside it, with its -wal,
 // -shm and -journal, so that a fresh store can be made while the player's old file survives

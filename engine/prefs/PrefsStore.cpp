@@ -11,6 +11,9 @@ namespace wr {
 struct PrefsStore::Impl {
     explicit Impl(Log& log) : log(log) {}
 
+    // Reopening a file that failed costs system calls; frames with changes try it this often.
+    static constexpr int kFramesBetweenReopening = 300;
+
     Log& log;
     PrefsValues values;
     // Keys whose state in the file differs from `values`; the commit writes their current
@@ -20,11 +23,14 @@ struct PrefsStore::Impl {
     // Null while progress lives in memory only. Declared after `values`, which its
     // statements' bindings point into, so that it goes first.
     std::unique_ptr<PrefsDatabase> database;
+    bool hasFile = false;  // made for a file, whether or not it is open
+    bool blocked = false;  // savingBlocked()
+    int framesUntilReopening = 0;
 
     bool onDisk() const { return database != nullptr; }
 
     void markDirty(std::string_view key) {
-        if (!onDisk()) return;
+        if (!hasFile) return;
         auto at = dirty.lower_bound(key);
         if (at == dirty.end() || *at != key) dirty.emplace_hint(at, key);
     }
@@ -37,14 +43,23 @@ struct PrefsStore::Impl {
 
 PrefsStore::PrefsStore(std::filesystem::path file, Log& log)
     : file_(std::move(file)), impl_(std::make_unique<Impl>(log)) {
+    impl_->hasFile = true;
     impl_->database = PrefsDatabase::open(file_, log, impl_->values);
+    if (!impl_->onDisk()) setBlocked(true);
 }
 
 PrefsStore::PrefsStore(Log& log) : impl_(std::make_unique<Impl>(log)) {}
 
 PrefsStore::~PrefsStore() {
-    if (!impl_->onDisk()) return;
+    if (!impl_->hasFile) return;
     const std::size_t changes = impl_->dirty.size() + impl_->clearFile;
+    if (!impl_->onDisk() && (changes == 0 || !reopen())) {
+        if (changes > 0)
+            impl_->log.write(fmt::format(
+                "Saved progress {}: {} changes could not be saved before closing and are lost", file_.string(),
+                changes));
+        return;
+    }
     // Said even if a failure was already logged: this is the last chance and it is gone.
     if (!impl_->database->commitBeforeClose(impl_->values, impl_->dirty, impl_->clearFile))
         impl_->log.write(fmt::format("Saved progress {}: {} changes could not be saved before closing and are lost",
@@ -109,23 +124,63 @@ void PrefsStore::deleteKey(std::string_view key) {
 }
 
 void PrefsStore::deleteAll() {
-    // With nothing in memory the file holds at most the dirty keys, which the commit
-    // deletes anyway.
-    if (impl_->values.empty()) return;
+    // With nothing in memory an open file holds at most the dirty keys, which the commit
+    // deletes anyway; a file not open yet may hold anything.
+    const bool fileUnread = impl_->hasFile && !impl_->onDisk();
+    if (impl_->values.empty() && !fileUnread) return;
     impl_->values.clear();
     impl_->dirty.clear();
-    impl_->clearFile = impl_->onDisk();
+    impl_->clearFile = impl_->hasFile;
 }
 
 void PrefsStore::commitFrame() {
     // Most frames change nothing; they should cost this test and no more.
-    if (!impl_->onDisk() || (impl_->dirty.empty() && !impl_->clearFile)) return;
-    if (impl_->database->commitFrame(impl_->values, impl_->dirty, impl_->clearFile)) impl_->committed();
+    if (impl_->dirty.empty() && !impl_->clearFile) return;
+    if (!impl_->onDisk()) {
+        if (!impl_->hasFile || --impl_->framesUntilReopening > 0 || !reopen()) return;
+    }
+    const bool saved = impl_->database->commitFrame(impl_->values, impl_->dirty, impl_->clearFile);
+    if (saved) impl_->committed();
+    setBlocked(!saved);
 }
 
 void PrefsStore::flush() {
-    if (!impl_->onDisk()) return;
-    if (impl_->database->flush(impl_->values, impl_->dirty, impl_->clearFile)) impl_->committed();
+    if (!impl_->hasFile || (!impl_->onDisk() && !reopen())) return;
+    const bool saved = impl_->database->flush(impl_->values, impl_->dirty, impl_->clearFile);
+    if (saved) impl_->committed();
+    setBlocked(!saved);
+}
+
+bool PrefsStore::savingBlocked() const { return impl_->blocked; }
+
+void PrefsStore::setBlocked(bool blocked) {
+    if (impl_->blocked == blocked) return;
+    impl_->blocked = blocked;
+    savingBlockedChanged(blocked);
+}
+
+bool PrefsStore::reopen() {
+    impl_->framesUntilReopening = Impl::kFramesBetweenReopening;
+    PrefsValues saved;
+    // The failure was said when the store opened; the tries after it stay quiet.
+    auto database = PrefsDatabase::open(file_, impl_->log, saved, false);
+    if (!database) return false;
+    // The file's progress comes back, and what this session changed goes over it: the keys
+    // it wrote take their new values, the ones it deleted stay deleted.
+    if (!impl_->clearFile) {
+        for (const std::string& key : impl_->dirty) {
+            auto mine = impl_->values.find(key);
+            if (mine == impl_->values.end())
+                saved.erase(key);
+            else
+                saved.insert_or_assign(key, mine->second);
+        }
+        impl_->values = std::move(saved);
+    }
+    impl_->database = std::move(database);
+    impl_->log.write(fmt::format("Saved progress {} can be written again; {} changes kept in memory are saved now",
+                                 file_.string(), impl_->dirty.size() + impl_->clearFile));
+    return true;
 }
 
 std::vector<std::pair<std::string, PrefsValue>> PrefsStore::entries() const {

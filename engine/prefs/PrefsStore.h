@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/base/Log.h"
 
 #include <filesystem>
@@ -20,8 +21,11 @@ using PrefsValue = std::variant<int, std::string>;
 // died in. flush() commits at once and syncs to the disk.
 class PrefsStore {
 public:
-    // Opens or creates the store at `file`. A file that is not a readable store is moved
-    // aside (logged with both paths) and the store starts empty.
+    // Opens or creates the store at `file`. A file that SQLite finds is not a store is moved
+    // aside (logged with both paths) and the store starts empty. When the file cannot be used
+    // for any other reason (full disk, permissions, held by another program) every file is
+    // left as it is, progress is kept in memory, savingBlocked() says so, and opening is
+    // tried again at each flush and every few hundred frames with changes.
     PrefsStore(std::filesystem::path file, Log& log);
     // A store with no file, for tests and tools that must not touch the disk.
     explicit PrefsStore(Log& log);
@@ -43,12 +47,20 @@ public:
     void commitFrame();
     void flush();
 
+    // True while the file this store is for is not taking its changes: they are kept in
+    // memory and retried. Never true for a store made without a file.
+    bool savingBlocked() const;
+    // Raised with the new value each time savingBlocked() changes, for an on-screen notice.
+    Event<bool> savingBlockedChanged;
+
     // Every key in key order, for dumps and the debug tools.
     std::vector<std::pair<std::string, PrefsValue>> entries() const;
     const std::filesystem::path& file() const { return file_; }
 
 private:
     struct Impl;
+    void setBlocked(bool blocked);
+    bool reopen();
     std::filesystem::path file_;
     std::unique_ptr<Impl> impl_;
 };

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wr {
@@ -641,19 +644,147 @@ TEST_F(PrefsStoreTest, RowsThatAreNeitherKindAreSkipped) {
     EXPECT_THAT(movedAside(), IsEmpty());
 }
 
-TEST_F(PrefsStoreTest, FolderInTheWayIsMovedAsideWithItsContents) {
-    writeBytes(file() / "inside.txt", "keep me");
-    auto store = open();
-    const auto moved = movedAside();
-    ASSERT_THAT(moved, SizeIs(1));
-    EXPECT_EQ(readBytes(moved[0] / "inside.txt"), "keep me");
-    ASSERT_THAT(lines_, SizeIs(1));
-    EXPECT_THAT(lines_[0], AllOf(HasSubstr(file().string()), HasSubstr(moved[0].string())));
+// What sits at the path is no file SQLite could call a store: it is never renamed, never
+// opened (SQLite would make the file a dangling link points to), and the game plays on.
+struct NotAStoreFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
 
-    store->setInt("fresh", 1);
+const NotAStoreFile kNotStoreFiles[] = {
+    {"Folder", [](const fs::path& p) { writeBytes(p / "inside.txt", "keep me"); }},
+    {"Fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    {"DanglingLink", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere" / "x.db", p); }},
+};
+
+class PrefsNotAStoreFileTest : public PrefsStoreTest, public ::testing::WithParamInterface<NotAStoreFile> {};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsNotAStoreFileTest, ::testing::ValuesIn(kNotStoreFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PrefsNotAStoreFileTest, IsLeftAloneAndProgressStaysInMemory) {
+    GetParam().make(file());
+    const auto before = fs::symlink_status(file()).type();
+    auto store = open();
+    EXPECT_TRUE(store->savingBlocked());
+    ASSERT_THAT(lines_, SizeIs(1));
+    EXPECT_THAT(lines_[0], AllOf(HasSubstr(file().string()), HasSubstr("untouched")));
+
+    store->setInt("a", 1);
+    store->flush();
+    EXPECT_EQ(store->getInt("a"), 1);
     store.reset();
-    EXPECT_TRUE(fs::is_regular_file(file()));
-    EXPECT_EQ(open()->getInt("fresh"), 1);
+    EXPECT_EQ(fs::symlink_status(file()).type(), before);
+    EXPECT_THAT(movedAside(), IsEmpty());
+    EXPECT_FALSE(fs::exists(root_ / "nowhere"));
+    if (fs::is_directory(file())) {
+        EXPECT_EQ(readBytes(file() / "inside.txt"), "keep me");
+    }
+}
+
+// A full disk, or a -wal or -shm that cannot be made, says nothing about the progress in a
+// healthy store: every file stays as it is, the game plays on in memory, and once the
+// trouble is gone the next flush saves the session's changes beside the old progress.
+struct Obstacle {
+    const char* name;
+    std::function<void(const fs::path&)> put;
+    std::function<void(const fs::path&)> clear;
+};
+
+// Writes past this size fail with EFBIG, as they would with ENOSPC on a full disk.
+void limitFileSize(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+const Obstacle kObstacles[] = {
+    {"DiskFull", [](const fs::path&) { limitFileSize(0); }, [](const fs::path&) { limitFileSize(RLIM_INFINITY); }},
+    {"FolderNamedShm", [](const fs::path& p) { fs::create_directory(p.string() + "-shm"); },
+     [](const fs::path& p) { fs::remove(p.string() + "-shm"); }},
+    {"FolderNamedWal", [](const fs::path& p) { fs::create_directory(p.string() + "-wal"); },
+     [](const fs::path& p) { fs::remove(p.string() + "-wal"); }},
+};
+
+class PrefsObstacleTest : public PrefsStoreTest, public ::testing::WithParamInterface<Obstacle> {};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsObstacleTest, ::testing::ValuesIn(kObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PrefsObstacleTest, HealthyStoreIsKeptAndSavedOnceItCanBe) {
+    {
+        auto store = open();
+        store->setInt("level", 7);
+        store->setString("name", "Rosa");
+        store->setInt("coins", 40);
+    }
+    const std::string original = readBytes(file());
+    GetParam().put(file());
+
+    // Some obstacles stop the reading, some only the first write; either way once, on the log.
+    auto store = open();
+    std::vector<bool> shown;
+    Connection watching = store->savingBlockedChanged.connect([&](bool blocked) { shown.push_back(blocked); });
+    store->setInt("coins", 41);
+    store->setInt("fresh", 1);
+    store->commitFrame();
+    store->flush();
+    EXPECT_TRUE(store->savingBlocked());
+    ASSERT_THAT(lines_, SizeIs(1));
+    EXPECT_THAT(lines_[0], HasSubstr(file().string()));
+    EXPECT_THAT(movedAside(), IsEmpty());
+    EXPECT_EQ(readBytes(file()), original);
+
+    GetParam().clear(file());
+    store->flush();
+    EXPECT_FALSE(store->savingBlocked());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_FALSE(shown.back());
+    EXPECT_EQ(contents(*store), (std::map<std::string, std::string>{
+                                    {"coins", "int 41"}, {"fresh", "int 1"}, {"level", "int 7"}, {"name", "text Rosa"}}));
+    store.reset();
+    EXPECT_EQ(contents(*open()), (std::map<std::string, std::string>{
+                                     {"coins", "int 41"}, {"fresh", "int 1"}, {"level", "int 7"}, {"name", "text Rosa"}}));
+    EXPECT_THAT(movedAside(), IsEmpty());
+}
+
+// Opening a missing or empty main file deletes the -wal beside it, and the commits in it.
+// That log is moved aside under the bad-store naming before SQLite sees the path.
+class PrefsOrphanedLogTest : public PrefsStoreTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(MainFile, PrefsOrphanedLogTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Empty" : "Missing"; });
+
+TEST_P(PrefsOrphanedLogTest, IsMovedAsideBeforeAnythingOpensThePath) {
+    std::string walBytes;
+    {
+        auto store = open();
+        store->setInt("level", 7);
+        store->commitFrame();
+        walBytes = readBytes(root_ / "progress.db-wal");
+    }
+    ASSERT_FALSE(walBytes.empty());
+    fs::remove(file());
+    fs::remove(root_ / "progress.db-shm");
+    writeBytes(root_ / "progress.db-wal", walBytes);
+    if (GetParam()) writeBytes(file(), "");
+
+    auto store = open();
+    EXPECT_FALSE(store->savingBlocked());
+    ASSERT_THAT(lines_, SizeIs(1));
+    EXPECT_THAT(lines_[0], AllOf(HasSubstr(file().string()), HasSubstr("log")));
+    std::vector<fs::path> logs;
+    for (auto& entry : fs::directory_iterator(root_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("progress.db.corrupt-") && name.ends_with("-wal")) logs.push_back(entry.path());
+    }
+    ASSERT_THAT(logs, SizeIs(1));
+    EXPECT_EQ(readBytes(logs[0]), walBytes);
+    EXPECT_THAT(lines_[0], HasSubstr(logs[0].string()));
+    EXPECT_THAT(movedAside(), SizeIs(GetParam() ? 1 : 0));
+    EXPECT_THAT(store->entries(), IsEmpty());
 }
 
 // A stale log beside the new file would be replayed into it; it goes with the bad file.
@@ -720,6 +851,7 @@ TEST_F(PrefsStoreTest, UnwritablePlaceRunsInMemory) {
     writeBytes(root_ / "blocker", "a file where the folder should be");
     const fs::path impossible = root_ / "blocker" / "progress.db";
     auto store = open(impossible);
+    EXPECT_TRUE(store->savingBlocked());
     ASSERT_THAT(lines_, SizeIs(1));
     EXPECT_THAT(lines_[0], HasSubstr(impossible.string()));
 
@@ -729,7 +861,8 @@ TEST_F(PrefsStoreTest, UnwritablePlaceRunsInMemory) {
     EXPECT_EQ(store->getInt("a"), 1);
     store.reset();
     EXPECT_EQ(readBytes(root_ / "blocker"), "a file where the folder should be");
-    EXPECT_THAT(lines_, SizeIs(1));
+    ASSERT_THAT(lines_, SizeIs(2));
+    EXPECT_THAT(lines_[1], AllOf(HasSubstr("1 changes"), HasSubstr("lost")));
 }
 
 // Another running copy of the game holds the file: it is progress, not garbage.
@@ -751,6 +884,7 @@ TEST_F(PrefsStoreTest, FileHeldByAnotherProgramIsLeftAlone) {
     store.reset();
 
     EXPECT_EQ(holder.prefs(), (std::map<std::string, std::string>{{"a", "int 2"}}));
+    EXPECT_THAT(lines_, SizeIs(2));
 }
 
 // A failing disk must not take the game down or lose the values, and one log line is
@@ -762,6 +896,7 @@ TEST_F(PrefsStoreTest, FailedCommitsAreLoggedOnceAndRetried) {
 
     store->setInt("a", 1);
     store->commitFrame();
+    EXPECT_TRUE(store->savingBlocked());
     ASSERT_THAT(lines_, SizeIs(1));
     EXPECT_THAT(lines_[0], AllOf(HasSubstr(file().string()), HasSubstr("locked")));
     store->setString("b", "two");
@@ -773,6 +908,7 @@ TEST_F(PrefsStoreTest, FailedCommitsAreLoggedOnceAndRetried) {
 
     other.exec("ROLLBACK");
     store->commitFrame();
+    EXPECT_FALSE(store->savingBlocked());
     EXPECT_EQ(other.prefs(), (std::map<std::string, std::string>{{"a", "int 1"}, {"b", "text two"}}));
 }
 
