@@ -38,9 +38,10 @@ void ScriptRunner::addBuiltins() {
         return {};
     });
     addCommand("wait", {"wait SECONDS", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
-        const auto seconds = parseScriptNumber(a[0]);
-        if (!seconds || *seconds < 0) return usage("wait SECONDS (a number of seconds, 0 or more)");
-        r.waitFrames(std::lround(*seconds / r.frameSeconds()));
+        std::string problem;
+        const auto frames = scriptWaitFrames(a, r.frameSeconds(), problem);
+        if (!frames) return problem;
+        r.waitFrames(*frames);
         return {};
     });
     addCommand("frames", {"frames N", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {

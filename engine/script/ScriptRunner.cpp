@@ -26,7 +26,9 @@ std::string wordCount(const ScriptRunner::Form& form) {
 } // namespace
 
 std::string ScriptFailure::describe() const {
-    return fmt::format("{}:{}: {}\n  {}", file, line, command, message);
+    // Lines and tokens are the script's bytes: a terminal must not act on them.
+    return fmt::format("{}:{}: {}\n  {}", printableScriptText(file), line, printableScriptText(command),
+                       printableScriptText(message, 400));
 }
 
 ScriptRunner::ScriptRunner(World& world, double frameSeconds)
@@ -49,15 +51,14 @@ void ScriptRunner::addCommand(std::string name, Form form, Command command) {
 void ScriptRunner::addDescriber(Describer describer) { describers_.push_back(std::move(describer)); }
 
 bool ScriptRunner::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    const auto text = readScriptFile(file, problem);
+    if (!text) {
         loadText("", file.string());
-        failure_ = ScriptFailure{file.string(), 0, "", "cannot read the script file"};
+        failure_ = ScriptFailure{file.string(), 0, "", "cannot read the script file: it " + problem};
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    loadText(text.str(), file.string());
+    loadText(*text, file.string());
     return true;
 }
 

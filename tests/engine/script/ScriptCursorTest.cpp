@@ -115,7 +115,7 @@ TEST_F(ScriptCursorTest, AFailingLineStopsTheScriptWithItsOwnLineNumber) {
 TEST_F(ScriptCursorTest, AFileThatCannotBeReadIsAFailure) {
     EXPECT_FALSE(script.load("/no/such/script.wrs"));
     ASSERT_TRUE(script.failure());
-    EXPECT_EQ(script.failure()->message, "cannot read the script file");
+    EXPECT_EQ(script.failure()->message.rfind("cannot read the script file", 0), 0u);
     EXPECT_EQ(script.step(), ScriptStep::Failed);
 }
 

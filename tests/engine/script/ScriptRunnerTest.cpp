@@ -172,7 +172,7 @@ TEST_F(ScriptRunnerTest, DumpsPrintTreePrefsAndLog) {
 
 TEST_F(ScriptRunnerTest, MissingScriptFileIsReported) {
     EXPECT_FALSE(runner.runFile("/nonexistent/script.wrs"));
-    EXPECT_EQ(runner.failure()->message, "cannot read the script file");
+    EXPECT_THAT(runner.failure()->message, ::testing::StartsWith("cannot read the script file"));
 }
 
 } // namespace
