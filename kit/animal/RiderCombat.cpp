@@ -136,7 +136,7 @@ bool RiderCombat::attack() {
         launch(*inHand);
         break;
     }
-    attacked(*inHand);
+    attacked.raise(*inHand);
     return true;
 }
 

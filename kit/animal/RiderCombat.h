@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Event.h"
 #include "engine/base/Math.h"
+#include "engine/base/Signal.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/physics/LayerMask.h"
@@ -43,7 +43,7 @@ public:
 
     // Each use of the weapon in hand (a swing, a shot), with its holder: for muzzle flashes
     // and sounds.
-    Event<WeaponHolder&> attacked;
+    OwnedSignal<RiderCombat, WeaponHolder&> attacked;
 
     // Draws that holder's weapon and puts away the one in hand; the holder in hand is put
     // away instead. Aiming stops whenever the weapon in hand changes.
