@@ -133,14 +133,14 @@ float Animator::stateLength(std::string_view path) const {
     if (controller_) {
         if (auto state = controller_->stateIndex(path)) return controller_->states[*state].length();
     }
-    log().write(fmt::format("Animator on {}: no state \"{}\" to measure", gameObject().path(), path));
+    log(fmt::format("no state \"{}\" to measure", path));
     return 0;
 }
 
 void Animator::play(std::string_view path, float normalizedTime) {
     const auto state = controller_ ? controller_->stateIndex(path) : std::nullopt;
     if (!state) {
-        log().write(fmt::format("Animator on {}: no state \"{}\" to play", gameObject().path(), path));
+        log(fmt::format("no state \"{}\" to play", path));
         return;
     }
     pendingPlay_ = PendingPlay{*state, normalizedTime};

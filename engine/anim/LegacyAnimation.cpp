@@ -27,7 +27,7 @@ bool LegacyAnimation::play(std::string_view name) {
 
 bool LegacyAnimation::play() {
     if (clip.empty()) {
-        log().write(fmt::format("LegacyAnimation on {}: no default clip to play", gameObject().path()));
+        log("no default clip to play");
         return false;
     }
     return play(clip);
@@ -90,7 +90,7 @@ std::optional<std::size_t> LegacyAnimation::find(std::string_view name, const ch
     if (it != clips.end()) return static_cast<std::size_t>(it - clips.begin());
     if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
         warned_.emplace_back(name);
-        log().write(fmt::format("LegacyAnimation on {}: no clip \"{}\" to {}", gameObject().path(), name, use));
+        log(fmt::format("no clip \"{}\" to {}", name, use));
     }
     return std::nullopt;
 }

@@ -3,6 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
+#include "engine/base/TypeName.h"
+
+#include <typeinfo>
+
 namespace wr {
 
 Component::~Component() = default;
@@ -10,6 +14,19 @@ Component::~Component() = default;
 Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
 Log& Component::log() const { return world().log(); }
+
+void Component::log(std::string_view message) const {
+    std::string line = typeName();
+    line += " on ";
+    line += object_->path();
+    line += ": ";
+    line += message;
+    world().log().write(line);
+}
+
+std::string Component::typeName() const {
+    return &type() != &ComponentType::unnamed() ? type().name() : className(typeid(*this));
+}
 Time& Component::time() const { return world().time(); }
 Random& Component::random() const { return world().random(); }
 PrefsStore& Component::prefs() const { return world().prefs(); }

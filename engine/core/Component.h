@@ -42,6 +42,9 @@ public:
     World& world() const;
 
     virtual const ComponentType& type() const { return ComponentType::unnamed(); }
+    // The declared type's name, or the class's own for a component that declares none: the
+    // name log lines give it.
+    std::string typeName() const;
 
     // The component's own wish; whether its onEnable has run is state().
     bool enabled() const { return enabled_; }
@@ -83,7 +86,12 @@ public:
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}
 
-    // Shorthands for the world's services.
+    // The one way a component reports a problem: "Type on Path: message", so every line
+    // says who reported it and where.
+    void log(std::string_view message) const;
+
+    // Shorthands for the world's services. log() is for fixed lines that carry no reporter
+    // ("Game Completed"); problems go through log(message).
     Log& log() const;
     Time& time() const;
     Random& random() const;

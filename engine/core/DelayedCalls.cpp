@@ -1,5 +1,6 @@
 #include "engine/core/DelayedCalls.h"
 
+#include "engine/base/Exceptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -83,10 +84,12 @@ void DelayedCalls::fireDue() {
             calls_.erase(it);
         }
         try {
-            op->invoke(*target, {});
-        } catch (const std::exception& e) {
-            log_.write(fmt::format("Exception in delayed call {}.{} on {}: {}", target->type().name(), op->name,
-                                   target->gameObject().path(), e.what()));
+            if (auto done = op->call(*target, {}); !done)
+                log_.write(fmt::format("Delayed call of {}.{} on {}: {}", target->typeName(), op->name,
+                                       target->gameObject().path(), done.error()));
+        } catch (...) {
+            log_.write(fmt::format("Exception in delayed call {}.{} on {}: {}", target->typeName(), op->name,
+                                   target->gameObject().path(), describeCurrentException()));
         }
     });
 }

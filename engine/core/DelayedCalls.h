@@ -14,7 +14,7 @@ namespace wr {
 
 class Component;
 class Time;
-struct Operation;
+class Operation;
 
 // Delayed calls of bound operations by name, once or repeating, in scaled time. The
 // operation is resolved when the call is scheduled, so firing costs no lookup by name.

@@ -61,11 +61,7 @@ bool GameObject::sendMessage(std::string_view operation, std::span<const Value> 
         const Operation* op = c.type().find(operation);
         if (!op) continue;
         handled = true;
-        if (auto problem = op->checkArguments(args); !problem.empty()) {
-            world_.log().write("SendMessage " + path() + ": " + problem);
-            continue;
-        }
-        op->invoke(c, args);
+        if (auto done = op->call(c, args); !done) world_.log().write("SendMessage " + path() + ": " + done.error());
     }
     return handled;
 }

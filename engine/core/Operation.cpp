@@ -6,18 +6,24 @@
 
 namespace wr {
 
-std::string Operation::checkArguments(std::span<const Value> args) const {
+Result<> Operation::check(std::span<const Value> args) const {
     if (args.size() != parameters.size())
-        return fmt::format("{} takes {} argument(s), got {}", name, parameters.size(), args.size());
+        return fail(fmt::format("{} takes {} argument(s), got {}", name, parameters.size(), args.size()));
     for (std::size_t i = 0; i < args.size(); ++i) {
         const ValueKind want = parameters[i];
         const ValueKind got = kindOf(args[i]);
         const bool fits = got == want || (want == ValueKind::Float && got == ValueKind::Int);
         if (!fits)
-            return fmt::format("{}: argument {} must be {}, got {} {}", name, i + 1, kindName(want), kindName(got),
-                               describe(args[i]));
+            return fail(fmt::format("{}: argument {} must be {}, got {} {}", name, i + 1, kindName(want),
+                                    kindName(got), describe(args[i])));
     }
     return {};
+}
+
+Result<> Operation::call(Component& target, std::span<const Value> args) const {
+    Result<> fits = check(args);
+    if (fits) invoker_(target, args);
+    return fits;
 }
 
 namespace detail {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Result.h"
 #include "engine/core/Value.h"
 
 #include <concepts>
@@ -16,14 +17,26 @@ namespace wr {
 class Component;
 class GameObject;
 
-// A public operation of a component type, callable by name with typed arguments.
-struct Operation {
+// A public operation of a component type, callable by name with typed arguments. It can
+// only be called through call(), which checks the arguments first.
+class Operation {
+public:
+    using Invoker = std::function<void(Component&, std::span<const Value>)>;
+
+    Operation(std::string name, std::vector<ValueKind> parameters, Invoker invoker)
+        : name(std::move(name)), parameters(std::move(parameters)), invoker_(std::move(invoker)) {}
+
     std::string name;
     std::vector<ValueKind> parameters;
-    std::function<void(Component&, std::span<const Value>)> invoke;
 
-    // Empty when the arguments fit; otherwise what was wrong, for the caller's log line.
-    std::string checkArguments(std::span<const Value> args) const;
+    // Whether the arguments fit: their count, and each one's kind (an int fits a float).
+    Result<> check(std::span<const Value> args) const;
+    // Calls the operation on `target` if the arguments fit; otherwise does nothing and says
+    // why. `target` must be of the type whose table holds this operation.
+    Result<> call(Component& target, std::span<const Value> args) const;
+
+private:
+    Invoker invoker_;
 };
 
 namespace detail {
@@ -73,16 +86,12 @@ decltype(auto) convert(const Value& value) {
 // Operations that return a value can be bound too; the value is dropped.
 template <typename T, typename R, typename... Args>
 Operation op(std::string name, R (T::*method)(Args...)) {
-    Operation result;
-    result.name = std::move(name);
-    result.parameters = {detail::kindFor<Args>()...};
-    result.invoke = [method](Component& self, std::span<const Value> args) {
+    return Operation(std::move(name), {detail::kindFor<Args>()...}, [method](Component& self, std::span<const Value> args) {
         auto& target = static_cast<T&>(self);
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (target.*method)(detail::convert<Args>(args[I])...);
         }(std::index_sequence_for<Args...>{});
-    };
-    return result;
+    });
 }
 
 } // namespace wr

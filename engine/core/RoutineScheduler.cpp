@@ -1,5 +1,6 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include "engine/base/Exceptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -106,17 +107,9 @@ void RoutineScheduler::resume(const Waiter& waiter) {
 
 void RoutineScheduler::finish(std::uint32_t index) {
     Slot& slot = slots_[index];
-    if (slot.top.done() && slot.top.promise().error) {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(slot.top.promise().error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        log_.write(fmt::format("Routine of {} on {} stopped by an exception: {}", slot.owner->type().name(),
-                               slot.owner->gameObject().path(), what));
-    }
+    if (slot.top.done() && slot.top.promise().error)
+        log_.write(fmt::format("Routine of {} on {} stopped by an exception: {}", slot.owner->typeName(),
+                               slot.owner->gameObject().path(), describeException(slot.top.promise().error)));
     release(index);
 }
 

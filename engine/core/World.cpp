@@ -1,5 +1,8 @@
 #include "engine/core/World.h"
 
+#include "engine/base/Exceptions.h"
+#include "engine/base/TypeName.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -38,14 +41,13 @@ void World::frame(double realSeconds) {
     } leave{inFrame_};
     time_.beginFrame(realSeconds);
     flushStarts();
-    // Modules are walked by index here and below: a hook may create another module.
     while (time_.takeFixedStep()) {
         runPhase(kFixedUpdate);
-        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->fixedStep();
+        runModules(&WorldModule::fixedStep, "fixedStep");
         flushStarts();
     }
     runPhase(kUpdate);
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->update();
+    runModules(&WorldModule::update, "update");
     routines_.resumeDue();
     delayedCalls_.fireDue();
     delayedDestroys_.popDue(time_.scaledNow(), time_.frameCount() + 1, [this](Ref<GameObject>& target, Ticks) {
@@ -53,7 +55,7 @@ void World::frame(double realSeconds) {
     });
     flushStarts();
     runPhase(kLateUpdate);
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->lateUpdate();
+    runModules(&WorldModule::lateUpdate, "lateUpdate");
     destroyMarked();
     if (pendingScene_) {
         const std::string name = std::move(*pendingScene_);
@@ -97,7 +99,7 @@ bool World::loadSceneNow(std::string_view name) {
 void World::applySceneLoad(const std::string& name) {
     // Every object of the old scene goes, except those marked to survive loads; callbacks
     // run for all of them before any is freed, so they can still see each other.
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneUnloading();
+    runModules(&WorldModule::sceneUnloading, "sceneUnloading");
     std::vector<GameObject*> leaving;
     for (auto& root : roots_)
         if (!root->survivesLoads_) leaving.push_back(root.get());
@@ -117,11 +119,11 @@ void World::applySceneLoad(const std::string& name) {
     const auto it = scenes_.find(name);
     try {
         it->second(*this);
-    } catch (const std::exception& e) {
-        log_.write(fmt::format("Scene {} failed to build: {}", name, e.what()));
+    } catch (...) {
+        log_.write(fmt::format("Scene {} failed to build: {}", name, describeCurrentException()));
     }
     endBuild();
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneLoaded();
+    runModules(&WorldModule::sceneLoaded, "sceneLoaded");
     sceneLoaded(name);
 }
 
@@ -153,8 +155,8 @@ GameObject& World::instantiate(const ObjectTemplate& objectTemplate, Vec3 positi
     GameObject* made = nullptr;
     try {
         made = &objectTemplate.build(*this);
-    } catch (const std::exception& e) {
-        log_.write(fmt::format("Template {} failed to build: {}", objectTemplate.name, e.what()));
+    } catch (...) {
+        log_.write(fmt::format("Template {} failed to build: {}", objectTemplate.name, describeCurrentException()));
     }
     if (!made) made = &createObject(objectTemplate.name);
     if (parent) made->setParent(parent, false);
@@ -269,9 +271,28 @@ void World::callHook(Component& component, const char* hook, void (Component::*m
     CallScope scope(*this);
     try {
         (component.*method)();
-    } catch (const std::exception& e) {
-        log_.write(fmt::format("Exception in {}.{} on {}: {}", component.type().name(), hook,
-                               component.gameObject().path(), e.what()));
+    } catch (...) {
+        reportException(component, hook);
+    }
+}
+
+// Logged whatever the component's state is now: one that deactivated or destroyed itself
+// before throwing is reported like any other.
+void World::reportException(const Component& component, std::string_view hook) {
+    log_.write(fmt::format("Exception in {}.{} on {}: {}", component.typeName(), hook, component.gameObject().path(),
+                           describeCurrentException()));
+}
+
+void World::runModules(void (WorldModule::*hook)(), const char* hookName) {
+    // By index: a hook may create another module.
+    for (std::size_t i = 0; i < modules_.size(); ++i) {
+        try {
+            (modules_[i].get()->*hook)();
+        } catch (...) {
+            const WorldModule& module = *modules_[i];
+            log_.write(fmt::format("Exception in module {}.{}: {}", className(typeid(module)), hookName,
+                                   describeCurrentException()));
+        }
     }
 }
 
@@ -298,11 +319,11 @@ void World::runPhase(Phase phase) {
             case kFixedUpdate: c->fixedUpdate(); break;
             case kLateUpdate: c->lateUpdate(); break;
             }
-        } catch (const std::exception& e) {
+        } catch (...) {
+            // The component is still whole: destroying only marks it, so however it left the
+            // list before throwing, it is reported.
             static constexpr const char* kNames[] = {"update", "fixedUpdate", "lateUpdate"};
-            if (list[i] == c)
-                log_.write(fmt::format("Exception in {}.{} on {}: {}", c->type().name(), kNames[phase],
-                                       c->gameObject().path(), e.what()));
+            reportException(*c, kNames[phase]);
         }
         if (list[i] == c && c->skipsPhase_[phase]) {
             list[i] = nullptr;

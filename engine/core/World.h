@@ -179,6 +179,8 @@ private:
     std::unique_ptr<GameObject> detach(GameObject& object);
     bool inTeardown(const GameObject* object) const;
     void callHook(Component& component, const char* hook, void (Component::*method)());
+    void reportException(const Component& component, std::string_view hook);
+    void runModules(void (WorldModule::*hook)(), const char* hookName);
     bool refuseWhileWalking(std::string_view what, std::string_view instead);
 
 

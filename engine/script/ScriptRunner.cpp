@@ -252,8 +252,7 @@ std::string ScriptRunner::runCall(std::span<const ScriptToken> args) {
         if (!value) return error;
         values.push_back(std::move(*value));
     }
-    if (auto problem = operation->checkArguments(values); !problem.empty()) return problem;
-    operation->invoke(*target, values);
+    if (auto done = operation->call(*target, values); !done) return done.error();
     return {};
 }
 

@@ -11,7 +11,7 @@ void ScrollViewContentAdjuster::start() {
     rect.reset(gameObject().getComponent<RectTransform>());
     RectTransform* content = rect.get();
     if (!content) {
-        log().write("ScrollViewContentAdjuster on " + gameObject().path() + " has no RectTransform");
+        log("no RectTransform to adjust");
         return;
     }
     content->anchoredPosition.y = 0;

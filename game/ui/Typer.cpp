@@ -58,7 +58,7 @@ Routine Typer::typeWords() {
 void Typer::finishTyping() {
     if (const SceneInstanceBase* objectives = SceneInstanceBase::named(kObjectiveManager))
         if (Component* manager = objectives->component())
-            if (const Operation* showOk = manager->type().find(kShowOkButton)) showOk->invoke(*manager, {});
+            if (const Operation* showOk = manager->type().find(kShowOkButton)) (void)showOk->call(*manager, {});
     if (auto* audio = gameObject().getComponent<AudioSource>()) audio->stop();
 }
 

@@ -78,9 +78,7 @@ Vec3 closestPoint(const Bounds& b, Vec3 p) {
 
 void AnimalController::awake() {
     if (startSpeed < 1 || startSpeed > 3) {
-        log().write(fmt::format("AnimalController on {}: start speed {} is none of 1 (walk), 2 (trot), 3 (run); "
-                                "starting at walk",
-                                gameObject().path(), startSpeed));
+        log(fmt::format("start speed {} is none of 1 (walk), 2 (trot), 3 (run); starting at walk", startSpeed));
         startSpeed = 1;
     }
     setSpeed(startSpeed);
@@ -136,8 +134,7 @@ void AnimalController::setSpeed(int speed) {
         value = runSpeed;
         break;
     default:
-        log().write(fmt::format("AnimalController on {}: no ground speed {} (1 walk, 2 trot, 3 run)",
-                                gameObject().path(), speed));
+        log(fmt::format("no ground speed {} (1 walk, 2 trot, 3 run)", speed));
         return;
     }
     speedFlag_ = speed;

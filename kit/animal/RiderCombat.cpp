@@ -81,8 +81,7 @@ void RiderCombat::selectHolder(WeaponHolderSlot slot) {
     WeaponHolder* inHand = active_.get();
     putAwayWeapon();
     if (!wanted)
-        log().write(fmt::format("RiderCombat on {} has no weapon holder in slot {}", gameObject().path(),
-                                static_cast<int>(slot)));
+        log(fmt::format("no weapon holder in slot {}", static_cast<int>(slot)));
     if (!wanted || wanted == inHand) return;
     wanted->draw();
     active_.reset(wanted);

@@ -546,29 +546,133 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     }
 }
 
-class Thrower final : public Component {
+// Misbehaves in whichever way a case arranges.
+class Misbehaving final : public Component {
 public:
+    WR_COMPONENT_TYPE
+
+    std::function<void(Misbehaving&)> duringAwake, duringOnEnable, duringUpdate;
     int updates = 0;
 
+    void fail() { throw 42; }
+    Routine failNextFrame() {
+        co_await NextFrame{};
+        throw 42;
+    }
+
 private:
-    void awake() override { throw std::runtime_error("awake failed"); }
+    void awake() override {
+        if (duringAwake) duringAwake(*this);
+    }
+    void onEnable() override {
+        if (duringOnEnable) duringOnEnable(*this);
+    }
     void update() override {
         ++updates;
-        throw std::runtime_error("update failed");
+        if (duringUpdate) duringUpdate(*this);
     }
 };
 
-TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
-    GameObject& object = world.createObject("Fragile");
-    Thrower& thrower = object.addComponent<Thrower>();
-    probe(object, "neighbour");
-    EXPECT_TRUE(loggedContains("Exception in Component.awake on Fragile: awake failed"));
+class FailingModule final : public WorldModule {
+public:
+    explicit FailingModule(World&) {}
+    bool armed = false;
+    void update() override {
+        if (std::exchange(armed, false)) throw std::runtime_error("module failed");
+    }
+};
 
-    step(2);
-    EXPECT_TRUE(loggedContains("Exception in Component.update on Fragile: update failed"));
-    EXPECT_EQ(thrower.updates, 2) << "a throwing update keeps being called";
-    const auto all = calls.take();
-    EXPECT_EQ(std::count(all.begin(), all.end(), "neighbour.update"), 2);
+} // namespace
+
+WR_DEFINE_COMPONENT(Misbehaving, op("fail", &Misbehaving::fail))
+
+namespace {
+
+// Whatever is thrown, from wherever in the frame, is logged once with the component's type
+// and path, and the frame goes on.
+TEST_F(LifecycleTest, AThrowAnywhereInTheFrameIsLoggedOnceAndTheFrameGoesOn) {
+    Event<> raised;
+    struct Case {
+        const char* name;
+        std::function<void(Misbehaving&)> arrange;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"in update", [](Misbehaving& m) { m.duringUpdate = [](Misbehaving&) { throw std::runtime_error("broke"); }; },
+         "Exception in Misbehaving.update on Fragile: broke"},
+        {"in update, after deactivating itself",
+         [](Misbehaving& m) {
+             m.duringUpdate = [](Misbehaving& self) {
+                 self.gameObject().setActive(false);
+                 throw std::runtime_error("left and broke");
+             };
+         },
+         "Exception in Misbehaving.update on Fragile: left and broke"},
+        {"in update, after destroying itself",
+         [](Misbehaving& m) {
+             m.duringUpdate = [](Misbehaving& self) {
+                 self.world().destroy(self);
+                 throw std::runtime_error("gone and broke");
+             };
+         },
+         "Exception in Misbehaving.update on Fragile: gone and broke"},
+        {"not a std::exception, in update", [](Misbehaving& m) { m.duringUpdate = [](Misbehaving&) { throw 42; }; },
+         "Exception in Misbehaving.update on Fragile: an exception that is not a std::exception"},
+        {"in awake", [](Misbehaving& m) { m.duringAwake = [](Misbehaving&) { throw std::runtime_error("no"); }; },
+         "Exception in Misbehaving.awake on Fragile: no"},
+        {"not a std::exception, in onEnable",
+         [](Misbehaving& m) { m.duringOnEnable = [](Misbehaving&) { throw "text"; }; },
+         "Exception in Misbehaving.onEnable on Fragile: an exception that is not a std::exception"},
+        {"in a listener of an event raised in update",
+         [&raised](Misbehaving& m) {
+             raised.add([] { throw std::runtime_error("listener broke"); });
+             m.duringUpdate = [&raised](Misbehaving&) { raised(); };
+         },
+         "Exception in Misbehaving.update on Fragile: listener broke"},
+        {"in a delayed call", [](Misbehaving& m) { m.invoke("fail", 0); },
+         "Exception in delayed call Misbehaving.fail on Fragile: an exception that is not a std::exception"},
+        {"in a routine", [](Misbehaving& m) { m.startRoutine(m.failNextFrame()); },
+         "Routine of Misbehaving on Fragile stopped by an exception: an exception that is not a std::exception"},
+        {"in a module", [this](Misbehaving&) { world.module<FailingModule>().armed = true; },
+         "Exception in module FailingModule.update: module failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        raised.removeAll();
+        logged.clear();
+        world.beginBuild();
+        GameObject& object = world.createObject("Fragile");
+        c.arrange(object.addComponent<Misbehaving>());
+        probe(world.createObject("Neighbour"), "neighbour");
+        world.endBuild();
+        const auto framesBefore = world.time().frameCount();
+        step();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), c.expected), 1) << ::testing::PrintToString(logged);
+        EXPECT_EQ(world.time().frameCount(), framesBefore + 1);
+        const auto all = calls.take();
+        EXPECT_EQ(std::count(all.begin(), all.end(), "neighbour.lateUpdate"), 1) << "the frame went on";
+        for (GameObject* left : {world.find("Fragile"), world.find("Neighbour")})
+            if (left) world.destroyImmediate(*left);
+        calls.take();
+    }
+}
+
+TEST_F(LifecycleTest, AThrowingUpdateKeepsBeingCalled) {
+    GameObject& object = world.createObject("Fragile");
+    auto& m = object.addComponent<Misbehaving>();
+    m.duringUpdate = [](Misbehaving&) { throw std::runtime_error("again"); };
+    step(3);
+    EXPECT_EQ(m.updates, 3);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "Exception in Misbehaving.update on Fragile: again"), 3);
+}
+
+TEST_F(LifecycleTest, AComponentWithoutADeclaredTypeIsLoggedUnderItsClassName) {
+    GameObject& object = world.createObject("Thing");
+    Probe& p = probe(object, "p");
+    EXPECT_EQ(p.typeName(), "Probe");
+    p.log("lost its way");
+    EXPECT_THAT(logged, ElementsAre("Probe on Thing: lost its way"));
+    EXPECT_EQ(object.addComponent<Misbehaving>().typeName(), "Misbehaving");
 }
 
 TEST_F(LifecycleTest, DestroyingTheWorldTearsDownWhatIsLeft) {

@@ -128,8 +128,23 @@ TEST_F(OperationTest, ArgumentsAreCheckedForCountAndKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.operation << " with " << c.args.size() << " argument(s)");
-        EXPECT_EQ(operation(c.operation).checkArguments(c.args), c.expected);
+        const Result<> fits = operation(c.operation).check(c.args);
+        EXPECT_EQ(fits.ok(), *c.expected == '\0');
+        EXPECT_EQ(fits.error(), c.expected);
     }
+}
+
+TEST_F(OperationTest, ACallWhoseArgumentsDoNotFitIsRefusedAndNothingRuns) {
+    Target& t = world.createObject("Target").addComponent<Target>();
+    const Args wrong{std::string("three")};
+    const Result<> refused = operation("setInt").call(t, wrong);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "setInt: argument 1 must be int, got text \"three\"");
+    EXPECT_THAT(t.received, IsEmpty());
+
+    const Args right{3};
+    EXPECT_TRUE(operation("setInt").call(t, right));
+    EXPECT_THAT(t.received, ElementsAre("int 3"));
 }
 
 TEST_F(OperationTest, ArgumentsAreConvertedToTheParameterTypes) {

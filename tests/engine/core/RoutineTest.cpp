@@ -369,7 +369,7 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyTheRoutineItEscapesAndIsLogged) {
     runner.startRoutine(runner.failsAfterAFrame("it broke"));
     runner.startRoutine(runner.everyFrame("survivor"));
     step(2);
-    EXPECT_TRUE(loggedContains("Routine of Component on Runner stopped by an exception: it broke"));
+    EXPECT_TRUE(loggedContains("Routine of Runner on Runner stopped by an exception: it broke"));
     EXPECT_THAT(runner.steps, ElementsAre("survivor@1", "survivor@2"));
     EXPECT_EQ(running(), 1u);
 }

@@ -215,8 +215,7 @@ TEST_F(LocalizationManagerTest, ButtonsAndScriptsReachTheOperationsByName) {
     const Operation* load = manager.type().find("LoadLocalizedText");
     ASSERT_NE(load, nullptr);
     const std::vector<Value> args = {std::string("localizedText_fr")};
-    ASSERT_EQ(load->checkArguments(args), "");
-    load->invoke(manager, args);
+    ASSERT_TRUE(load->call(manager, args).ok());
     EXPECT_EQ(manager.GetLocalizedValue("greeting"), "Bonjour");
     EXPECT_NE(manager.type().find("updateLocalizedTexts"), nullptr);
     EXPECT_EQ(manager.type().name(), "LocalizationManager");
