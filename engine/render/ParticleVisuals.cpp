@@ -1,6 +1,7 @@
 #include "engine/render/ParticleVisuals.h"
 
 #include "engine/core/World.h"
+#include "engine/visual/EnabledSet.h"
 #include "engine/visual/ParticleSystem.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@ namespace wr {
 void ParticleVisuals::update(World& world) {
     const Ticks now = world.time().scaledNow();
     std::vector<Effect> kept;
-    for (ParticleSystem* system : world.findObjectsOfType<ParticleSystem>()) {
-        if (!system->enabled()) continue;
+    world.module<EnabledSet<ParticleSystem>>().forEach([&](ParticleSystem& member) {
+        ParticleSystem* system = &member;
         auto it = std::find_if(effects_.begin(), effects_.end(), [&](const Effect& e) { return e.system.get() == system; });
         Effect effect;
         if (it != effects_.end()) {
@@ -23,7 +24,7 @@ void ParticleVisuals::update(World& world) {
         }
         follow(effect, *system, now);
         kept.push_back(std::move(effect));
-    }
+    });
     effects_ = std::move(kept);
 
     points_.clear();

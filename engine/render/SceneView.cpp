@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/visual/Cameras.h"
+#include "engine/visual/EnabledSet.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/RenderSettings.h"
@@ -56,10 +57,13 @@ ViewSetup viewFrom(World& world, float aspect) {
 LightSetup lightFrom(World& world) {
     LightSetup light;
     light.ambient = world.module<RenderSettings>().ambientLight;
-    for (Light* l : world.findObjectsOfType<Light>()) {
-        if (!l->enabled() || l->lightType != LightType::Directional) continue;
-        light.direction = l->transform().forward().normalized();
-        light.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+    const Light* sun = nullptr;
+    world.module<EnabledSet<Light>>().forEach([&](const Light& l) {
+        if (!sun && l.lightType == LightType::Directional) sun = &l;
+    });
+    if (sun) {
+        light.direction = sun->transform().forward().normalized();
+        light.color = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
         return light;
     }
     // The mainstream engines' default sun: 50 degrees down, turned 30 degrees.
@@ -78,10 +82,11 @@ SceneView collectSceneView(World& world, float aspect) {
     SceneView out;
     out.view = viewFrom(world, aspect);
     out.light = lightFrom(world);
-    for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>())
-        if (r->enabled()) addItem(out, *r, r->shape, r->material.get());
-    for (SkinnedMeshRenderer* r : world.findObjectsOfType<SkinnedMeshRenderer>())
-        if (r->enabled()) addItem(out, *r, r->shape, r->materials.empty() ? nullptr : r->materials.front().get());
+    world.module<EnabledSet<MeshRenderer>>().forEach(
+        [&](const MeshRenderer& r) { addItem(out, r, r.shape, r.material.get()); });
+    world.module<EnabledSet<SkinnedMeshRenderer>>().forEach([&](const SkinnedMeshRenderer& r) {
+        addItem(out, r, r.shape, r.materials.empty() ? nullptr : r.materials.front().get());
+    });
     return out;
 }
 

@@ -19,6 +19,10 @@ public:
     Color color = Color::white();
     float intensity = 1.0f; // multiplies the colour
     float range = 10.0f;    // metres; point lights only
+
+private:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace wr

@@ -16,6 +16,10 @@ public:
 
     PrimitiveShape shape = PrimitiveShape::Box;
     std::shared_ptr<Material> material;
+
+private:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace wr

@@ -1,6 +1,7 @@
 #include "engine/visual/ParticleSystem.h"
 
 #include "engine/core/World.h"
+#include "engine/visual/EnabledSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,7 @@ void ParticleSystem::spawn(int count) {
 }
 
 void ParticleSystem::onEnable() {
+    world().module<EnabledSet<ParticleSystem>>().join(*this);
     if (playOnAwake) play();
 }
 
@@ -52,6 +54,7 @@ void ParticleSystem::onDisable() {
     // An inactive effect shows nothing, and starts afresh when enabled again.
     stop();
     clear();
+    world().module<EnabledSet<ParticleSystem>>().leave(*this);
 }
 
 void ParticleSystem::update() {

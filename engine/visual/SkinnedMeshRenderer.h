@@ -17,6 +17,10 @@ public:
 
     PrimitiveShape shape = PrimitiveShape::Capsule;
     std::vector<std::shared_ptr<Material>> materials;
+
+private:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace wr
