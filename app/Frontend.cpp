@@ -2,6 +2,7 @@
 
 #include "app/RenderShowcaseScene.h"
 #include "app/Scenes.h"
+#include "app/ZooScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/World.h"
 #include "engine/render/FramePacer.h"
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<ScriptRunner> runner_;
     ParticleVisuals particles_;
+    std::unique_ptr<ModelLibrary> models_;
     bool scriptDone_ = true;
     Connection savingNotice_;
 };
@@ -84,10 +86,12 @@ bool WindowGame::setUp() {
     if (world_->prefs().savingBlocked()) showSaving(true);
     registerScenes(*world_, options_.run.debugTools);
     if (!world_->hasScene(kRenderShowcaseScene)) world_->registerScene(kRenderShowcaseScene, buildRenderShowcaseScene);
+    if (!world_->hasScene(kZooScene)) world_->registerScene(kZooScene, buildZooScene);
     world_->log().write("Window: " + window_.describe() + (window_.vsync() ? ", vsync" : ", frame cap by sleeping"));
 
     renderer_ = GlRenderer::create(world_->log(), options_.run.contentDir, window_.gles());
     if (!renderer_) return false;
+    models_ = std::make_unique<ModelLibrary>(options_.run.contentDir / "models");
     if (options_.sound) startSound();
 
     std::vector<ControlShortcut> shortcuts = defaultControlShortcuts();
@@ -147,7 +151,7 @@ void WindowGame::pollEvents() {
 void WindowGame::draw() {
     particles_.update(*world_);
     const Vec2 drawable = window_.drawableSize();
-    const SceneView scene = collectSceneView(*world_, drawable.y > 0 ? drawable.x / drawable.y : 1.0f);
+    const SceneView scene = collectSceneView(*world_, drawable.y > 0 ? drawable.x / drawable.y : 1.0f, models_.get());
     std::vector<UiItem> ui = buildUiDrawList(*world_, input_->pressedControl());
     if (input_->helpVisible()) {
         auto help = helpOverlayItems(input_->shortcuts(), drawable);

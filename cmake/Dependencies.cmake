@@ -23,3 +23,4 @@ target_link_libraries(wildride_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR
 
 find_package(CURL REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(TinyGLTF REQUIRED)

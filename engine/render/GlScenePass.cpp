@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace wr {
 
@@ -41,6 +42,56 @@ void main() {
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec4 base = uColor * texture(uTexture, vUv);
     fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+}
+)";
+
+// Models skinned on the GPU: each vertex follows up to four joints of its skeleton.
+constexpr int kMaxJoints = 32;
+constexpr const char* kModelVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat4 uJoints[32];
+uniform int uSkinned;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 skin = mat4(1.0);
+    if (uSkinned != 0)
+        skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+               aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    mat4 toWorld = uModel * skin;
+    gl_Position = uViewProjection * toWorld * vec4(aPosition, 1.0);
+    vNormal = mat3(toWorld) * aNormal;
+    // glTF counts v from the top of the image, the textures here from the bottom.
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vColor = aColor;
+}
+)";
+
+constexpr const char* kModelFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    // Light from the sky above and the ground below, so shaded sides keep their shape.
+    float hemi = 0.75 + 0.25 * n.y;
+    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    fragColor = vec4(base.rgb * (uAmbient * hemi + uLightColor * diffuse), base.a);
 }
 )";
 
@@ -104,6 +155,11 @@ void setColor(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 } // namespace
 
 GlScenePass::~GlScenePass() {
+    for (auto& [model, gpu] : models_) {
+        glDeleteVertexArrays(1, &gpu.mesh.vao);
+        glDeleteBuffers(1, &gpu.mesh.vbo);
+        glDeleteBuffers(1, &gpu.mesh.ebo);
+    }
     for (Mesh& m : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -118,7 +174,8 @@ bool GlScenePass::init(bool gles, std::string& problem) {
     gles_ = gles;
     if (!meshProgram_.build(kMeshVertex, kMeshFragment, gles, problem) ||
         !skyProgram_.build(kSkyVertex, kSkyFragment, gles, problem) ||
-        !pointProgram_.build(kPointVertex, kPointFragment, gles, problem))
+        !pointProgram_.build(kPointVertex, kPointFragment, gles, problem) ||
+        !modelProgram_.build(kModelVertex, kModelFragment, gles, problem))
         return false;
     for (PrimitiveShape shape : kShapes) {
         const MeshData data = makePrimitiveMesh(shape);
@@ -186,9 +243,13 @@ void GlScenePass::drawSky(const ViewSetup& view, const SkyGradient& sky) {
 void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     // See-through meshes go last, farthest first, and leave the depth buffer alone, so
     // what is behind them is already drawn when they blend over it.
-    std::vector<const MeshItem*> opaque, seeThrough;
+    std::vector<const MeshItem*> opaque, seeThrough, models;
     for (const MeshItem& item : scene.meshes) {
         if (item.color.a <= 0) continue;
+        if (item.asset) {
+            models.push_back(&item);
+            continue;
+        }
         (item.color.a < 1 ? seeThrough : opaque).push_back(&item);
     }
     auto distance2 = [&](const MeshItem* item) {
@@ -222,11 +283,65 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const MeshItem* item : opaque) drawItem(*item);
+    drawModels(scene, models, textures);
+    meshProgram_.use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const MeshItem* item : seeThrough) drawItem(*item);
     glDepthMask(GL_TRUE);
+}
+
+const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
+    if (auto it = models_.find(&model); it != models_.end()) return it->second;
+    GpuModel& gpu = models_[&model];
+    if (!model.texture.empty()) gpu.texture = std::make_shared<Texture>(Texture{model.name, model.texture, 0, 0});
+    Mesh& m = gpu.mesh;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.vertices.size() * sizeof(ModelVertex)), model.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.indices.size() * sizeof(std::uint32_t)), model.indices.data(), GL_STATIC_DRAW);
+    auto attribute = [](unsigned index, int size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(ModelVertex, position));
+    attribute(1, 3, offsetof(ModelVertex, normal));
+    attribute(2, 2, offsetof(ModelVertex, uv));
+    attribute(3, 4, offsetof(ModelVertex, color));
+    attribute(4, 4, offsetof(ModelVertex, joints));
+    attribute(5, 4, offsetof(ModelVertex, weights));
+    m.indexCount = static_cast<int>(model.indices.size());
+    return gpu;
+}
+
+void GlScenePass::drawModels(const SceneView& scene, const std::vector<const MeshItem*>& items, GlTextures& textures) {
+    if (items.empty()) return;
+    modelProgram_.use();
+    const LightSetup& light = scene.light;
+    glUniform3f(modelProgram_.uniform("uLightDirection"), light.direction.x, light.direction.y, light.direction.z);
+    setColor(modelProgram_.uniform("uLightColor"), light.color);
+    setColor(modelProgram_.uniform("uAmbient"), light.ambient);
+    glUniform1i(modelProgram_.uniform("uTexture"), 0);
+    const Mat4 viewProjection = scene.view.projection * scene.view.view;
+    glUniformMatrix4fv(modelProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    const int modelAt = modelProgram_.uniform("uModel"), jointsAt = modelProgram_.uniform("uJoints[0]"),
+              skinnedAt = modelProgram_.uniform("uSkinned"), colorAt = modelProgram_.uniform("uColor");
+    for (const MeshItem* item : items) {
+        const GpuModel& gpu = gpuModel(*item->asset);
+        glUniformMatrix4fv(modelAt, 1, GL_FALSE, item->model.m.data());
+        const bool skinned = !item->skin.empty() && item->skin.size() <= static_cast<std::size_t>(kMaxJoints);
+        glUniform1i(skinnedAt, skinned ? 1 : 0);
+        if (skinned) glUniformMatrix4fv(jointsAt, static_cast<GLsizei>(item->skin.size()), GL_FALSE, item->skin.front().data());
+        glUniform4f(colorAt, item->color.r, item->color.g, item->color.b, item->color.a);
+        glBindTexture(GL_TEXTURE_2D, textures.get(gpu.texture.get()).id);
+        glBindVertexArray(gpu.mesh.vao);
+        glDrawElements(GL_TRIANGLES, gpu.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
 }
 
 void GlScenePass::drawParticles(const SceneView& scene, const std::vector<ParticlePoint>& particles, Vec2 viewport) {

@@ -6,6 +6,8 @@
 #include "engine/render/SceneView.h"
 
 #include <array>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,19 @@ private:
 
     void clear(const ViewSetup& view);
     void drawSky(const ViewSetup& view, const SkyGradient& sky);
+    struct GpuModel {
+        Mesh mesh;
+        std::shared_ptr<const Texture> texture;
+    };
+
     void drawMeshes(const SceneView& scene, GlTextures& textures);
+    void drawModels(const SceneView& scene, const std::vector<const MeshItem*>& items, GlTextures& textures);
+    const GpuModel& gpuModel(const Model& model);
     void drawParticles(const SceneView& scene, const std::vector<ParticlePoint>& particles, Vec2 viewport);
 
     bool gles_ = false;
-    GlProgram meshProgram_, skyProgram_, pointProgram_;
+    GlProgram meshProgram_, skyProgram_, pointProgram_, modelProgram_;
+    std::map<const Model*, GpuModel> models_;
     std::array<Mesh, 5> meshes_{};
     unsigned emptyVao_ = 0;
     unsigned pointVao_ = 0, pointVbo_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/render/SceneView.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/visual/Cameras.h"
 #include "engine/visual/EnabledSet.h"
@@ -78,14 +79,33 @@ SkyGradient skyGradientFor(Color sky) {
     return {sky, horizon, mix(horizon, Color{0.35f, 0.33f, 0.3f, 1}, 0.6f)};
 }
 
-SceneView collectSceneView(World& world, float aspect) {
+Pose poseFor(const Model& model, const ClipPlayback& playback) {
+    auto at = [&](const std::string& name, float seconds) {
+        const ModelClip* clip = model.clip(name);
+        return clip ? model.sample(*clip, seconds) : model.restPose();
+    };
+    Pose pose = at(playback.clip, playback.clipTime);
+    if (playback.fade < 1 && !playback.fadeFrom.empty())
+        pose = blendPoses(at(playback.fadeFrom, playback.fadeFromTime), pose, playback.fade);
+    return pose;
+}
+
+SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
     SceneView out;
     out.view = viewFrom(world, aspect);
     out.light = lightFrom(world);
     world.module<EnabledSet<MeshRenderer>>().forEach(
         [&](const MeshRenderer& r) { addItem(out, r, r.shape, r.material.get()); });
     world.module<EnabledSet<SkinnedMeshRenderer>>().forEach([&](const SkinnedMeshRenderer& r) {
-        addItem(out, r, r.shape, r.materials.empty() ? nullptr : r.materials.front().get());
+        const Material* material = r.materials.empty() ? nullptr : r.materials.front().get();
+        addItem(out, r, r.shape, material);
+        if (!models || r.model.empty()) return;
+        auto model = models->get(r.model, [&](const std::string& problem) { world.log().write(problem); });
+        if (!model) return;
+        MeshItem& item = out.meshes.back();
+        item.color = material ? material->color : Color::white();
+        if (!model->joints.empty()) item.skin = model->skinMatrices(poseFor(*model, r.playback));
+        item.asset = std::move(model);
     });
     return out;
 }

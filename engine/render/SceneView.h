@@ -3,7 +3,9 @@
 #include "engine/base/Color.h"
 #include "engine/render/Mat4.h"
 #include "engine/visual/Camera.h"
+#include "engine/visual/Model.h"
 #include "engine/visual/PrimitiveShape.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
 #include "engine/visual/Texture.h"
 
 #include <memory>
@@ -45,6 +47,9 @@ struct MeshItem {
     Mat4 model;
     Color color;
     std::shared_ptr<const Texture> texture; // null: the colour alone
+    // A model drawn instead of the shape, with its joints' skin matrices (none: rigid).
+    std::shared_ptr<const Model> asset;
+    std::vector<Matrix4> skin;
 };
 
 // What a frame of the 3D scene shows, gathered from the world without touching a GPU.
@@ -62,8 +67,13 @@ inline constexpr Vec3 kDefaultEye{0, 6, -12};
 // The main camera's view (the first enabled camera tagged MainCamera, else the default),
 // the first directional light (else one from above and behind the default eye), and every
 // mesh and skinned mesh renderer that is enabled on an active object. `aspect` is the
-// screen's width over its height.
-SceneView collectSceneView(World& world, float aspect);
+// screen's width over its height. Skinned renderers with a model found in `models` are
+// posed by their playback; without `models` (or the model) they show their shape.
+SceneView collectSceneView(World& world, float aspect, ModelLibrary* models = nullptr);
+
+// The pose of `model` for a playback: its clip blended over the one it fades from. A clip
+// the model lacks reads as the rest pose.
+Pose poseFor(const Model& model, const ClipPlayback& playback);
 
 // The gradient for a sky material of colour `sky`.
 SkyGradient skyGradientFor(Color sky);

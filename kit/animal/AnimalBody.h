@@ -4,13 +4,16 @@
 #include "engine/base/Math.h"
 #include "engine/visual/PrimitiveShape.h"
 
+#include <string>
+
 namespace wr {
 
 class GameObject;
 class World;
 
-// The stand-in look of an animal, in metres, with its feet at the root's origin and its
-// head towards +z.
+// The size of an animal, in metres, with its feet at the root's origin and its head
+// towards +z: what its collider, health bar and seat are placed by, and what its model is
+// made to fit.
 struct AnimalBodyShape {
     Vec3 bodySize{0.7f, 0.8f, 1.8f}; // width, height, length
     float legLength = 1.0f;
@@ -30,8 +33,13 @@ struct AnimalBodyLayout {
     float frontZ = 0;     // z of the front of the head
 };
 
-// Adds "Body", "Head", the legs (and "Neck", "Cart") as children of `root`, each with a
-// MeshRenderer sharing one material in the shape's colour.
-AnimalBodyLayout buildAnimalBody(World& world, GameObject& root, const AnimalBodyShape& shape);
+// Where the parts of a body of this shape reach.
+AnimalBodyLayout animalBodyLayout(const AnimalBodyShape& shape);
+
+// Adds "Model" under `root`: a SkinnedMeshRenderer of the model `modelName`, drawn at
+// `modelScale` (a young animal is a small copy of its parent's model), tinted by one
+// material named after the root. Returns the layout of `shape`.
+AnimalBodyLayout buildAnimalBody(World& world, GameObject& root, const AnimalBodyShape& shape,
+                                 const std::string& modelName, float modelScale = 1.0f);
 
 } // namespace wr

@@ -10,6 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
+#include "kit/animal/AnimalPose.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/ControllerInput.h"
 #include "kit/animal/MountAI.h"
@@ -208,7 +210,13 @@ GameObject& buildAnimal(World& world, AnimalName kind, AnimalRole role) {
     case AnimalRole::Wild:
         break;
     }
-    const AnimalBodyLayout layout = buildAnimalBody(world, root, shape);
+    const AnimalBodyLayout layout =
+        buildAnimalBody(world, root, shape, std::string(toString(kind)), young ? kYoungScale : 1.0f);
+    auto& pose = root.addComponent<AnimalPose>();
+    pose.look.reset(root.find("Model")->getComponent<SkinnedMeshRenderer>());
+    pose.walkSpeed = info.walkSpeed;
+    pose.trotSpeed = info.trotSpeed;
+    pose.runSpeed = info.runSpeed;
 
     auto& controller = root.addComponent<AnimalController>();
     controller.animalName = kind;

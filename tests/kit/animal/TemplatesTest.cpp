@@ -3,6 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
+#include "kit/animal/AnimalPose.h"
 #include "kit/animal/AnimalKinds.h"
 #include "kit/animal/AnimalTemplates.h"
 
@@ -88,7 +90,13 @@ TEST_F(AnimalTemplatesTest, EveryKindHasATemplateForEveryRole) {
             ASSERT_NE(o.getComponent<Rigidbody>(), nullptr);
             EXPECT_TRUE(o.getComponent<Rigidbody>()->isKinematic);
             EXPECT_NE(o.getComponent<NavMeshAgent>(), nullptr);
-            EXPECT_NE(o.find("Body")->getComponent<MeshRenderer>(), nullptr);
+            ASSERT_NE(o.find("Model"), nullptr);
+            const auto* look = o.find("Model")->getComponent<SkinnedMeshRenderer>();
+            ASSERT_NE(look, nullptr);
+            EXPECT_EQ(look->model, toString(kind)) << "each kind draws its own model";
+            EXPECT_FLOAT_EQ(o.find("Model")->transform().localScale.y, r.role == AnimalRole::Young ? 0.5f : 1.0f);
+            ASSERT_NE(o.getComponent<AnimalPose>(), nullptr);
+            EXPECT_EQ(o.getComponent<AnimalPose>()->look.get(), look);
             EXPECT_EQ(animal->healthBar.get(), o.find("HealthBar/Fill"));
             EXPECT_EQ(animal->healthBarFrame(), o.find("HealthBar"));
 

@@ -1,0 +1,168 @@
+#include "app/ZooScene.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
+#include "engine/visual/Camera.h"
+#include "engine/visual/Light.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/RenderSettings.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
+#include "kit/animal/AnimalKinds.h"
+#include "kit/animal/AnimalTemplates.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wr {
+
+namespace {
+
+constexpr const char* kClips[] = {"Idle", "Walk", "Trot", "Run", "Jump", "Eat", "Drink", "Swim", "Attack", "Hit", "Death"};
+constexpr float kSecondsPerClip = 3.0f;
+
+// Plays each clip on every animal in turn and keeps each name under its animal.
+class ZooDirector final : public Component {
+public:
+    WR_COMPONENT_TYPE
+
+    struct Exhibit {
+        Ref<SkinnedMeshRenderer> look;
+        Ref<RectTransform> name;
+        Vec3 labelAt;
+    };
+    std::vector<Exhibit> exhibits;
+    Ref<Text> caption;
+    Ref<Camera> camera;
+
+private:
+    void update() override {
+        elapsed_ += world().time().deltaTime();
+        const auto count = static_cast<int>(std::size(kClips));
+        const int index = static_cast<int>(elapsed_ / kSecondsPerClip) % count;
+        const float into = std::fmod(elapsed_, kSecondsPerClip);
+        const std::string clip = kClips[index];
+        if (Text* t = caption.get()) t->setText("Zoo: " + clip);
+        for (Exhibit& e : exhibits)
+            if (SkinnedMeshRenderer* r = e.look.get()) {
+                if (r->playback.clip != clip) {
+                    r->playback.fadeFrom = r->playback.clip;
+                    r->playback.fadeFromTime = r->playback.clipTime;
+                    r->playback.fade = 0;
+                    r->playback.clip = clip;
+                }
+                r->playback.clipTime = into;
+                r->playback.fadeFromTime += world().time().deltaTime();
+                r->playback.fade = std::min(1.0f, r->playback.fade + world().time().deltaTime() / 0.25f);
+            }
+        placeNames();
+    }
+
+    // Each name sits on the screen where its animal's feet are.
+    void placeNames() {
+        Camera* cam = camera.get();
+        if (!cam) return;
+        const Vec2 screen = world().module<Screen>().size();
+        const Quat inverse = cam->transform().rotation().inverse();
+        const Vec3 eye = cam->transform().position();
+        const float f = 1.0f / std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+        for (Exhibit& e : exhibits) {
+            RectTransform* rt = e.name.get();
+            if (!rt) continue;
+            const Vec3 p = inverse * (e.labelAt - eye);
+            if (p.z <= 0.1f) continue;
+            const float x = (p.x / p.z) * f * (screen.y / screen.x);
+            const float y = (p.y / p.z) * f;
+            rt->anchoredPosition = {(x * 0.5f + 0.5f) * screen.x, (y * 0.5f + 0.5f) * screen.y};
+        }
+    }
+
+    float elapsed_ = 0;
+};
+
+WR_DEFINE_COMPONENT(ZooDirector)
+
+} // namespace
+
+void buildZooScene(World& world) {
+    auto sky = std::make_shared<Material>("Sky");
+    sky->color = {0.45f, 0.65f, 0.95f, 1};
+    world.module<RenderSettings>().skybox = sky;
+    world.module<RenderSettings>().ambientLight = {0.42f, 0.42f, 0.45f, 1};
+
+    GameObject& cameraObject = world.createObject("Main Camera");
+    cameraObject.tag = std::string(Camera::kMainCameraTag);
+    cameraObject.transform().localPosition = {0, 10, -22};
+    cameraObject.transform().lookAt({0, 0.5f, 3});
+    auto& camera = cameraObject.addComponent<Camera>();
+    camera.fieldOfView = 50;
+
+    GameObject& sun = world.createObject("Sun");
+    sun.transform().setLocalEulerAngles({45, -35, 0});
+    sun.addComponent<Light>().intensity = 1.0f;
+
+    GameObject& ground = world.createObject("Ground");
+    ground.transform().localScale = {8, 1, 8};
+    auto& plane = ground.addComponent<MeshRenderer>();
+    plane.shape = PrimitiveShape::Plane;
+    plane.material = std::make_shared<Material>("Ground");
+    plane.material->color = {0.62f, 0.58f, 0.36f, 1};
+
+    GameObject& canvas = world.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    GameObject& title = world.createObject("Caption", &canvas);
+    auto& titleRect = title.addComponent<RectTransform>();
+    titleRect.anchorMin = titleRect.anchorMax = titleRect.pivot = {0.5f, 1};
+    titleRect.anchoredPosition = {0, -16};
+    titleRect.sizeDelta = {600, 48};
+    auto& director = world.createObject("Zoo").addComponent<ZooDirector>();
+    director.camera.reset(&camera);
+    Text& caption = addLabel(world, title, "CaptionText", "Zoo", 34);
+    director.caption.reset(&caption);
+
+    // Three rows, each animal side on, facing right, spaced by its own length.
+    const auto kinds = allAnimalNames();
+    const std::size_t perRow = 6;
+    for (std::size_t row = 0; row * perRow < kinds.size(); ++row) {
+        std::vector<AnimalName> members(kinds.begin() + static_cast<std::ptrdiff_t>(row * perRow),
+                                        kinds.begin() + static_cast<std::ptrdiff_t>(std::min(kinds.size(), (row + 1) * perRow)));
+        float width = 0;
+        std::vector<float> lengths;
+        for (AnimalName kind : members) {
+            const AnimalBodyLayout layout = animalBodyLayout(animalKindInfo(kind).body);
+            lengths.push_back(layout.length + 1.2f);
+            width += lengths.back();
+        }
+        float x = -width * 0.5f;
+        const float z = 12.0f - static_cast<float>(row) * 7.0f;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const std::string name(toString(members[i]));
+            x += lengths[i] * 0.5f;
+            GameObject& animal = world.createObject(name);
+            animal.transform().localPosition = {x, 0, z};
+            animal.transform().localRotation = Quat::angleAxis(90, Vec3::up());
+            auto& look = animal.addComponent<SkinnedMeshRenderer>();
+            look.model = name;
+            look.materials.push_back(std::make_shared<Material>(name + " coat"));
+            look.playback.clip = "Idle";
+
+            GameObject& label = world.createObject(name + "Name", &canvas);
+            auto& rect = label.addComponent<RectTransform>();
+            rect.anchorMin = rect.anchorMax = {0, 0};
+            rect.pivot = {0.5f, 1};
+            rect.sizeDelta = {200, 28};
+            addLabel(world, label, name + "Text", name, 20);
+            director.exhibits.push_back({&look, &rect, {x, -0.2f, z}});
+            x += lengths[i] * 0.5f;
+        }
+    }
+}
+
+} // namespace wr

@@ -1,0 +1,180 @@
+#include "engine/visual/Model.h"
+#include "kit/animal/AnimalBody.h"
+#include "kit/animal/AnimalPose.h"
+#include "kit/animal/AnimalTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace wr {
+namespace {
+
+const std::filesystem::path kModels = std::filesystem::path(WILDRIDE_TEST_CONTENT) / "models";
+
+const Model& modelOf(AnimalName kind) {
+    static std::map<AnimalName, Model> loaded;
+    if (auto it = loaded.find(kind); it != loaded.end()) return it->second;
+    std::string problem;
+    auto model = loadModelFile(kModels / (std::string(toString(kind)) + ".glb"), problem);
+    EXPECT_TRUE(model) << toString(kind) << ": " << problem;
+    return loaded.emplace(kind, model ? std::move(*model) : Model{}).first->second;
+}
+
+std::vector<Vec3> skinnedPositions(const Model& m, const Pose& pose) {
+    const auto skin = m.skinMatrices(pose);
+    std::vector<Vec3> out;
+    for (const ModelVertex& v : m.vertices) out.push_back(m.skinned(v, skin));
+    return out;
+}
+
+class EveryAnimalModel : public ::testing::TestWithParam<AnimalName> {};
+
+TEST_P(EveryAnimalModel, IsAClosedMeshWithUnitNormalsAndFullWeights) {
+    const Model& m = modelOf(GetParam());
+    ASSERT_FALSE(m.vertices.empty());
+    ASSERT_FALSE(m.joints.empty());
+    EXPECT_LE(m.joints.size(), 32u) << "the vertex shader holds 32 joints";
+    EXPECT_FALSE(m.texture.empty());
+    EXPECT_TRUE(std::filesystem::exists(m.texture)) << m.texture;
+    // Closed and consistently wound: every edge is walked once each way.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (std::size_t t = 0; t < m.indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k) ++edges[{m.indices[t + static_cast<std::size_t>(k)], m.indices[t + static_cast<std::size_t>((k + 1) % 3)]}];
+    int open = 0;
+    for (const auto& [edge, count] : edges) {
+        auto back = edges.find({edge.second, edge.first});
+        if (back == edges.end() || back->second != count) ++open;
+    }
+    EXPECT_EQ(open, 0) << "edges without a matching edge back";
+    int badNormals = 0, badWeights = 0;
+    for (const ModelVertex& v : m.vertices) {
+        if (std::abs(v.normal.length() - 1) > 1e-3f) ++badNormals;
+        float sum = 0;
+        for (float w : v.weights) sum += w;
+        if (std::abs(sum - 1) > 1e-4f) ++badWeights;
+    }
+    EXPECT_EQ(badNormals, 0);
+    EXPECT_EQ(badWeights, 0);
+}
+
+TEST_P(EveryAnimalModel, FitsTheKindsSize) {
+    const AnimalKindInfo& info = animalKindInfo(GetParam());
+    const AnimalBodyLayout layout = animalBodyLayout(info.body);
+    const Model& m = modelOf(GetParam());
+    const Vec3 size = m.boundsMax - m.boundsMin;
+    EXPECT_NEAR(m.boundsMin.y, 0, 0.02f) << "feet on the ground";
+    EXPECT_GT(size.y, layout.topHeight * 0.6f);
+    EXPECT_LT(size.y, layout.topHeight * 1.4f);
+    EXPECT_GT(size.z, layout.length * 0.6f);
+    EXPECT_LT(size.z, layout.length * 1.6f);
+    EXPECT_LT(size.x, std::max(info.body.bodySize.x * 2.5f, layout.topHeight * 1.2f) + 0.3f);
+    EXPECT_GT(m.boundsMax.z, 0) << "the head is towards +z";
+}
+
+TEST_P(EveryAnimalModel, HasEveryClipAndTheLoopsEndWhereTheyStart) {
+    const Model& m = modelOf(GetParam());
+    for (const char* name : {"Idle", "Walk", "Trot", "Run", "Jump", "Eat", "Drink", "Swim", "Attack", "Hit", "Death"}) {
+        const ModelClip* clip = m.clip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->duration, 0) << name;
+        if (!clip->loop) continue;
+        const auto start = skinnedPositions(m, m.sample(*clip, 0));
+        const auto end = skinnedPositions(m, m.sample(*clip, clip->duration - 1e-4f));
+        float worst = 0;
+        for (std::size_t i = 0; i < start.size(); ++i) worst = std::max(worst, (start[i] - end[i]).length());
+        EXPECT_LT(worst, 0.01f) << name << " does not come back to its first pose";
+    }
+    const ModelClip* walk = m.clip("Walk");
+    ASSERT_NE(walk, nullptr);
+    const auto a = skinnedPositions(m, m.sample(*walk, 0));
+    const auto b = skinnedPositions(m, m.sample(*walk, walk->duration * 0.25f));
+    float moved = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) moved = std::max(moved, (a[i] - b[i]).length());
+    EXPECT_GT(moved, 0.02f) << "the legs move in a walk";
+}
+
+TEST_P(EveryAnimalModel, DeathEndsLyingAndStaysDown) {
+    const Model& m = modelOf(GetParam());
+    const ModelClip* death = m.clip("Death");
+    ASSERT_NE(death, nullptr);
+    EXPECT_FALSE(death->loop);
+    const int hips = m.jointIndex("Hips");
+    ASSERT_GE(hips, 0);
+    const Pose end = m.sample(*death, death->duration);
+    const auto joints = m.jointTransforms(end);
+    const Matrix4& h = joints[static_cast<std::size_t>(hips)];
+    const Vec3 up = Vec3{h[4], h[5], h[6]}.normalized();
+    EXPECT_LT(up.y, 0.5f) << "the body is turned over onto its side or back";
+    const auto lying = skinnedPositions(m, end);
+    const auto later = skinnedPositions(m, m.sample(*death, death->duration * 3));
+    float drift = 0, lowest = 1e9f;
+    for (std::size_t i = 0; i < lying.size(); ++i) {
+        drift = std::max(drift, (lying[i] - later[i]).length());
+        lowest = std::min(lowest, lying[i].y);
+    }
+    EXPECT_LT(drift, 1e-4f) << "a dead animal stays as it fell";
+    EXPECT_GT(lowest, -0.15f) << "not sunk into the ground";
+    EXPECT_LT(lowest, 0.2f) << "down on the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryAnimalModel, ::testing::ValuesIn(allAnimalNames()),
+                         [](const auto& info) { return std::string(toString(info.param)); });
+
+TEST(ModelFile, AMissingOrBrokenFileIsReportedNotLoaded) {
+    std::string problem;
+    EXPECT_FALSE(loadModelFile(kModels / "Unicorn.glb", problem));
+    EXPECT_FALSE(problem.empty());
+    const auto broken = std::filesystem::temp_directory_path() / "wildride-broken-model.glb";
+    { std::ofstream(broken) << "glTF but not really"; }
+    problem.clear();
+    EXPECT_FALSE(loadModelFile(broken, problem));
+    EXPECT_FALSE(problem.empty());
+    std::filesystem::remove(broken);
+
+    ModelLibrary library(kModels);
+    std::vector<std::string> reports;
+    auto report = [&](const std::string& line) { reports.push_back(line); };
+    EXPECT_EQ(library.get("Unicorn", report), nullptr);
+    EXPECT_EQ(library.get("Unicorn", report), nullptr);
+    EXPECT_EQ(reports.size(), 1u) << "reported once";
+    EXPECT_EQ(library.get("../models/Zebra", report), nullptr) << "names stay inside the folder";
+    EXPECT_NE(library.get("Zebra", report), nullptr);
+    EXPECT_EQ(library.get("Zebra", report), library.get("Zebra", report)) << "read once and kept";
+}
+
+TEST(AnimalPoseChoice, StatesAndSpeedsPickClipsAndRates) {
+    AnimalPose pose;
+    pose.walkSpeed = 2;
+    pose.trotSpeed = 5;
+    pose.runSpeed = 10;
+    struct Case {
+        std::string_view state;
+        float speed;
+        std::string_view clip;
+        float rate;
+    };
+    const Case cases[] = {
+        {AnimalStates::kIdle, 0, "Idle", 1},         {AnimalStates::kLocomotion, 0.05f, "Idle", 1},
+        {AnimalStates::kLocomotion, 2, "Walk", 1},   {AnimalStates::kLocomotion, 3, "Walk", 1.5f},
+        {AnimalStates::kLocomotion, 4, "Trot", 0.8f}, {AnimalStates::kLocomotion, 10, "Run", 1},
+        {AnimalStates::kLocomotion, 60, "Run", 2.5f}, {AnimalStates::kDeath, 5, "Death", 1},
+        {AnimalStates::kDamaged, 0, "Hit", 1},       {AnimalStates::kSwim, 3, "Swim", 1},
+        {AnimalStates::kEat, 0, "Eat", 1},           {AnimalStates::kDrink, 0, "Drink", 1},
+        {AnimalStates::kAttack, 0, "Attack", 1},     {AnimalStates::kJump, 8, "Jump", 1},
+    };
+    for (const Case& c : cases) {
+        const auto choice = pose.choose(c.state, c.speed);
+        EXPECT_EQ(choice.clip, c.clip) << c.state << " at " << c.speed;
+        EXPECT_NEAR(choice.rate, c.rate, 1e-4f) << c.state << " at " << c.speed;
+    }
+}
+
+} // namespace
+} // namespace wr
