@@ -19,29 +19,38 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uMvp;
 uniform mat4 uNormalMatrix;
+uniform mat4 uModel;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
 void main() {
     gl_Position = uMvp * vec4(aPosition, 1.0);
     vNormal = mat3(uNormalMatrix) * aNormal;
     vUv = aUv;
+    vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec4 base = uColor * texture(uTexture, vUv);
-    fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
 
@@ -61,13 +70,16 @@ uniform int uSkinned;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     mat4 skin = mat4(1.0);
     if (uSkinned != 0)
         skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
     mat4 toWorld = uModel * skin;
-    gl_Position = uViewProjection * toWorld * vec4(aPosition, 1.0);
+    vec4 world = toWorld * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
     vNormal = mat3(toWorld) * aNormal;
     // glTF counts v from the top of the image, the textures here from the bottom.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
@@ -79,11 +91,15 @@ constexpr const char* kModelFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -91,7 +107,9 @@ void main() {
     // Light from the sky above and the ground below, so shaded sides keep their shape.
     float hemi = 0.75 + 0.25 * n.y;
     vec4 base = uColor * vColor * texture(uTexture, vUv);
-    fragColor = vec4(base.rgb * (uAmbient * hemi + uLightColor * diffuse), base.a);
+    vec3 lit = base.rgb * (uAmbient * hemi + uLightColor * diffuse);
+    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
 
@@ -151,6 +169,18 @@ constexpr PrimitiveShape kShapes[] = {PrimitiveShape::Box, PrimitiveShape::Spher
                                       PrimitiveShape::Cylinder, PrimitiveShape::Plane};
 
 void setColor(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+
+// The light and the haze, shared by the mesh and the model programs.
+void setLighting(const GlProgram& program, const SceneView& scene) {
+    const LightSetup& light = scene.light;
+    glUniform3f(program.uniform("uLightDirection"), light.direction.x, light.direction.y, light.direction.z);
+    setColor(program.uniform("uLightColor"), light.color);
+    setColor(program.uniform("uAmbient"), light.ambient);
+    glUniform3f(program.uniform("uEye"), scene.view.eye.x, scene.view.eye.y, scene.view.eye.z);
+    setColor(program.uniform("uFogColor"), light.fogColor);
+    glUniform2f(program.uniform("uFogRange"), light.fogStart, std::max(light.fogEnd, light.fogStart + 1));
+    glUniform1i(program.uniform("uTexture"), 0);
+}
 
 } // namespace
 
@@ -261,19 +291,17 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     meshProgram_.use();
-    const LightSetup& light = scene.light;
-    glUniform3f(meshProgram_.uniform("uLightDirection"), light.direction.x, light.direction.y, light.direction.z);
-    setColor(meshProgram_.uniform("uLightColor"), light.color);
-    setColor(meshProgram_.uniform("uAmbient"), light.ambient);
-    glUniform1i(meshProgram_.uniform("uTexture"), 0);
+    setLighting(meshProgram_, scene);
     glActiveTexture(GL_TEXTURE0);
-    const int mvpAt = meshProgram_.uniform("uMvp"), normalAt = meshProgram_.uniform("uNormalMatrix"), colorAt = meshProgram_.uniform("uColor");
+    const int mvpAt = meshProgram_.uniform("uMvp"), normalAt = meshProgram_.uniform("uNormalMatrix"), colorAt = meshProgram_.uniform("uColor"),
+              worldAt = meshProgram_.uniform("uModel");
     const Mat4 viewProjection = scene.view.projection * scene.view.view;
     auto drawItem = [&](const MeshItem& item) {
         const Mat4 mvp = viewProjection * item.model;
         const Mat4 normal = item.model.normalMatrix();
         glUniformMatrix4fv(mvpAt, 1, GL_FALSE, mvp.m.data());
         glUniformMatrix4fv(normalAt, 1, GL_FALSE, normal.m.data());
+        glUniformMatrix4fv(worldAt, 1, GL_FALSE, item.model.m.data());
         glUniform4f(colorAt, item.color.r, item.color.g, item.color.b, item.color.a);
         glBindTexture(GL_TEXTURE_2D, textures.get(item.texture.get()).id);
         const Mesh& m = meshes_[static_cast<std::size_t>(item.shape)];
@@ -322,11 +350,7 @@ const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
 void GlScenePass::drawModels(const SceneView& scene, const std::vector<const MeshItem*>& items, GlTextures& textures) {
     if (items.empty()) return;
     modelProgram_.use();
-    const LightSetup& light = scene.light;
-    glUniform3f(modelProgram_.uniform("uLightDirection"), light.direction.x, light.direction.y, light.direction.z);
-    setColor(modelProgram_.uniform("uLightColor"), light.color);
-    setColor(modelProgram_.uniform("uAmbient"), light.ambient);
-    glUniform1i(modelProgram_.uniform("uTexture"), 0);
+    setLighting(modelProgram_, scene);
     const Mat4 viewProjection = scene.view.projection * scene.view.view;
     glUniformMatrix4fv(modelProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
     const int modelAt = modelProgram_.uniform("uModel"), jointsAt = modelProgram_.uniform("uJoints[0]"),

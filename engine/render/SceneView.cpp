@@ -10,6 +10,7 @@
 #include "engine/visual/SkinnedMeshRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace wr {
 
@@ -29,6 +30,8 @@ void addItem(SceneView& out, const Component& renderer, PrimitiveShape shape, co
     if (material) item.texture = material->mainTexture();
     out.meshes.push_back(std::move(item));
 }
+
+LightSetup sunFrom(World& world);
 
 ViewSetup viewFrom(World& world, float aspect) {
     ViewSetup v;
@@ -56,6 +59,27 @@ ViewSetup viewFrom(World& world, float aspect) {
 }
 
 LightSetup lightFrom(World& world) {
+    LightSetup light = sunFrom(world);
+    const RenderSettings& settings = world.module<RenderSettings>();
+    if (!settings.skybox) return light;
+    // A sky sets the hour: the sun's height and colour, the ambient and the haze.
+    const SkyLight sky = skyLightFor(settings.skybox->color);
+    const SkyGradient gradient = skyGradientFor(settings.skybox->color);
+    Vec3 flat{light.direction.x, 0, light.direction.z};
+    if (flat.lengthSquared() < 1e-6f) flat = {0, 0, 1};
+    flat = flat.normalized();
+    const float e = sky.elevation * 3.14159265f / 180.0f;
+    light.direction = Vec3{flat.x * std::cos(e), -std::sin(e), flat.z * std::cos(e)}.normalized();
+    const float strength = std::max({light.color.r, light.color.g, light.color.b});
+    light.color = {sky.sun.r * strength, sky.sun.g * strength, sky.sun.b * strength, 1};
+    light.ambient = sky.ambient;
+    light.fogColor = gradient.horizon;
+    light.fogStart = sky.fogStart;
+    light.fogEnd = sky.fogEnd;
+    return light;
+}
+
+LightSetup sunFrom(World& world) {
     LightSetup light;
     light.ambient = world.module<RenderSettings>().ambientLight;
     const Light* sun = nullptr;
@@ -74,9 +98,29 @@ LightSetup lightFrom(World& world) {
 
 } // namespace
 
+SkyLight skyLightFor(Color sky) {
+    SkyLight out;
+    const float luma = 0.2126f * sky.r + 0.7152f * sky.g + 0.0722f * sky.b;
+    out.day = std::clamp((luma - 0.12f) / 0.3f, 0.0f, 1.0f);
+    out.warmth = std::clamp((sky.r - sky.b) * 2.5f, 0.0f, 1.0f) * out.day;
+    const Color noon{1.0f, 0.97f, 0.9f, 1}, lowSun{1.0f, 0.62f, 0.36f, 1}, moon{0.32f, 0.4f, 0.62f, 1};
+    const Color sunlit = mix(noon, lowSun, out.warmth);
+    out.sun = mix(moon, sunlit, out.day);
+    out.ambient = mix(Color{0.05f, 0.06f, 0.11f, 1}, mix(Color{0.36f, 0.38f, 0.42f, 1}, Color{0.4f, 0.3f, 0.28f, 1}, out.warmth), out.day);
+    out.elevation = out.warmth > 0.5f ? 14.0f : 50.0f;
+    // The night sees less far; the haze hides the world's edge by day.
+    out.fogStart = 30 + 20 * out.day;
+    out.fogEnd = 70 + 60 * out.day;
+    return out;
+}
+
 SkyGradient skyGradientFor(Color sky) {
-    const Color horizon = mix(sky, Color::white(), 0.55f);
-    return {sky, horizon, mix(horizon, Color{0.35f, 0.33f, 0.3f, 1}, 0.6f)};
+    const SkyLight light = skyLightFor(sky);
+    Color horizon = mix(sky, Color::white(), 0.55f * light.day);
+    horizon = mix(horizon, Color{1.0f, 0.7f, 0.45f, 1}, 0.5f * light.warmth);
+    if (light.day < 1) horizon = mix(mix(sky, Color{0.12f, 0.15f, 0.26f, 1}, 0.5f), horizon, light.day);
+    // Below the horizon the sky is the haze itself, so far ground fades into it unbroken.
+    return {sky, horizon, horizon};
 }
 
 Pose poseFor(const Model& model, const ClipPlayback& playback) {

@@ -40,7 +40,23 @@ struct LightSetup {
     Vec3 direction{0, -1, 0}; // the way the light travels, unit length
     Color color = Color::white(); // intensity applied
     Color ambient;
+    // Distance haze: none nearer than fogStart metres, all fogColor from fogEnd on.
+    Color fogColor{0.8f, 0.85f, 0.9f, 1};
+    float fogStart = 1e6f;
+    float fogEnd = 2e6f;
 };
+
+// How a sky lights the world: noon's white sun, dusk's low orange one, the night's dim blue
+// moon, found from the sky's colour so any sky a level names gets a light to match.
+struct SkyLight {
+    float day = 1;    // 0 night .. 1 broad day
+    float warmth = 0; // 0 .. 1: the sun low and orange
+    Color sun;        // intensity applied
+    Color ambient;
+    float elevation = 50; // degrees above the horizon
+    float fogStart = 45, fogEnd = 130;
+};
+SkyLight skyLightFor(Color sky);
 
 struct MeshItem {
     PrimitiveShape shape = PrimitiveShape::Box;

@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/visual/Billboard.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
@@ -174,6 +175,7 @@ std::string objectName(AnimalName kind, AnimalRole role) {
 void addHealthBar(World& world, GameObject& root, AnimalController& controller, float height, float width) {
     GameObject& frame = world.createObject("HealthBar", &root);
     frame.transform().localPosition = {0, height, 0};
+    frame.addComponent<Billboard>();
     GameObject& fill = world.createObject("Fill", &frame);
     auto& renderer = fill.addComponent<MeshRenderer>();
     renderer.shape = PrimitiveShape::Box;
