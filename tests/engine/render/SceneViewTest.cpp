@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -117,7 +118,55 @@ TEST(SceneView, TheBackgroundFollowsClearFlagsAndTheSkyMaterial) {
 TEST(SceneView, SkyGradientIsPalerAtTheHorizonThanAtTheZenith) {
     const SkyGradient g = skyGradientFor({0.2f, 0.4f, 0.9f, 1});
     EXPECT_GT(g.horizon.r + g.horizon.g + g.horizon.b, g.zenith.r + g.zenith.g + g.zenith.b);
-    EXPECT_LT(g.ground.r + g.ground.g + g.ground.b, g.horizon.r + g.horizon.g + g.horizon.b);
+    EXPECT_EQ(g.ground, g.horizon) << "below the horizon the sky is the haze the far ground fades into";
+}
+
+float brightness(Color c) { return c.r + c.g + c.b; }
+
+TEST(SceneView, EachSkyLightsTheWorldAsItsHour) {
+    struct Case {
+        const char* name;
+        Color sky;
+        bool night, warm;
+    };
+    const Case cases[] = {{"morning", {0.75f, 0.82f, 0.95f, 1}, false, false},
+                          {"noon", {0.45f, 0.65f, 0.95f, 1}, false, false},
+                          {"dusk", {0.85f, 0.5f, 0.35f, 1}, false, true},
+                          {"night", {0.08f, 0.1f, 0.22f, 1}, true, false}};
+    const SkyLight noon = skyLightFor(cases[1].sky);
+    for (const Case& c : cases) {
+        const SkyLight l = skyLightFor(c.sky);
+        if (c.night) {
+            EXPECT_LT(l.day, 0.2f) << c.name;
+            EXPECT_LT(brightness(l.sun), brightness(noon.sun) * 0.5f) << c.name << ": the moon is dimmer than the sun";
+            EXPECT_GT(l.sun.b, l.sun.r) << c.name << ": moonlight is blue";
+            EXPECT_LT(brightness(l.ambient), brightness(noon.ambient) * 0.4f) << c.name;
+            EXPECT_LT(l.fogEnd, noon.fogEnd) << c.name << ": the night sees less far";
+        } else {
+            EXPECT_GT(l.day, 0.8f) << c.name;
+        }
+        EXPECT_EQ(l.warmth > 0.5f, c.warm) << c.name;
+        if (c.warm) {
+            EXPECT_GT(l.sun.r, l.sun.b * 1.5f) << c.name << ": a low sun is orange";
+            EXPECT_LT(l.elevation, 25) << c.name;
+        }
+        EXPECT_LT(l.fogStart, l.fogEnd) << c.name;
+    }
+}
+
+TEST(SceneView, ASkyOverridesTheSunsHeightAndColourButKeepsItsHeading) {
+    World world;
+    GameObject& sun = world.createObject("Sun");
+    sun.transform().setLocalEulerAngles({50, -30, 0});
+    sun.addComponent<Light>();
+    auto sky = std::make_shared<Material>("Sky_Night");
+    sky->color = {0.08f, 0.1f, 0.22f, 1};
+    const Vec3 before = collectSceneView(world, 1).light.direction;
+    world.module<RenderSettings>().skybox = sky;
+    const LightSetup night = collectSceneView(world, 1).light;
+    EXPECT_NEAR(std::atan2(night.direction.x, night.direction.z), std::atan2(before.x, before.z), 1e-3f);
+    EXPECT_LT(brightness(night.color), 1.5f);
+    EXPECT_LT(night.fogEnd, 200);
 }
 
 TEST(SceneView, OnlyRenderersThatAreEnabledOnActiveObjectsAreDrawn) {
