@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
-#include "engine/anim/JsonReader.h"
+#include "engine/res/JsonReader.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/anim/AnimatorControllerReader.h"
 
 #include "engine/anim/AnimatorHash.h"
-#include "engine/anim/JsonReader.h"
+#include "engine/res/JsonReader.h"
 #include "engine/base/Log.h"
 
 #include <fmt/format.h>
@@ -140,15 +140,22 @@ private:
             const auto value = reader.boolean(object, where, "default", false);
             if (!value) return;
             p.defaultBool = *value;
-        } else {
-            const auto value = reader.number(object, where, "default", 0.0f);
-            if (!value) return;
-            if (p.type == AnimatorParameterType::Int && std::trunc(*value) != *value) {
+        } else if (p.type == AnimatorParameterType::Int) {
+            const nlohmann::json* given = reader.member(object, where, "default", false);
+            if (given && given->is_number() && std::trunc(given->get<double>()) != given->get<double>()) {
                 reader.fail(JsonReader::at(where, "default"), "an int parameter needs a whole number");
                 return;
             }
+            const auto value = reader.integer(object, where, "default", 0);
+            if (!value) return;
+            p.defaultInt = *value;
+            p.defaultFloat = static_cast<float>(*value);
+        } else {
+            const auto value = reader.number(object, where, "default", 0.0f);
+            if (!value) return;
             p.defaultFloat = *value;
-            p.defaultInt = static_cast<int>(*value);
+            // Only an int parameter reads it; kept as before where it fits.
+            p.defaultInt = std::abs(*value) < 2.1e9f ? static_cast<int>(*value) : 0;
         }
         controller.parameters.push_back(std::move(p));
     }

@@ -43,7 +43,7 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, st
         return std::nullopt;
     }
     if (!S_ISREG(info.st_mode)) {
-        problem = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
+        problem = S_ISDIR(info.st_mode) ? "is a folder, not a regular file" : "is not a regular file";
         return std::nullopt;
     }
     const auto tooLarge = [&] { problem = fmt::format("is larger than {} bytes", limit); };

@@ -1,12 +1,12 @@
 #include "engine/res/Resources.h"
 
 #include "engine/base/ContainedPath.h"
+#include "engine/res/FileRead.h"
+#include "engine/res/JsonReader.h"
 
 #include <fmt/format.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -78,16 +78,8 @@ Located locate(const fs::path& contentDir, std::string_view name, std::string_vi
     return {Lookup::Found, std::move(path)};
 }
 
-// Why the file could not be read, or nullptr once its bytes are in `out`.
-const char* readFile(const fs::path& path, std::string& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return "is not a regular file";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "could not be opened";
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return "failed while reading";
-    return nullptr;
-}
+// Content files are small; anything past this is a mistake, not a level.
+constexpr std::size_t kMaxResourceBytes = 64u << 20;
 
 } // namespace
 
@@ -103,12 +95,11 @@ std::optional<std::string> Resources::loadText(std::string_view name) const {
 
         // The first match is the resource; skipping an unreadable one would silently load
         // a different file than the one the content author sees first.
-        std::string bytes;
-        if (const char* problem = readFile(found.path, bytes)) {
+        std::string problem;
+        auto bytes = readRegularFile(found.path, kMaxResourceBytes, problem);
+        if (!bytes)
             log_.write(
                 fmt::format("Resource {} cannot be read: {} {}", printableName(name), found.path.string(), problem));
-            return std::nullopt;
-        }
         return bytes;
     }
 
@@ -121,18 +112,10 @@ std::optional<nlohmann::json> Resources::loadJson(std::string_view name) const {
     const std::optional<std::string> text = loadText(name);
     if (!text) return std::nullopt;
 
-    nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
-    if (!value.is_discarded()) return value;
-
-    // Only the failing path pays for a second parse, to learn where the text went wrong.
-    std::string detail = "unknown parse error";
-    try {
-        [[maybe_unused]] auto again = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        detail = fmt::format("at byte {}: {}", e.byte, e.what());
-    }
-    log_.write(fmt::format("Malformed JSON in resource {}: {}", printableName(name), detail));
-    return std::nullopt;
+    std::string problem;
+    auto value = JsonReader::parse(*text, problem);
+    if (!value) log_.write(fmt::format("Malformed JSON in resource {}: {}", printableName(name), problem));
+    return value;
 }
 
 std::optional<std::filesystem::path> Resources::find(std::string_view name, std::string_view extension) const {

@@ -1,6 +1,7 @@
 #include "game/gameplay/GameplayContent.h"
 
 #include "engine/base/Log.h"
+#include "engine/res/JsonReader.h"
 #include "engine/res/Resources.h"
 
 #include <fmt/format.h>
@@ -27,15 +28,16 @@ constexpr std::array<std::pair<std::string_view, LevelAnimal::AnimalInCurrentLev
     {{"Other_Animal", LevelAnimal::AnimalInCurrentLevel::Other_Animal},
      {"Horse", LevelAnimal::AnimalInCurrentLevel::Horse}}};
 
+// More than any level could hold; a bigger count is a typing mistake.
+constexpr int kMostAnimalsToKill = 10000;
+
 // Reads one file's values, naming the file and the entry in every complaint. A field that
 // is absent keeps its default quietly; one that is present but wrong is logged.
 class Reader {
 public:
-    Reader(Log& log, std::string file) : log_(log), file_(std::move(file)) {}
+    Reader(Log& log, std::string file) : json_(log, std::move(file)) {}
 
-    void complain(const std::string& where, const std::string& what) const {
-        log_.write(fmt::format("{}: {}: {}", file_, where, what));
-    }
+    void complain(const std::string& where, const std::string& what) const { json_.fail(where, what); }
 
     const Json* field(const Json& object, std::string_view key) const {
         if (!object.is_object()) return nullptr;
@@ -46,9 +48,20 @@ public:
     float number(const Json& object, std::string_view key, float fallback, const std::string& where) const {
         const Json* v = field(object, key);
         if (!v) return fallback;
-        if (v->is_number()) return v->get<float>();
+        if (v->is_number()) return json_.numberValue(*v, where + "." + std::string(key)).value_or(fallback);
         complain(where, fmt::format("\"{}\" is not a number", key));
         return fallback;
+    }
+
+    int integer(const Json& object, std::string_view key, int fallback, int least, int most,
+                const std::string& where) const {
+        const Json* v = field(object, key);
+        if (!v) return fallback;
+        return json_.integerValue(*v, where + "." + std::string(key), least, most).value_or(fallback);
+    }
+
+    float component(const Json& value, const std::string& where) const {
+        return json_.numberValue(value, where).value_or(0.0f);
     }
 
     bool flag(const Json& object, std::string_view key, bool fallback, const std::string& where) const {
@@ -70,7 +83,8 @@ public:
     std::optional<Vec3> vec3(const Json& value, const std::string& where) const {
         if (value.is_array() && value.size() == 3 && value[0].is_number() && value[1].is_number() &&
             value[2].is_number())
-            return Vec3{value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+            return Vec3{component(value[0], where + "[0]"), component(value[1], where + "[1]"),
+                        component(value[2], where + "[2]")};
         complain(where, "expected three numbers [x, y, z]");
         return std::nullopt;
     }
@@ -90,14 +104,15 @@ public:
             complain(where, fmt::format("\"{}\" is not a colour [r, g, b] or [r, g, b, a]", key));
             return Color::white();
         }
-        return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
-                v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
+        const std::string at = where + "." + std::string(key);
+        return {component((*v)[0], at + "[0]"), component((*v)[1], at + "[1]"), component((*v)[2], at + "[2]"),
+                v->size() == 4 ? component((*v)[3], at + "[3]") : 1.0f};
     }
 
     std::optional<AnimalName> animal(const Json& value, const std::string& where) const {
         if (value.is_string())
             if (auto name = animalNameFromString(value.get<std::string>())) return name;
-        complain(where, fmt::format("{} is no AnimalName", value.dump()));
+        complain(where, fmt::format("{} is no AnimalName", JsonReader::excerpt(value)));
         return std::nullopt;
     }
 
@@ -111,7 +126,7 @@ public:
                 if (name == v->get<std::string>()) return value;
         std::string known;
         for (const auto& [name, value] : table) known += (known.empty() ? "" : ", ") + std::string(name);
-        complain(where, fmt::format("\"{}\" is {}, not one of {}", key, v->dump(), known));
+        complain(where, fmt::format("\"{}\" is {}, not one of {}", key, JsonReader::excerpt(*v), known));
         return std::nullopt;
     }
 
@@ -156,8 +171,8 @@ public:
     }
 
 private:
-    Log& log_;
-    std::string file_;
+    // Complaints are logged as they come; reading a value does not change what was read.
+    mutable JsonReader json_;
 };
 
 void readScenery(const Reader& r, const Json& root, GameplayContent& out) {
@@ -243,7 +258,7 @@ LevelDescription readLevel(const Reader& r, const Json& e, const std::string& at
         }
         AnimalsToKill target;
         target.animalType = *name;
-        target.countOfAnimalsToKill = static_cast<int>(r.number(t, "count", 1, where));
+        target.countOfAnimalsToKill = r.integer(t, "count", 1, 0, kMostAnimalsToKill, where);
         level.animalsToKill.push_back(target);
     });
     r.each(e, "spawns", at, [&](const Json& s, const std::string& where) {

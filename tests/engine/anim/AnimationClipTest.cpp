@@ -1,5 +1,5 @@
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/JsonReader.h"
+#include "engine/res/JsonReader.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>

@@ -107,6 +107,9 @@ TEST_F(ResourcesTest, MalformedJsonIsLoggedWithItsPosition) {
         {R"({"speed": 3,})", "at byte 13"},
         {"", "at byte 1"},
         {R"({"a": [1, 2})", "at byte 12"},
+        // Thrown as out_of_range, not parse_error: it escaped the loader once.
+        {R"({"count": 1e999, )", "number overflow"},
+        {std::string(100'000, '[') + std::string(100'000, ']'), "nested deeper than"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -215,5 +215,40 @@ TEST_F(WrittenContent, MalformedEntriesAreLeftOutWithTheirPlace) {
         EXPECT_EQ(read.linesContaining(where), 1) << where;
 }
 
+// Numbers past what their field can hold are reported where they stand and the field keeps
+// its default; a value quoted in a complaint is quoted short.
+TEST_F(WrittenContent, NumbersOutOfRangeAndHugeValuesAreReportedShort) {
+    write("levels", R"({"levels": [{"animalsToKill": [{"animal": "Zebra", "count": 1e10}, {"animal": "Zebra", "count": 2.5},
+                                                       {"animal": )" + std::string(40, '[') + std::string(40, ']') +
+                        R"(}], "timeInMinutes": 1e39, "player": {"position": [1e39, 0, 0]}}]})");
+    write("gameplay", R"({"playerAnimals": [{"animal": ")" + std::string(100'000, 'x') + R"("}]})");
+    ReadContent read(dir);
+    ASSERT_EQ(read.content.levels.size(), 1u);
+    const auto& level = read.content.levels[0];
+    ASSERT_EQ(level.animalsToKill.size(), 2u);
+    EXPECT_EQ(level.animalsToKill[0].countOfAnimalsToKill, 1);
+    EXPECT_EQ(level.animalsToKill[1].countOfAnimalsToKill, 1);
+    EXPECT_EQ(level.timeInMinutes, 0);
+    EXPECT_EQ(level.player.position, Vec3{});
+    for (const char* where : {"levels/levels: levels.levels[0].animalsToKill[0].count: 10000000000.0 is out of range",
+                              "animalsToKill[1].count: expected a whole number", "animalsToKill[2].animal: an array of 1",
+                              "levels[0].timeInMinutes: 1e+39 is out of range", "player.position[0]: 1e+39 is out of range"})
+        EXPECT_EQ(read.linesContaining(where), 1) << where;
+    for (const auto& line : read.lines) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+    EXPECT_TRUE(read.content.playerAnimals.empty());
+}
+
+// A whole file that is no content (too deep, a number past a double) is refused and named.
+TEST_F(WrittenContent, UnreadableFilesAreRefusedWithTheirName) {
+    write("levels", std::string(100'000, '[') + std::string(100'000, ']'));
+    write("roaming", R"({"starts": [{"player": {"position": [1e999, 0, 0]}}], )");
+    ReadContent read(dir);
+    EXPECT_TRUE(read.content.levels.empty());
+    EXPECT_TRUE(read.content.roamingStarts.empty());
+    EXPECT_EQ(read.linesContaining("levels/levels: at byte"), 1);
+    EXPECT_EQ(read.linesContaining("levels/roaming: "), 1);
+    EXPECT_EQ(read.linesContaining("number overflow"), 1);
+}
+
 } // namespace
 } // namespace wr
