@@ -1,5 +1,6 @@
 #include "game/gameplay/DestinationPointManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/audio_text/LocalizationManager.h"
@@ -15,7 +16,6 @@ SceneInstance<DestinationPointManager> DestinationPointManager::Instance;
 
 WR_DEFINE_COMPONENT(DestinationPointManager,
                     op("destinationReached", &DestinationPointManager::destinationReachedAt),
-                    op("isAllDestinationPointsCovered", &DestinationPointManager::isAllDestinationPointsCovered),
                     op("GameComplete", &DestinationPointManager::GameComplete),
                     op("showPlayerMarker", &DestinationPointManager::showPlayerMarker),
                     op("hidePlayerMarker", &DestinationPointManager::hidePlayerMarker))

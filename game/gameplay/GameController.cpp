@@ -5,6 +5,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/visual/RenderSettings.h"
 #include "game/audio_text/LocalizationManager.h"
+#include "game/gameplay/DestinationPointManager.h"
+#include "game/gameplay/ObjectiveManager.h"
+#include "game/gameplay/PlayerHealthManager.h"
+#include "game/gameplay/QuestManager.h"
+#include "game/gameplay/Timer.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
 #include "game/state/LevelSelectionPrefs.h"
 #include "game/state/PrefsConstants.h"
@@ -105,6 +110,11 @@ void GameController::startRoamingGame() {
         const GameObject* place = places[static_cast<std::size_t>(randomRoamingPositionIndex)].playerTransform.get();
         if (GameObject* rider = player.get(); rider && place) placeAt(*rider, *place);
     }
+    const bool roaming = SELECTED_MODE(prefs()) == GameMode::RoamingMode;
+    if (auto* objectives = ObjectiveManager::Instance.get()) {
+        objectives->showObjectiveScreen(localized(roaming ? roamingModeLocalizedObjective : freeModeObjective));
+        objectives->setGamePlayHelpText(localized(roaming ? roamingModeGameplayHelpText : freeModeGamePlayHelpText));
+    }
     setPlayerAnimal();
     setRandomSkybox();
 }
@@ -129,15 +139,24 @@ void GameController::initLevel() {
     for (int i = 0; i < count; ++i) setActive(levelInfo[static_cast<std::size_t>(i)].levelObject, i == selectedLevel);
     if (level.hasTime) {
         EnableTimerBackground();
+        if (auto* timer = Timer::Instance.get()) timer->startTimer(level.timeInMinutes);
     } else {
         DisableTimerBackground();
+        if (auto* timer = Timer::Instance.get()) {
+            timer->DisableTimerText();
+            timer->gameObject().setActive(false);
+        }
     }
     for (auto& object : level.objectsToEnable) setActive(object, true);
+    setHelpText(localized(level.gamePlayLocalizedText));
     showDestinationsAtStart(level);
     if (GameObject* rider = player.get(); rider && level.playerTransform) placeAt(*rider, *level.playerTransform);
     setPlayerAnimal();
     if (GameObject* root = level.levelObject.get()) spawnOpponents(*root);
     for (auto& target : level.animalsToKill) target.totalAnimals = target.countOfAnimalsToKill;
+    if (auto* objectives = ObjectiveManager::Instance.get())
+        objectives->showObjectiveScreen(localized(level.objectiveLocalizedText));
+    if (auto* quests = QuestManager::Instance.get()) quests->setQuestInCanvas(true);
     if (level.levelBasedSkyBox)
         world().module<RenderSettings>().skybox = level.levelBasedSkyBox;
     else
@@ -148,7 +167,13 @@ void GameController::showDestinationsAtStart(LevelInfo& level) {
     for (auto& destination : level.destinationPointsWithProps)
         setActive(destination.destinationPoint, level.showDestinationsAllAtOnce);
     if (!level.showDestinationInStart || level.destinationPointsWithProps.empty()) return;
-    setActive(level.destinationPointsWithProps.front().destinationPoint, true);
+    const DestinationPointWithProps& first = level.destinationPointsWithProps.front();
+    setActive(first.destinationPoint, true);
+    if (!first.helpLocalizedText.empty()) setHelpText(localized(first.helpLocalizedText));
+}
+
+void GameController::setHelpText(const std::string& words) {
+    if (auto* objectives = ObjectiveManager::Instance.get()) objectives->setGamePlayHelpText(words);
 }
 
 void GameController::spawnOpponents(GameObject& levelObject) {
@@ -311,6 +336,8 @@ bool GameController::checkForAllTaskCompletion() {
         AreAllTasksCompleted = false;
         return false;
     }
+    if (const auto* destinations = DestinationPointManager::Instance.get())
+        return destinations->isAllDestinationPointsCovered();
     return allDestinationsCovered(*level);
 }
 
@@ -328,6 +355,7 @@ void GameController::animalDied(AnimalController& diedAnimal) {
                                [&](const AnimalsToKill& t) { return t.animalType == diedAnimal.animalName; });
     if (target == level->animalsToKill.end()) return;
     --target->countOfAnimalsToKill;
+    if (auto* quests = QuestManager::Instance.get()) quests->setQuestInCanvas(false);
     if (target->countOfAnimalsToKill <= 0 && checkForAllTaskCompletion()) invoke("GameCompleted", kTaskCompletionDelay);
 }
 
@@ -346,7 +374,12 @@ void GameController::actionPerformed(ActionsType actionType) {
 void GameController::actionPerformedByValue(int actionType) { actionPerformed(static_cast<ActionsType>(actionType)); }
 
 void GameController::GameCompleted() {
+    // A second kill, action, destination or the clock in the moments before the end scene
+    // would otherwise pay the level again and load the end scene twice.
+    if (completed_) return;
+    completed_ = true;
     log().write("Game Completed");
+    pauseTimer();
     setActive(GameCompletedScreen, true);
 
     const int coins = prefs().getInt(PrefsConstants::TOTAL_COINS, 0);
@@ -368,11 +401,23 @@ void GameController::GameCompleted() {
 }
 
 void GameController::GameFailed() {
+    // The rider's death is raised on every hit while health stays at or below 0, and
+    // hunger and thirst fail too: one failure at a time, and none after a win.
+    if (completed_ || failureShown_) return;
+    failureShown_ = true;
+    pauseTimer();
     setActive(GameFailedScreen, true);
     MoveDownCamera();
 }
 
-void GameController::TimesUp() { setActive(TimesUpScreen, true); }
+void GameController::TimesUp() {
+    pauseTimer();
+    setActive(TimesUpScreen, true);
+}
+
+void GameController::pauseTimer() {
+    if (auto* timer = Timer::Instance.get()) timer->pauseTimer();
+}
 
 Routine GameController::delayForGameEndScreens(float delay, GameEndedScreensEnum gameEndedScreensEnum) {
     co_await WaitSeconds{delay};
@@ -421,15 +466,21 @@ void GameController::SkipHealth() {
     startRoutine(delayForGameEndScreens(screensDelay, GameEndedScreensEnum::GAME_FAILED));
 }
 
-void GameController::IncreaseTime() { setActive(TimesUpScreen, false); }
+void GameController::IncreaseTime() {
+    if (auto* timer = Timer::Instance.get()) timer->startTimer(kMoreTimeMinutes);
+    setActive(TimesUpScreen, false);
+}
 
 void GameController::SkipTime() { startRoutine(delayForGameEndScreens(screensDelay, GameEndedScreensEnum::TIMES_UP)); }
 
 void GameController::IncreaseHealth() {
     // Back to playing: a freeze still pending from the failure must not stop the game again.
     cancelInvoke("StopTime");
+    failureShown_ = false;
+    if (auto* timer = Timer::Instance.get()) timer->resumeTimer();
     setActive(GameFailedScreen, false);
     MoveUpCamera();
+    if (auto* health = PlayerHealthManager::Instance.get()) health->increasePlayerHealth(kHealthReward);
 }
 
 std::string GameController::localized(const std::string& key) const {

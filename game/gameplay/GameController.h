@@ -125,7 +125,12 @@ private:
     // Bound under "actionPerformed": scripts and buttons pass the action by value.
     void actionPerformedByValue(int actionType);
 
+    void setHelpText(const std::string& words);
+    void pauseTimer();
+
     bool levelSetUp_ = false;
+    bool completed_ = false;
+    bool failureShown_ = false;
     Connection animalDied_;
 };
 

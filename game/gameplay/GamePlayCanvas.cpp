@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/GameplayHud.h"
 #include "game/gameplay/PauseScreen.h"
 #include "game/ui/GameUi.h"
 #include "game/state/PrefsConstants.h"
@@ -47,6 +48,7 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
     GameObject& timer = makePanel(world, canvas, "TimerBackground", {0.5f, 1}, {0, -50}, {220, 70}, kPanelColor);
     timer.setActive(false);
     controller.timerBackground.reset(&timer);
+    if (GameObject* rider = controller.player.get()) buildGameplayHud(world, canvas, timer, *rider);
 
     using K = LocalizationKeys;
     controller.GameCompletedScreen.reset(

@@ -15,6 +15,7 @@
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/gameplay/ActionZoneFillBar.h"
+#include "game/gameplay/DestinationPoint.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GamePlayCanvas.h"
 #include "game/gameplay/GameplayContent.h"
@@ -237,8 +238,10 @@ LevelInfo buildLevel(World& world, const LevelDescription& d, int index, const N
     for (std::size_t i = 0; i < d.destinations.size(); ++i) {
         const DestinationDescription& dest = d.destinations[i];
         DestinationPointWithProps point;
-        point.destinationPoint.reset(
-            &volume(world, fmt::format("Destination{}", i + 1), dest.volume, kDestinationColor, root));
+        GameObject& marker = volume(world, fmt::format("Destination{}", i + 1), dest.volume, kDestinationColor, root);
+        // Reached by the player's own animal only: a wandering zebra must not tick the trail off.
+        marker.addComponent<DestinationPoint>().comparingTag = std::string(kPlayerAnimalTag);
+        point.destinationPoint.reset(&marker);
         point.helpText = dest.helpText;
         point.helpLocalizedText = dest.helpKey;
         level.destinationPointsWithProps.push_back(std::move(point));

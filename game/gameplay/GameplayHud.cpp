@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorControllers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,7 @@ constexpr Color kBoxColor{0.08f, 0.1f, 0.14f, 0.95f};
 constexpr Color kPanelColor{0.05f, 0.05f, 0.08f, 0.7f};
 constexpr Color kHealthColor{0.85f, 0.15f, 0.15f, 1};
 constexpr const char* kHelpPanelController = "HelpPanel";
+constexpr int kObjectiveSortOrder = 5;
 constexpr const char* kRiderDamageController = "RiderDamage";
 
 void buildObjectiveScreen(World& world, GameObject& canvas, ObjectiveManager& objectives) {
@@ -57,7 +59,7 @@ void buildObjectiveScreen(World& world, GameObject& canvas, ObjectiveManager& ob
 }
 
 void buildHelpPanel(World& world, GameObject& canvas, ObjectiveManager& objectives) {
-    GameObject& panel = makePanel(world, canvas, "GamePlayHelp", {1, 1}, {-260, -150}, {360, 110}, kPanelColor);
+    GameObject& panel = makePanel(world, canvas, "GamePlayHelp", {1, 1}, {-260, -150}, {440, 110}, kPanelColor);
     panel.getComponent<RectTransform>()->pivot = {1, 0.5f};
     panel.getComponent<RectTransform>()->anchoredPosition = {-90, -150};
     Text& help = addLabel(world, panel, "Text", "", 22);
@@ -90,13 +92,13 @@ void buildQuestPanel(World& world, GameObject& canvas, QuestManager& quests) {
         GameObject& row = world.createObject(name + "Quest", &panel);
         placeRect(row, {0.5f, 1}, {0, -60}, {240, 36});
         Text& killed = addLabel(world, row, "Killed", "0", 24);
-        killed.gameObject().getComponent<RectTransform>()->anchoredPosition = {-20, 0};
+        killed.gameObject().getComponent<RectTransform>()->anchoredPosition = {-55, 0};
         killed.alignment = TextAnchor::MiddleRight;
         Text& total = addLabel(world, row, "Total", "/ 0", 24);
-        total.gameObject().getComponent<RectTransform>()->anchoredPosition = {60, 0};
+        total.gameObject().getComponent<RectTransform>()->anchoredPosition = {190, 0};
         total.alignment = TextAnchor::MiddleLeft;
         Text& kindName = addLabel(world, row, "Kind", name, 20);
-        kindName.gameObject().getComponent<RectTransform>()->anchoredPosition = {-60, 0};
+        kindName.gameObject().getComponent<RectTransform>()->anchoredPosition = {10, 0};
         kindName.alignment = TextAnchor::MiddleLeft;
         row.setActive(false);
         quests.animalQuestObjects.push_back({kind, Ref<GameObject>(&row)});
@@ -142,8 +144,9 @@ void buildGameplayHud(World& world, GameObject& canvas, GameObject& timerBackgro
     buildQuestPanel(world, canvas, quests);
     buildHealthBar(world, canvas, health);
     buildHelpPanel(world, canvas, objectives);
-    // Last, so it covers everything else while it is shown.
-    buildObjectiveScreen(world, canvas, objectives);
+    // A canvas of its own above the gameplay canvas, so that no control is reachable while
+    // the game is held for the objective.
+    buildObjectiveScreen(world, makeCanvas(world, "ObjectiveCanvas", kObjectiveSortOrder), objectives);
 }
 
 } // namespace wr

@@ -59,7 +59,9 @@ void Timer::update() {
         } else {
             seconds -= 1;
         }
-        miliseconds = kUnitsPerSecond;
+        // What the last frame took past the second counts toward the next, or a clock that
+        // ticks once per whole frame runs a frame slow every second.
+        miliseconds += kUnitsPerSecond;
     }
     miliseconds -= kUnitsPerSecond * time().deltaTime();
     show();

@@ -1,5 +1,6 @@
 #include "game/gameplay/TriggerHandler.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 

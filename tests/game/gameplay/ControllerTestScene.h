@@ -26,7 +26,7 @@ namespace wr::gameplaytest {
 // starts the controller.
 class ControllerScene {
 public:
-    World world;
+    World world{withContent()};
     LogLines logLines{world};
     // Adds the test's levels (and anything else) to the controller before it wakes.
     std::function<void(ControllerScene&, GameController&)> levels;

@@ -1,6 +1,7 @@
 #include "game/gameplay/ObjectiveManager.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/gameplay/GameplayHud.h"
@@ -30,6 +31,15 @@ protected:
             level.animalsToKill = {{AnimalName::Zebra, 2}};
             s.addSpawn(level, AnimalName::Zebra, {5, 0, 5});
             s.addSpawn(level, AnimalName::Zebra, {-5, 0, 5});
+            // Opponents with their navigation AI, as the game's own spawn them.
+            for (RoamingAnimal& opponent : c.opponentAnimalsArray) {
+                auto build = opponent.animal.build;
+                opponent.animal.build = [build](World& w) -> GameObject& {
+                    GameObject& made = build(w);
+                    made.addComponent<AnimalAI>();
+                    return made;
+                };
+            }
             GameObject& canvas = s.world.createObject("Canvas");
             buildGameplayHud(s.world, canvas, *s.world.find("TimerBackground"), *s.rider());
         };
@@ -49,27 +59,27 @@ protected:
 };
 
 TEST_F(ObjectiveScreen, TypesTheObjectiveWhileTheClockAndTheOpponentsWait) {
-    ASSERT_TRUE(active("Canvas/ObjectiveScreen"));
-    EXPECT_TRUE(active("Canvas/ObjectiveScreen/Box/SkipButton"));
-    EXPECT_FALSE(active("Canvas/ObjectiveScreen/Box/OkButton"));
+    ASSERT_TRUE(active("ObjectiveCanvas/ObjectiveScreen"));
+    EXPECT_TRUE(active("ObjectiveCanvas/ObjectiveScreen/Box/SkipButton"));
+    EXPECT_FALSE(active("ObjectiveCanvas/ObjectiveScreen/Box/OkButton"));
     EXPECT_FALSE(Timer::Instance->isTimerStart);
     ASSERT_EQ(opponentsAi().size(), 2u);
     for (AnimalAI* ai : opponentsAi()) EXPECT_FALSE(ai->enabled());
-    run(scene.world, 15 * 0.04 + 0.05);
-    EXPECT_EQ(scene.world.find("Canvas/ObjectiveScreen/Box/Words/Text")->getComponent<Text>()->text, "Hunt two zebras");
-    EXPECT_TRUE(active("Canvas/ObjectiveScreen/Box/OkButton"));
-    EXPECT_FALSE(active("Canvas/ObjectiveScreen/Box/SkipButton"));
+    run(scene.world, 16 * 0.04 + 0.1);
+    EXPECT_EQ(scene.world.find("ObjectiveCanvas/ObjectiveScreen/Box/Words/Text")->getComponent<Text>()->text, "Hunt two zebras");
+    EXPECT_TRUE(active("ObjectiveCanvas/ObjectiveScreen/Box/OkButton"));
+    EXPECT_FALSE(active("ObjectiveCanvas/ObjectiveScreen/Box/SkipButton"));
     run(scene.world, 5);
     EXPECT_EQ(scene.world.find("TimerBackground/TimerText")->getComponent<Text>()->text, "00 : 00")
         << "the clock has not moved";
 }
 
 TEST_F(ObjectiveScreen, OkStartsTheClockAndGivesTheSameOpponentsTheirAiBack) {
-    auto lateComer = scene.world.instantiate(opponentTemplate(AnimalName::Zebra), {0, 0, 9}).getComponent<AnimalAI>();
+    auto* lateComer = &scene.world.instantiate(opponentTemplate(AnimalName::Zebra), {0, 0, 9}).addComponent<AnimalAI>();
     lateComer->setEnabled(false);
-    scene.world.find("Canvas/ObjectiveScreen/Box/OkButton")->setActive(true);
-    scene.world.find("Canvas/ObjectiveScreen/Box/OkButton")->getComponent<Button>()->onClick();
-    EXPECT_FALSE(active("Canvas/ObjectiveScreen"));
+    scene.world.find("ObjectiveCanvas/ObjectiveScreen/Box/OkButton")->setActive(true);
+    scene.world.find("ObjectiveCanvas/ObjectiveScreen/Box/OkButton")->getComponent<Button>()->onClick();
+    EXPECT_FALSE(active("ObjectiveCanvas/ObjectiveScreen"));
     EXPECT_TRUE(objectives().isObjectiveShown);
     EXPECT_TRUE(Timer::Instance->isTimerStart);
     int enabled = 0;

@@ -38,7 +38,7 @@ protected:
             GameObject& canvas = w.createObject("Canvas");
             GameObject& timer = w.createObject("TimerBackground", &canvas);
             buildGameplayHud(w, canvas, timer, rider);
-            w.instantiate(playerAnimalTemplate(AnimalName::Horse1), {2, 0, 0}).name = "Horse";
+            w.instantiate(playerAnimalTemplate(AnimalName::Horse1), {2, 0, 0});
         });
         ASSERT_TRUE(world.loadSceneNow("Health"));
         world.frame(kFrame);
@@ -46,8 +46,13 @@ protected:
     }
     PlayerHealthManager& health() { return *PlayerHealthManager::Instance.get(); }
     GameObject& fill() { return *world.find("Canvas/PlayerHealthBar/Fill"); }
-    AnimalController& horse() { return *world.find("Horse")->getComponent<AnimalController>(); }
-    Rider& rider() { return *world.find("Player")->getComponent<Rider>(); }
+    AnimalController& horse() {
+        AnimalController* animal = nullptr;
+        for (AnimalController* a : world.findObjectsOfType<AnimalController>()) animal = a;
+        EXPECT_NE(animal, nullptr);
+        return *animal;
+    }
+    Rider& rider() { return *world.findObjectOfType<Rider>(); }
 };
 
 TEST_F(RiderHealth, StartsFullAt150AndPracticallyEndlessInFreeMode) {
@@ -91,7 +96,7 @@ TEST_F(RiderHealth, TwoHitsInOneFramePlayTheDamageAnimationOnce) {
     health().getDamaged({10});
     for (int i = 0; i < 6; ++i) {
         world.frame(kFrame);
-        const std::string now = animator.currentStateName();
+        const std::string now(animator.currentStateName());
         if (now == "Damaged" && last != "Damaged") ++entered;
         last = now;
     }
@@ -110,7 +115,9 @@ TEST_F(RiderHealth, HealingStopsAtFullHealth) {
 TEST_F(RiderHealth, RidingSharesTheAnimalsHealthAndDismountingGivesItsOwnBack) {
     load();
     horse().health = 80;
-    ASSERT_TRUE(rider().mountAtOnce(*horse().gameObject().getComponent<Mountable>()));
+    Mountable* mount = horse().gameObject().getComponentInChildren<Mountable>();
+    ASSERT_NE(mount, nullptr);
+    ASSERT_TRUE(rider().mountAtOnce(*mount));
     world.frame(kFrame);
     EXPECT_FLOAT_EQ(horse().health, 150) << "the rider's health stands in for the animal's";
     EXPECT_FLOAT_EQ(horse().totalHealth, 150);

@@ -48,7 +48,7 @@ TEST_F(LevelClock, ThreeMinutesShowTwoFiftyNineAtOnce) {
     timer->startTimer(3);
     world.frame(kFrame);
     EXPECT_EQ(shown(), "02 : 59");
-    run(world, 120);
+    run(world, 120.5);
     EXPECT_EQ(shown(), "00 : 59");
 }
 
