@@ -182,6 +182,52 @@ TEST_F(LevelTasks, AnActionIsMarkedRaisesItsEventAndCompletesTheLastTask) {
     EXPECT_EQ(completions(), 1);
 }
 
+TEST_F(LevelTasks, ALevelIsWonOncePaidOnceAndEndsOnceWhateverFollowsTheLastTask) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelInfo&)> authored;
+        std::function<void(ControllerScene&)> play;
+    };
+    const Case cases[] = {
+        {"a further kill before the end scene",
+         [](LevelInfo& l) { l.animalsToKill = {{AnimalName::Zebra, 2, 0}}; },
+         [](ControllerScene& s) {
+             s.kill(AnimalName::Zebra);
+             s.kill(AnimalName::Zebra);
+             run(s.world, 1);
+             s.kill(AnimalName::Zebra);
+         }},
+        {"the same action reported twice",
+         [](LevelInfo& l) {
+             l.actionsToPerform.resize(1);
+             l.actionsToPerform[0].actionType = ActionsType::DRINK;
+         },
+         [](ControllerScene& s) {
+             s.controller().actionPerformed(ActionsType::DRINK);
+             run(s.world, 0.5);
+             s.controller().actionPerformed(ActionsType::DRINK);
+         }},
+    };
+    for (const Case& c : cases) {
+        ControllerScene fresh;
+        setMode(fresh.world, 0);
+        fresh.levels = [&](ControllerScene& s, GameController& controller) {
+            LevelInfo& l = s.addLevel(controller);
+            for (float x : {0.0f, 4.0f, 8.0f}) s.addSpawn(l, AnimalName::Zebra, {x, 0, 20});
+            c.authored(l);
+        };
+        int endScenes = 0;
+        fresh.world.registerScene(P::GAME_COMPLETE_SCENE_NAME, [&](World&) { ++endScenes; });
+        fresh.start();
+        fresh.mountPartner();
+        c.play(fresh);
+        run(fresh.world, 5);
+        EXPECT_EQ(fresh.logLines.count("Game Completed"), 1) << c.name;
+        EXPECT_EQ(fresh.world.prefs().getInt(P::TOTAL_COINS, 0), 1500) << c.name;
+        EXPECT_EQ(endScenes, 1) << c.name;
+    }
+}
+
 TEST(GameControllerRoamingTasks, ActionsChangeNoLevelOutsideLevelMode) {
     ControllerScene scene;
     setMode(scene.world, 1);

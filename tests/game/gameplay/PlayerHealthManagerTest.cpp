@@ -10,7 +10,7 @@
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
-#include "tests/game/gameplay/GameplayTestSupport.h"
+#include "tests/game/gameplay/ControllerTestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +131,37 @@ TEST_F(RiderHealth, RidingSharesTheAnimalsHealthAndDismountingGivesItsOwnBack) {
     EXPECT_FLOAT_EQ(horse().health, 80) << "back to what it had when mounted";
     horse().getDamaged({10});
     EXPECT_FLOAT_EQ(health().life, 130) << "no longer linked";
+}
+
+} // namespace
+} // namespace wr
+
+namespace wr {
+namespace {
+
+TEST(RiderDeath, FailsTheGameOnceHoweverManyHitsFollowAndAgainAfterARevive) {
+    ControllerScene scene;
+    setMode(scene.world, 0);
+    scene.levels = [](ControllerScene& s, GameController& c) {
+        s.addLevel(c);
+        GameObject& canvas = s.world.createObject("Canvas");
+        buildGameplayHud(s.world, canvas, *s.world.find("TimerBackground"), *s.rider());
+    };
+    scene.start();
+    const float height = scene.rig()->transform().localPosition.y;
+    PlayerHealthManager& health = *PlayerHealthManager::Instance.get();
+    health.decreasePlayerHealth(150);
+    health.decreasePlayerHealth(10);
+    health.decreasePlayerHealth(10);
+    run(scene.world, 1);
+    EXPECT_TRUE(scene.world.find("GameFailedScreen")->activeSelf());
+    EXPECT_NEAR(scene.rig()->transform().localPosition.y, height - 0.7f, 1e-3) << "the camera sank once";
+    scene.controller().IncreaseHealth();
+    scene.world.time().setTimeScale(1);
+    EXPECT_FALSE(scene.world.find("GameFailedScreen")->activeSelf());
+    EXPECT_FLOAT_EQ(health.life, 130) << "the reward of 150 from -20";
+    health.decreasePlayerHealth(130);
+    EXPECT_TRUE(scene.world.find("GameFailedScreen")->activeSelf()) << "a death after the revive fails again";
 }
 
 } // namespace
