@@ -88,6 +88,25 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 point, Vec3 halfExtents) const {
     return detour_->fromMesh(found);
 }
 
+std::optional<Vec3> NavMesh::nearestPointFrom(std::uint64_t& polygon, Vec3 point, Vec3 halfExtents) const {
+    if (polygon != 0) {
+        const Vec3 p = detour_->toMesh(point);
+        const float at[3] = {p.x, p.y, p.z};
+        float height = 0;
+        // Fails once the point has left the polygon (or the reference went stale); a height
+        // out of the box's reach means another level (a bridge, a ledge) may be nearer.
+        if (dtStatusSucceed(detour_->query->getPolyHeight(static_cast<dtPolyRef>(polygon), at, &height)) &&
+            std::abs(height - p.y) <= halfExtents.y) {
+            const float found[3] = {p.x, height, p.z};
+            return detour_->fromMesh(found);
+        }
+    }
+    float found[3];
+    polygon = detour_->nearest(point, halfExtents, found);
+    if (polygon == 0) return std::nullopt;
+    return detour_->fromMesh(found);
+}
+
 NavPath NavMesh::findPath(Vec3 from, Vec3 to, Vec3 halfExtents) const {
     NavPath path;
     float start[3], end[3];
@@ -125,6 +144,10 @@ NavPath NavMesh::findPath(Vec3 from, Vec3 to, Vec3 halfExtents) const {
     path.status = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
     return path;
 }
+
+const dtNavMesh& NavMesh::detourMesh() const { return *detour_->mesh; }
+
+float NavMesh::surfaceLift() const { return detour_->lift; }
 
 int NavMesh::tileCount() const {
     const dtNavMesh& mesh = *detour_->mesh;

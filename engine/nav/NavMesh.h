@@ -3,6 +3,7 @@
 #include "engine/base/Math.h"
 #include "engine/nav/NavPath.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -25,11 +26,17 @@ public:
 
     // The closest mesh point among the polygons overlapping the box `halfExtents` around `point`.
     std::optional<Vec3> nearestPoint(Vec3 point, Vec3 halfExtents) const;
+    // The same answer for a point that moves a little at a time: `polygon` remembers where
+    // the last answer lay (0 at first), and while the point stays over that polygon, within
+    // the box's height, its height is read off that polygon without a search.
+    std::optional<Vec3> nearestPointFrom(std::uint64_t& polygon, Vec3 point, Vec3 halfExtents) const;
     // Each end is first moved to the mesh within `halfExtents`.
     NavPath findPath(Vec3 from, Vec3 to, Vec3 halfExtents) const;
 
     int tileCount() const;
     int polygonCount() const;
+    const dtNavMesh& detourMesh() const;
+    float surfaceLift() const;
 
 private:
     struct Detour;

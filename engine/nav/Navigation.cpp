@@ -4,17 +4,31 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/net/DataFiles.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 namespace wr {
 
 namespace {
 constexpr float kFirstSampleReach = 2.0f; // metres, growing fourfold
+// Enough for the scenes a game goes back and forth between (menu, gameplay, end scene).
+constexpr std::size_t kRecentMeshes = 4;
+
+// The cache file of a scene: its name kept to letters, digits, '-' and '_', so any scene
+// name makes a plain file name.
+std::string cacheFileOf(const std::string& scene) {
+    std::string name;
+    for (char c : scene)
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return "navmesh/" + (name.empty() ? std::string("_") : name) + ".bin";
+}
 } // namespace
 
 Navigation::Navigation(World& world) : world_(world) {}
@@ -33,6 +47,7 @@ bool Navigation::build(bool quietWhenUnused) {
         if (source->enabled()) source->appendTo(geometry);
 
     mesh_.reset();
+    lastOrigin_ = MeshOrigin::None;
     reportedNoMesh_ = false;
     std::erase_if(agents_, [](const Ref<NavMeshAgent>& agent) { return !agent; });
 
@@ -43,16 +58,31 @@ bool Navigation::build(bool quietWhenUnused) {
             reportedNoMesh_ = true;
         }
     } else {
-        NavMeshBuildResult result = NavMeshBuilder::build(geometry, settings);
-        mesh_ = std::move(result.mesh);
+        const std::uint64_t key = NavMeshCache::keyOf(geometry, settings);
+        const std::string file = cacheFileOf(sceneName());
+        std::string error;
+        if ((mesh_ = reuse(key))) {
+            lastOrigin_ = MeshOrigin::Memory;
+        } else if ((mesh_ = readCacheFile(file, key))) {
+            lastOrigin_ = MeshOrigin::File;
+        } else {
+            NavMeshBuildResult result = NavMeshBuilder::build(geometry, settings);
+            mesh_ = std::move(result.mesh);
+            error = std::move(result.error);
+            lastOrigin_ = mesh_ ? MeshOrigin::Built : MeshOrigin::None;
+            if (mesh_ && !world_.dataDir().empty())
+                world_.module<DataFiles>().writeAtomically(file, NavMeshCache::encode(*mesh_, key));
+        }
+        if (mesh_) remember(key, mesh_);
         lastBuildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (mesh_) {
-            // No build time here: replays compare logs, and the time differs run to run.
+            // The same line however the mesh was come by, and no time: replays compare logs,
+            // and neither the cache's content nor the time is the same run to run.
             world_.log().write(fmt::format("Navigation mesh built for scene {}: {} tiles, {} polygons", sceneName(),
                                            mesh_->tileCount(), mesh_->polygonCount()));
         } else {
             world_.log().write(fmt::format("Navigation mesh build failed for scene {}: {}; no navigation mesh",
-                                           sceneName(), result.error));
+                                           sceneName(), error));
             reportedNoMesh_ = true;
         }
     }
@@ -60,6 +90,37 @@ bool Navigation::build(bool quietWhenUnused) {
     for (std::size_t i = 0; i < agents_.size(); ++i)
         if (NavMeshAgent* agent = agents_[i].get()) agent->meshChanged();
     return mesh_ != nullptr;
+}
+
+std::shared_ptr<NavMesh> Navigation::reuse(std::uint64_t key) {
+    for (const auto& [k, mesh] : recent_)
+        if (k == key) return mesh;
+    return nullptr;
+}
+
+std::shared_ptr<NavMesh> Navigation::readCacheFile(const std::string& file, std::uint64_t key) {
+    if (world_.dataDir().empty()) return nullptr;
+    DataFiles& files = world_.module<DataFiles>();
+    const auto bytes = files.readBytes(file);
+    if (!bytes) return nullptr;
+    NavMeshCache::DecodeResult decoded = NavMeshCache::decode(*bytes, key);
+    switch (decoded.outcome) {
+    case NavMeshCache::Decoded::Mesh:
+        return std::move(decoded.mesh);
+    case NavMeshCache::Decoded::OtherKey:
+        return nullptr; // made for other geometry or settings: built over
+    case NavMeshCache::Decoded::Damaged:
+        world_.log().write(fmt::format("Navigation mesh cache {} is damaged ({}); building the mesh afresh", file,
+                                       decoded.problem));
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void Navigation::remember(std::uint64_t key, const std::shared_ptr<NavMesh>& mesh) {
+    std::erase_if(recent_, [key](const auto& entry) { return entry.first == key; });
+    recent_.emplace_back(key, mesh);
+    if (recent_.size() > kRecentMeshes) recent_.erase(recent_.begin());
 }
 
 std::optional<Vec3> Navigation::samplePosition(Vec3 point, float maxDistance) {
