@@ -2,28 +2,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/Heading.h"
 #include "engine/nav/Navigation.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace wr {
 
 WR_DEFINE_COMPONENT(NavMeshAgent, op("resetPath", &NavMeshAgent::resetPath))
 
 namespace {
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // Half size of the box in which a moved agent looks for the mesh height under it.
 constexpr Vec3 kGroundReach{0.5f, 1.0f, 0.5f};
-
-float moveTowardsAngle(float current, float target, float maxDelta) {
-    float delta = std::fmod(target - current, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    if (delta < -180.0f) delta += 360.0f;
-    return current + moveTowards(0.0f, delta, maxDelta);
-}
 } // namespace
 
 Navigation& NavMeshAgent::navigation() const { return world().module<Navigation>(); }
@@ -46,6 +38,7 @@ void NavMeshAgent::onDisable() {
 void NavMeshAgent::place() {
     needsPlacement_ = false;
     onMesh_ = false;
+    polygon_ = 0;
     Navigation& nav = navigation();
     if (!nav.hasMesh()) {
         log().write(fmt::format("NavMeshAgent on {} stays put: no navigation mesh in scene {}", gameObject().path(),
@@ -100,6 +93,7 @@ bool NavMeshAgent::warp(Vec3 position) {
     transform().setPosition(*found);
     onMesh_ = true;
     needsPlacement_ = false;
+    polygon_ = 0;
     return true;
 }
 
@@ -132,7 +126,7 @@ void NavMeshAgent::step(float deltaTime) {
     }
     // Straight lines between corners cut through rises and dips; the mesh says the height.
     if (const NavMesh* mesh = navigation().mesh())
-        if (const auto ground = mesh->nearestPoint(at, kGroundReach)) at.y = ground->y;
+        if (const auto ground = mesh->nearestPointFrom(polygon_, at, kGroundReach)) at.y = ground->y;
     transform().setPosition(at);
     velocity_ = (at - from) / deltaTime;
     face(at - from, deltaTime);
@@ -140,9 +134,7 @@ void NavMeshAgent::step(float deltaTime) {
 
 void NavMeshAgent::face(Vec3 motion, float deltaTime) {
     if (motion.x * motion.x + motion.z * motion.z < 1e-10f) return;
-    const float target = std::atan2(motion.x, motion.z) * kRadToDeg;
-    const float current = transform().eulerAngles().y;
-    transform().setRotation(Quat::angleAxis(moveTowardsAngle(current, target, angularSpeed * deltaTime), Vec3::up()));
+    transform().setRotation(turnTowards(transform().rotation(), motion, angularSpeed * deltaTime));
 }
 
 } // namespace wr

@@ -5,6 +5,7 @@
 #include "engine/nav/NavPath.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace wr {
 
@@ -64,6 +65,9 @@ private:
 
     NavPath path_;
     std::size_t nextCorner_ = 0;
+    // The mesh polygon under the agent at its last step (0: not known), so a step that
+    // stays on it reads the height without a search.
+    std::uint64_t polygon_ = 0;
     Vec3 destination_{};
     Vec3 velocity_{};
     bool onMesh_ = false;

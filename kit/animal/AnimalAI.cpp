@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/Heading.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
 #include "kit/animal/AnimalController.h"
@@ -22,7 +23,6 @@ WR_DEFINE_COMPONENT(AnimalAI, op("think", &AnimalAI::think))
 namespace {
 constexpr int kWalk = 1;
 constexpr int kRun = 3;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // The agent halts stoppingDistance short give or take rounding; this keeps an arrival
 // from being missed by a hair.
 constexpr float kArrivalSlack = 0.05f;
@@ -32,13 +32,6 @@ constexpr float kFleeStoppingDistance = 1.0f;
 constexpr float kWanderStoppingDistance = 0.5f;
 // How far from a random wander point the mesh is looked for.
 constexpr float kWanderSampleReach = 2.0f;
-
-float moveTowardsAngle(float current, float target, float maxDelta) {
-    float delta = std::fmod(target - current, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    if (delta < -180.0f) delta += 360.0f;
-    return current + moveTowards(0.0f, delta, maxDelta);
-}
 } // namespace
 
 void AnimalAI::setTarget(Transform* target) { target_.reset(target ? &target->gameObject() : nullptr); }
@@ -245,9 +238,7 @@ void AnimalAI::faceTarget(AnimalController& animal, float deltaTime) {
     if (!t) return;
     const Vec3 toward = t->transform().position() - transform().position();
     if (toward.x * toward.x + toward.z * toward.z < 1e-8f) return;
-    const float yaw = std::atan2(toward.x, toward.z) * kRadToDeg;
-    const float now = moveTowardsAngle(transform().eulerAngles().y, yaw, animal.turnSpeed * deltaTime);
-    transform().setRotation(Quat::angleAxis(now, Vec3::up()));
+    transform().setRotation(turnTowards(transform().rotation(), toward, animal.turnSpeed * deltaTime));
 }
 
 void AnimalAI::onDamaged() {

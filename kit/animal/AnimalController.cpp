@@ -4,6 +4,7 @@
 #include "engine/anim/AnimatorHash.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/Heading.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Collider.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace wr {
 
@@ -36,7 +36,6 @@ constexpr int kActionHash = animatorHash(AnimalController::kActionParameter);
 constexpr int kDeathHash = animatorHash(AnimalController::kDeathParameter);
 constexpr int kDamagedHash = animatorHash(AnimalController::kDamagedParameter);
 
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 // Stick deflections below this read as released; the on-screen stick has its own dead zone.
 constexpr float kReleasedInput = 1e-3f;
 // Slower than this, in metres per second, the animator shows the animal standing.
@@ -50,15 +49,6 @@ constexpr float kMeshReach = 1.0f;
 Animator* withParameter(const Ref<Animator>& animator, int hash) {
     Animator* a = animator.get();
     return a && a->hasParameter(hash) ? a : nullptr;
-}
-
-float yawOf(Vec3 direction) { return std::atan2(direction.x, direction.z) * kRadToDeg; }
-
-float moveTowardsAngle(float current, float target, float maxDelta) {
-    float delta = std::fmod(target - current, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    if (delta < -180.0f) delta += 360.0f;
-    return current + moveTowards(0.0f, delta, maxDelta);
 }
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -173,19 +163,18 @@ std::optional<Vec3> AnimalController::cameraDirection(Vec2 input) const {
 void AnimalController::steer(float dt) {
     if (isMovementReleased()) return;
     Transform& t = transform();
-    float yaw = t.eulerAngles().y;
+    Quat rotation;
     float travel = 0;
     if (const auto direction = cameraDirection(movement_)) {
         const float amount = std::min(1.0f, direction->length());
         if (amount <= kReleasedInput) return;
-        yaw = moveTowardsAngle(yaw, yawOf(*direction), turnSpeed * dt);
+        rotation = turnTowards(t.rotation(), *direction, turnSpeed * dt);
         travel = currentSpeed_ * amount * dt;
     } else {
-        yaw += movement_.x * turnSpeed * dt;
+        rotation = turnBy(t.rotation(), movement_.x * turnSpeed * dt);
         // Backing up is a walk whatever the ground speed.
         travel = movement_.y * (movement_.y < 0 ? std::min(walkSpeed, currentSpeed_) : currentSpeed_) * dt;
     }
-    const Quat rotation = Quat::angleAxis(yaw, Vec3::up());
     t.setRotation(rotation);
     if (travel != 0) moveTo(t.position() + rotation * Vec3::forward() * travel);
 }
@@ -196,11 +185,21 @@ std::optional<Vec3> AnimalController::groundPoint(World& world, Vec3 target) {
     return navigation->samplePosition(target, kMeshReach);
 }
 
+std::optional<Vec3> AnimalController::groundPoint(World& world, Vec3 target, std::uint64_t& polygon) {
+    Navigation* navigation = world.findModule<Navigation>();
+    if (!navigation || !navigation->hasMesh()) return target;
+    const Vec3 reach{kMeshReach, kMeshReach, kMeshReach};
+    if (const auto found = navigation->mesh()->nearestPointFrom(polygon, target, reach);
+        found && distance(*found, target) <= kMeshReach)
+        return found;
+    return std::nullopt;
+}
+
 void AnimalController::moveTo(Vec3 target) {
     // Something else may have moved the animal since (a teleport, an agent).
     if (!airborne_) groundY_ = transform().position().y;
     // Looked for at the ground, not at the height of a jump.
-    const auto ground = groundPoint(world(), {target.x, groundY_, target.z});
+    const auto ground = groundPoint(world(), {target.x, groundY_, target.z}, groundPolygon_);
     if (!ground) return;
     groundY_ = ground->y;
     const float y = airborne_ ? transform().position().y : ground->y;

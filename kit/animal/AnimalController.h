@@ -7,6 +7,7 @@
 #include "kit/animal/AnimalKinds.h"
 #include "kit/animal/Damageable.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -121,6 +122,9 @@ public:
     // has one (sliding along its edges; none when nothing of it is within a metre), else
     // `target` itself. Shared with the rider's walking.
     static std::optional<Vec3> groundPoint(World& world, Vec3 target);
+    // The same for a point that moves a little at a time; `polygon` (0 at first) keeps the
+    // mesh polygon of the last answer, so most answers need no search.
+    static std::optional<Vec3> groundPoint(World& world, Vec3 target, std::uint64_t& polygon);
 
 private:
     void awake() override;
@@ -148,6 +152,7 @@ private:
     bool jumpHeld_ = false; // the jump flag was set when the current or last jump began
     float jumpTime_ = 0;
     float groundY_ = 0;
+    std::uint64_t groundPolygon_ = 0; // under the animal at its last step; 0 when not known
     double nextAttackTime_ = 0; // scaled seconds
 };
 

@@ -38,6 +38,7 @@ public:
     static bool isDrivingAnimalOfKind(World& world, AnimalName kind);
 
 private:
+    void onEnable() override;
     // The animal stops when the player lets go of it.
     void onDisable() override;
 };
