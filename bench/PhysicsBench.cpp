@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,6 +58,54 @@ void BM_TriggerStep(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(physics.contactCount());
 }
 BENCHMARK(BM_TriggerStep)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The same 200 moving bodies on maps of growing size: the scenery (rocks, fences, trigger
+// zones, a few nested under parents) stands still, so a step should cost about the same
+// however much of it there is.
+void BM_TriggerStepWithScenery(benchmark::State& state) {
+    World world;
+    std::mt19937 rng(3);
+    const auto pieces = static_cast<int>(state.range(0));
+    // A map with four times the scenery is twice as wide, so the density stays the same.
+    const float half = kField * std::sqrt(static_cast<float>(pieces) / 1000.0f);
+    std::uniform_real_distribution<float> across(-half, half), bodyAcross(-kField, kField), speed(-6, 6),
+        size(0.5f, 4);
+    GameObject* group = nullptr;
+    for (int i = 0; i < pieces; ++i) {
+        if (i % 10 == 0) {
+            group = &world.createObject("Group" + std::to_string(i));
+            group->transform().localPosition = {across(rng), 0, across(rng)};
+        }
+        GameObject& o = world.createObject("Piece" + std::to_string(i), i % 3 == 0 ? group : nullptr);
+        o.transform().localPosition = i % 3 == 0 ? Vec3{size(rng), 0, size(rng)} : Vec3{across(rng), 0, across(rng)};
+        auto& box = o.addComponent<BoxCollider>();
+        box.size = {size(rng), size(rng), size(rng)};
+        box.isTrigger = i % 5 == 0;
+    }
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 200; ++i) {
+        GameObject& o = world.createObject("Body" + std::to_string(i));
+        o.transform().localPosition = {bodyAcross(rng), 0, bodyAcross(rng)};
+        o.addComponent<SphereCollider>().radius = 0.6f;
+        auto& body = o.addComponent<Rigidbody>();
+        body.useGravity = false;
+        body.velocity = {speed(rng), 0, speed(rng)};
+        bodies.push_back(&body);
+    }
+    Physics& physics = world.module<Physics>();
+    fixedStep(physics);
+    for (auto _ : state) {
+        fixedStep(physics);
+        for (Rigidbody* body : bodies) {
+            const Vec3 p = body->transform().localPosition;
+            if (std::abs(p.x) > kField) body->velocity.x = -body->velocity.x;
+            if (std::abs(p.z) > kField) body->velocity.z = -body->velocity.z;
+        }
+    }
+    state.counters["contacts"] = static_cast<double>(physics.contactCount());
+    state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+}
+BENCHMARK(BM_TriggerStepWithScenery)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 // Colliders of every kind scattered over the field with a floor under them; rays from
 // about head height in random directions, as aiming and line-of-sight checks cast them.

@@ -11,4 +11,6 @@ ColliderShape BoxCollider::worldShape() const {
     return ColliderShape::box(t.transformPoint(center), t.rotation(), scale(size, t.lossyScale()) * 0.5f);
 }
 
+BoxCollider::ShapeInputs BoxCollider::shapeInputs() const { return {{center.x, center.y, center.z, size.x, size.y, size.z}}; }
+
 } // namespace wr

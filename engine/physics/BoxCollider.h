@@ -12,6 +12,7 @@ public:
     Vec3 size = Vec3::one(); // local; scaled by the object's world scale
 
     ColliderShape worldShape() const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 } // namespace wr

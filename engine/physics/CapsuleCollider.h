@@ -22,6 +22,7 @@ public:
     CapsuleDirection direction = CapsuleDirection::Y;
 
     ColliderShape worldShape() const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 } // namespace wr

@@ -34,6 +34,14 @@ public:
     // The solid in world space, from the authored shape and the object's transform.
     virtual ColliderShape worldShape() const = 0;
 
+    // The authored values worldShape reads besides the transforms, so that Physics sees a
+    // change to them without working out the solid again every step.
+    struct ShapeInputs {
+        float values[8] = {};
+        bool operator==(const ShapeInputs&) const = default;
+    };
+    virtual ShapeInputs shapeInputs() const = 0;
+
 protected:
     Collider() = default;
 

@@ -40,10 +40,27 @@ Physics::~Physics() = default;
 
 void Physics::addCollider(Collider& collider) {
     if (collider.slot_ >= 0) return;
-    collider.slot_ = static_cast<std::int32_t>(entries_.size());
+    std::uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(entries_.size());
+        entries_.emplace_back();
+        synced_.emplace_back();
+        changedFlag_.push_back(0);
+        touches_.push_back(0);
+    }
+    collider.slot_ = static_cast<std::int32_t>(slot);
     collider.id_ = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
-    entries_.push_back({Ref<Collider>(&collider), collider.id_});
+    entries_[slot] = {Ref<Collider>(&collider), collider.id_};
+    Synced& s = synced_[slot];
+    s.placed = false;
+    s.linked = false;
+    s.chain.clear();
+    ++liveColliders_;
+    markChanged(slot);
     dirty_ = true;
     const GameObject& object = collider.gameObject();
     if (layerBit(object.layer) == 0)
@@ -53,16 +70,19 @@ void Physics::addCollider(Collider& collider) {
 
 void Physics::removeCollider(Collider& collider) {
     if (collider.slot_ < 0) return;
-    const auto slot = static_cast<std::size_t>(collider.slot_);
-    if (slot + 1 != entries_.size()) {
-        entries_[slot] = std::move(entries_.back());
-        entries_[slot].collider->slot_ = static_cast<std::int32_t>(slot);
-    }
-    entries_.pop_back();
+    const auto slot = static_cast<std::uint32_t>(collider.slot_);
+    grid_.remove(slot);
+    entries_[slot] = {};
+    synced_[slot].body.reset(nullptr);
+    freeSlots_.push_back(slot);
+    --liveColliders_;
     const std::uint32_t id = collider.id_;
     collider.slot_ = -1;
     collider.id_ = 0;
     dirty_ = true;
+    // Most colliders touch nothing; a scene's teardown would otherwise scan every contact
+    // once per collider.
+    if (touches_[slot] == 0) return;
 
     // Out of the list before anyone hears of it, so a listener that switches off another
     // collider, or this one again, meets a consistent state.
@@ -71,7 +91,32 @@ void Physics::removeCollider(Collider& collider) {
                                              [id](const Contact& c) { return !involves(c.key, id); });
     const std::vector<Contact> ended(std::make_move_iterator(split), std::make_move_iterator(contacts_.end()));
     contacts_.erase(split, contacts_.end());
+    for (const Contact& c : ended) countTouches(c, -1);
     for (const Contact& c : ended) report(c.a, c.b, false);
+}
+
+void Physics::markChanged(std::uint32_t slot) {
+    if (changedFlag_[slot]) return;
+    changedFlag_[slot] = 1;
+    changed_.push_back(slot);
+}
+
+void Physics::countTouches(const Contact& contact, int change) {
+    touches_[contact.slotA] = static_cast<std::uint32_t>(static_cast<int>(touches_[contact.slotA]) + change);
+    touches_[contact.slotB] = static_cast<std::uint32_t>(static_cast<int>(touches_[contact.slotB]) + change);
+}
+
+void Physics::bodiesChangedUnder(const GameObject& object) {
+    std::vector<Collider*> below;
+    object.getComponentsInChildren(below, true);
+    for (Collider* c : below)
+        if (c->slot_ >= 0) synced_[static_cast<std::size_t>(c->slot_)].linked = false;
+}
+
+Rigidbody* Physics::bodyOf(const Collider& collider) const {
+    if (collider.slot_ >= 0)
+        if (const Synced& s = synced_[static_cast<std::size_t>(collider.slot_)]; s.linked) return s.body.get();
+    return collider.attachedRigidbody();
 }
 
 void Physics::addBody(Rigidbody& body) {
@@ -87,7 +132,7 @@ void Physics::syncTransforms() { sync(); }
 std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
                                            bool queryTriggers) {
     const Vec3 unit = direction.normalized();
-    if (unit.lengthSquared() == 0 || !(maxDistance >= 0) || entries_.empty()) return std::nullopt;
+    if (unit.lengthSquared() == 0 || !(maxDistance >= 0) || liveColliders_ == 0) return std::nullopt;
     syncIfStale();
     std::optional<ShapeHit> best;
     std::uint32_t bestItem = 0;
@@ -106,7 +151,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
 
 std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMask layerMask, bool queryTriggers) {
     std::vector<Collider*> found;
-    if (!(radius >= 0) || entries_.empty()) return found;
+    if (!(radius >= 0) || liveColliders_ == 0) return found;
     syncIfStale();
     const ColliderShape probe = ColliderShape::sphere(center, radius);
     grid_.forEachTouching(probe.bounds(), [&](std::uint32_t k) {
@@ -118,24 +163,76 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMa
 }
 
 void Physics::sync() {
-    const std::size_t n = entries_.size();
-    synced_.resize(n);
-    syncedBounds_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        // Colliders leave the list in onDisable, which runs before any is destroyed.
-        assert(entries_[i].collider);
-        const Collider& c = *entries_[i].collider;
-        const Rigidbody* body = c.attachedRigidbody();
-        Synced& s = synced_[i];
-        s.shape = c.worldShape();
-        s.owner = body ? &body->gameObject() : &c.gameObject();
-        s.layer = c.gameObject().layer;
-        s.trigger = c.isTrigger;
-        syncedBounds_[i] = s.shape.bounds();
+    if (grid_.cellSize() != cellSize) {
+        // A new cell size sorts everything into new cells.
+        grid_.reset(cellSize);
+        for (Synced& s : synced_) s.placed = false;
     }
-    grid_.build(syncedBounds_, cellSize);
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot)
+        if (entries_[slot].id != 0) syncOne(slot);
     dirty_ = false;
     syncedFrame_ = world_.time().frameCount();
+}
+
+void Physics::syncOne(std::uint32_t slot) {
+    // Colliders leave the list in onDisable, which runs before any is destroyed.
+    assert(entries_[slot].collider);
+    const Collider& c = *entries_[slot].collider;
+    Synced& s = synced_[slot];
+
+    // The world placement follows from the local transforms up the chain, so comparing
+    // those finds every move, however it was made (a setter, a field written directly, a
+    // parent moved); a different object anywhere in the chain means a new parent.
+    bool moved = !s.placed;
+    std::size_t depth = 0;
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent(), ++depth) {
+        const Transform& t = o->transform();
+        if (depth == s.chain.size()) {
+            s.chain.push_back({o, t.localPosition, t.localRotation, t.localScale});
+            moved = true;
+            s.linked = false;
+            continue;
+        }
+        Link& link = s.chain[depth];
+        if (link.object != o) {
+            link = {o, t.localPosition, t.localRotation, t.localScale};
+            moved = true;
+            s.linked = false;
+        } else if (link.position != t.localPosition || link.rotation != t.localRotation || link.scale != t.localScale) {
+            link.position = t.localPosition;
+            link.rotation = t.localRotation;
+            link.scale = t.localScale;
+            moved = true;
+        }
+    }
+    if (depth != s.chain.size()) {
+        s.chain.resize(depth);
+        moved = true;
+        s.linked = false;
+    }
+    if (const Collider::ShapeInputs inputs = c.shapeInputs(); !(inputs == s.inputs)) {
+        s.inputs = inputs;
+        moved = true;
+    }
+    // A body destroyed since reads empty; the next one up may take its place.
+    if (!s.linked || (s.hasBody && !s.body)) {
+        s.body.reset(c.attachedRigidbody());
+        s.hasBody = s.body.get() != nullptr;
+        s.linked = true;
+    }
+    const Rigidbody* body = s.body.get();
+    const GameObject* owner = body ? &body->gameObject() : &c.gameObject();
+    const bool changed = moved || owner != s.owner || c.isTrigger != s.trigger;
+    s.owner = owner;
+    s.layer = c.gameObject().layer;
+    s.trigger = c.isTrigger;
+    if (moved) {
+        s.shape = c.worldShape();
+        s.bounds = s.shape.bounds();
+        grid_.place(slot, s.bounds);
+        s.placed = true;
+    }
+    if (changed) markChanged(slot);
 }
 
 void Physics::syncIfStale() {
@@ -144,7 +241,7 @@ void Physics::syncIfStale() {
 
 void Physics::fixedStep() {
     if (!bodies_.empty()) moveBodies(world_.time().fixedDeltaTime());
-    if (entries_.empty()) return;
+    if (liveColliders_ == 0 && changed_.empty()) return;
     sync();
     updateContacts();
 }
@@ -182,7 +279,7 @@ void Physics::moveBody(Rigidbody& body, float dt) {
         body.gameObject().getComponentsInChildren(own);
         std::optional<Bounds> footprint;
         for (Collider* c : own) {
-            if (c->id_ == 0 || c->isTrigger || c->attachedRigidbody() != &body) continue;
+            if (c->id_ == 0 || c->isTrigger || bodyOf(*c) != &body) continue;
             if (footprint)
                 footprint->encapsulate(c->bounds());
             else
@@ -210,21 +307,32 @@ std::optional<float> Physics::landingHeight(const Bounds& footprint, float drop,
     grid_.forEachTouching(below, [&](std::uint32_t k) {
         const Synced& s = synced_[k];
         if (s.shape.kind != ColliderShape::Kind::Box || s.trigger || s.owner == &owner) return;
-        const float top = syncedBounds_[k].max().y;
+        const float top = s.bounds.max().y;
         if (reachable(top) && (!best || top > *best)) best = top;
     });
     return best;
 }
 
 void Physics::updateContacts() {
+    // Only pairs with a changed side can start or end touching; the rest stay as they were.
     found_.clear();
-    grid_.forEachTouchingPair([this](std::uint32_t i, std::uint32_t j) {
+    for (const std::uint32_t i : changed_) {
+        if (entries_[i].id == 0) continue; // gone since: its touches ended with it
         const Synced& s = synced_[i];
-        const Synced& t = synced_[j];
-        if (!(s.trigger || t.trigger) || s.owner == t.owner || !overlaps(s.shape, t.shape)) return;
-        found_.push_back({pairKey(entries_[i].id, entries_[j].id), i, j});
-    });
+        grid_.forEachTouching(s.bounds, [&](std::uint32_t j) {
+            // A pair of two changed colliders is looked at from the lower slot only.
+            if (j == i || (changedFlag_[j] && j < i)) return;
+            const Synced& t = synced_[j];
+            if (!(s.trigger || t.trigger) || s.owner == t.owner || !overlaps(s.shape, t.shape)) return;
+            found_.push_back({pairKey(entries_[i].id, entries_[j].id), i, j});
+        });
+    }
     std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+    auto isFound = [this](std::uint64_t key) {
+        return std::binary_search(found_.begin(), found_.end(), Found{key, 0, 0},
+                                  [](const Found& x, const Found& y) { return x.key < y.key; });
+    };
+    auto byKey = [](const Contact& contact, std::uint64_t key) { return contact.key < key; };
 
     // Every change is worked out before anyone hears of one, since listeners may switch
     // colliders on and off; each is then checked against the state it meets.
@@ -234,31 +342,28 @@ void Physics::updateContacts() {
         bool enter;
     };
     std::vector<Change> changes;
-    std::size_t f = 0, c = 0;
-    while (f < found_.size() || c < contacts_.size()) {
-        if (c == contacts_.size() || (f < found_.size() && found_[f].key < contacts_[c].key)) {
-            const Found& x = found_[f++];
-            Ref<Collider> a = entries_[x.a].collider, b = entries_[x.b].collider;
-            if (entries_[x.a].id > entries_[x.b].id) std::swap(a, b);
-            changes.push_back({x.key, std::move(a), std::move(b), true});
-        } else if (f == found_.size() || contacts_[c].key < found_[f].key) {
-            changes.push_back({contacts_[c].key, contacts_[c].a, contacts_[c].b, false});
-            ++c;
-        } else {
-            ++f;
-            ++c;
-        }
+    for (const Contact& contact : contacts_) {
+        const bool touched = changedFlag_[contact.slotA] || changedFlag_[contact.slotB];
+        if (touched && !isFound(contact.key)) changes.push_back({contact.key, contact.a, contact.b, false});
     }
-    // Exits first, so a collider that jumped from one trigger into another leaves before
-    // it arrives.
-    std::stable_partition(changes.begin(), changes.end(), [](const Change& ch) { return !ch.enter; });
+    for (const Found& x : found_) {
+        auto at = std::lower_bound(contacts_.begin(), contacts_.end(), x.key, byKey);
+        if (at != contacts_.end() && at->key == x.key) continue;
+        Ref<Collider> a = entries_[x.a].collider, b = entries_[x.b].collider;
+        if (entries_[x.a].id > entries_[x.b].id) std::swap(a, b);
+        changes.push_back({x.key, std::move(a), std::move(b), true});
+    }
+    for (const std::uint32_t i : changed_) changedFlag_[i] = 0;
+    changed_.clear();
 
-    auto byKey = [](const Contact& contact, std::uint64_t key) { return contact.key < key; };
+    // Exits first (already so), so a collider that jumped from one trigger into another
+    // leaves before it arrives.
     for (Change& ch : changes) {
         auto at = std::lower_bound(contacts_.begin(), contacts_.end(), ch.key, byKey);
         const bool present = at != contacts_.end() && at->key == ch.key;
         if (!ch.enter) {
             if (!present) continue; // already ended when one side was switched off
+            countTouches(*at, -1);
             contacts_.erase(at);
             report(ch.a, ch.b, false);
             continue;
@@ -268,7 +373,9 @@ void Physics::updateContacts() {
         // Either side may have been switched off, or off and on again as a new
         // registration, by an earlier listener.
         if (present || !a || !b || pairKey(a->id_, b->id_) != ch.key) continue;
-        contacts_.insert(at, Contact{ch.key, ch.a, ch.b});
+        const Contact& made = *contacts_.insert(at, Contact{ch.key, ch.a, ch.b, static_cast<std::uint32_t>(a->slot_),
+                                                           static_cast<std::uint32_t>(b->slot_)});
+        countTouches(made, +1);
         report(ch.a, ch.b, true);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/WorldModule.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
@@ -32,6 +33,11 @@ class World;
 // Queries see the colliders where the last sync found them. A sync happens at every fixed
 // step, before the first query of a frame, after a collider came or went, and on
 // syncTransforms(); a move made since then is seen from the next one.
+//
+// A sync costs what changed, not what there is: each collider keeps the local transforms
+// of its object and parents as last seen, and its solid, its place in the broad phase and
+// its touches are worked out again only when one of them, its own shape values, its
+// trigger flag or its body changed. Scenery that stands still costs a comparison a step.
 class Physics final : public WorldModule {
 public:
     explicit Physics(World& world);
@@ -56,7 +62,7 @@ public:
                                          bool queryTriggers = true);
     void syncTransforms();
 
-    std::size_t colliderCount() const { return entries_.size(); }
+    std::size_t colliderCount() const { return liveColliders_; }
     std::size_t bodyCount() const { return bodies_.size(); }
     // Pairs touching now, with at least one trigger.
     std::size_t contactCount() const { return contacts_.size(); }
@@ -67,22 +73,37 @@ private:
 
     struct Entry {
         Ref<Collider> collider;
-        std::uint32_t id;
+        std::uint32_t id = 0; // 0: a free slot
     };
-    // A collider as the last sync found it.
+    // One object of a collider's parent chain as the last sync saw it.
+    struct Link {
+        const GameObject* object;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    // A collider as the last sync found it, by slot.
     struct Synced {
         ColliderShape shape;
-        const GameObject* owner; // its body's object, else its own; valid until the next sync
-        int layer;
-        bool trigger;
+        Bounds bounds;
+        const GameObject* owner = nullptr; // its body's object, else its own
+        int layer = 0;
+        bool trigger = false;
+        bool placed = false; // shape and bounds worked out since it came
+        bool linked = false; // body looked up since the hierarchy or the bodies changed
+        bool hasBody = false; // when linked; the handle reads empty once that body is gone
+        Ref<Rigidbody> body;
+        Collider::ShapeInputs inputs;
+        std::vector<Link> chain; // its object first, then each parent
     };
     struct Contact {
         std::uint64_t key; // the two ids, lower first
         Ref<Collider> a, b;
+        std::uint32_t slotA, slotB; // theirs while the contact lasts: it ends when either leaves
     };
     struct Found {
         std::uint64_t key;
-        std::uint32_t a, b; // synced slots
+        std::uint32_t a, b; // slots
     };
 
     void fixedStep() override;
@@ -91,9 +112,16 @@ private:
     void removeCollider(Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
+    // A Rigidbody came or is going on `object`: the colliders at and below it look their
+    // body up again at the next sync.
+    void bodiesChangedUnder(const GameObject& object);
 
     void sync();
     void syncIfStale();
+    void syncOne(std::uint32_t slot);
+    void markChanged(std::uint32_t slot);
+    void countTouches(const Contact& contact, int change);
+    Rigidbody* bodyOf(const Collider& collider) const;
     void moveBodies(float dt);
     void moveBody(Rigidbody& body, float dt);
     std::optional<float> landingHeight(const Bounds& footprint, float drop, const GameObject& owner) const;
@@ -102,15 +130,20 @@ private:
     void reportTo(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);
 
     World& world_;
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_; // by slot
+    std::vector<Synced> synced_; // by slot
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t liveColliders_ = 0;
     std::vector<Ref<Rigidbody>> bodies_;
-    std::vector<Synced> synced_;
-    std::vector<Bounds> syncedBounds_;
     SpatialGrid grid_;
     bool dirty_ = true;
     std::int64_t syncedFrame_ = -1;
     std::uint32_t nextId_ = 1;
     std::vector<Contact> contacts_; // sorted by key
+    // Slots whose touches may have changed since the last contact update.
+    std::vector<std::uint32_t> changed_;
+    std::vector<std::uint8_t> changedFlag_; // by slot
+    std::vector<std::uint32_t> touches_;    // by slot: how many contacts it is in
     std::vector<Found> found_;
 };
 

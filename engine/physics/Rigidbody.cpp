@@ -11,6 +11,12 @@ void Rigidbody::movePosition(Vec3 position) { pendingPosition_ = position; }
 
 void Rigidbody::moveRotation(Quat rotation) { pendingRotation_ = rotation.normalized(); }
 
+void Rigidbody::awake() { world().module<Physics>().bodiesChangedUnder(gameObject()); }
+
+void Rigidbody::onDestroy() {
+    if (Physics* physics = world().findModule<Physics>()) physics->bodiesChangedUnder(gameObject());
+}
+
 void Rigidbody::onEnable() { world().module<Physics>().addBody(*this); }
 
 void Rigidbody::onDisable() {

@@ -54,8 +54,11 @@ public:
 private:
     friend class Physics;
 
+    // A body appearing or going changes which body the colliders below it belong to.
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
     std::optional<Vec3> pendingPosition_;
     std::optional<Quat> pendingRotation_;

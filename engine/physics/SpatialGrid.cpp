@@ -1,5 +1,6 @@
 #include "engine/physics/SpatialGrid.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -46,92 +47,131 @@ std::uint64_t SpatialGrid::keyOf(CellCoord c) {
     return part(c.x) << 42 | part(c.y) << 21 | part(c.z);
 }
 
-SpatialGrid::CellCoord SpatialGrid::coordOf(std::uint64_t key) {
-    auto part = [](std::uint64_t v) { return static_cast<std::int32_t>(v & kCoordMask) - kCoordBias; };
-    return {part(key >> 42), part(key >> 21), part(key)};
-}
-
-void SpatialGrid::build(std::span<const Bounds> items, float cellSize) {
+void SpatialGrid::reset(float cellSize) {
     cellSize_ = cellSize > 0 ? cellSize : 1.0f;
     inverseCell_ = 1.0f / cellSize_;
-    bounds_.assign(items.begin(), items.end());
-    const auto n = static_cast<std::uint32_t>(bounds_.size());
-    oversizedFlag_.assign(n, 0);
+    items_.clear();
     oversized_.clear();
     cells_.clear();
-    entryCells_.clear();
-
-    // Two passes instead of a sort: the first finds each item's cells and counts the
-    // items per cell, the second drops the items into their cells' runs in that order.
-    std::size_t entries = 0;
-    bool anyInCells = false;
-    ranges_.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        ranges_[i] = rangeOf(bounds_[i]);
-        const std::int64_t count = ranges_[i].count();
-        if (count > kMaxCellsPerItem) {
-            oversizedFlag_[i] = 1;
-            oversized_.push_back(i);
-            continue;
-        }
-        entries += static_cast<std::size_t>(count);
-        if (anyInCells) {
-            extent_.encapsulate(bounds_[i]);
-        } else {
-            extent_ = bounds_[i];
-            anyInCells = true;
-        }
-    }
-    // At most half full, so probe runs stay short.
-    table_.assign(std::bit_ceil(std::max<std::size_t>(16, entries * 2)), 0);
-    const std::size_t mask = table_.size() - 1;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        if (oversizedFlag_[i]) continue;
-        const CellRange& r = ranges_[i];
-        for (std::int32_t x = r.lo.x; x <= r.hi.x; ++x)
-            for (std::int32_t y = r.lo.y; y <= r.hi.y; ++y)
-                for (std::int32_t z = r.lo.z; z <= r.hi.z; ++z) {
-                    const std::uint64_t key = keyOf({x, y, z});
-                    std::size_t slot = mix(key) & mask;
-                    while (table_[slot] != 0 && cells_[table_[slot] - 1].key != key) slot = (slot + 1) & mask;
-                    if (table_[slot] == 0) {
-                        cells_.push_back({key, 0, 0});
-                        table_[slot] = static_cast<std::uint32_t>(cells_.size());
-                    }
-                    const std::uint32_t cell = table_[slot] - 1;
-                    ++cells_[cell].count;
-                    entryCells_.push_back(cell);
-                }
-    }
-    std::uint32_t begin = 0;
-    for (Cell& cell : cells_) {
-        cell.begin = begin;
-        begin += cell.count;
-        cell.count = 0;
-    }
-    cellItems_.resize(entries);
-    std::size_t e = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        if (oversizedFlag_[i]) continue;
-        const std::int64_t count = ranges_[i].count();
-        for (std::int64_t k = 0; k < count; ++k) {
-            Cell& cell = cells_[entryCells_[e++]];
-            cellItems_[cell.begin + cell.count++] = i;
-        }
-    }
-    extentCells_ = anyInCells ? rangeOf(extent_) : CellRange{};
-    stamps_.assign(n, 0);
+    table_.assign(64, 0);
+    inCells_ = 0;
+    extent_ = {};
+    extentCells_ = {};
+    anyInCells_ = false;
+    stamps_.clear();
     stamp_ = 0;
 }
 
-const SpatialGrid::Cell* SpatialGrid::find(CellCoord c) const {
-    const std::uint64_t key = keyOf(c);
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t slot = mix(key) & mask; table_[slot] != 0; slot = (slot + 1) & mask) {
-        const Cell& cell = cells_[table_[slot] - 1];
-        if (cell.key == key) return &cell;
+void SpatialGrid::place(std::uint32_t item, const Bounds& box) {
+    if (table_.empty()) reset(cellSize_);
+    if (item >= items_.size()) {
+        items_.resize(item + 1);
+        stamps_.resize(item + 1, 0);
     }
-    return nullptr;
+    Item& it = items_[item];
+    const CellRange range = rangeOf(box);
+    const bool oversized = range.count() > kMaxCellsPerItem;
+    if (it.present && !it.oversized && !oversized && it.range == range) {
+        // The usual move of a step: within the same cells.
+        it.bounds = box;
+        grow(box);
+        return;
+    }
+    if (it.present) leave(item);
+    it = {box, range, true, oversized};
+    enter(item);
+}
+
+void SpatialGrid::remove(std::uint32_t item) {
+    if (!contains(item)) return;
+    leave(item);
+    items_[item] = {};
+}
+
+void SpatialGrid::enter(std::uint32_t item) {
+    const Item& it = items_[item];
+    if (it.oversized) {
+        oversized_.push_back(item);
+        return;
+    }
+    ++inCells_;
+    grow(it.bounds);
+    const CellRange& r = it.range;
+    for (std::int32_t x = r.lo.x; x <= r.hi.x; ++x)
+        for (std::int32_t y = r.lo.y; y <= r.hi.y; ++y)
+            for (std::int32_t z = r.lo.z; z <= r.hi.z; ++z) findOrAdd(keyOf({x, y, z})).items.push_back(item);
+}
+
+void SpatialGrid::leave(std::uint32_t item) {
+    const Item& it = items_[item];
+    if (it.oversized) {
+        std::erase(oversized_, item);
+        return;
+    }
+    --inCells_;
+    const CellRange& r = it.range;
+    for (std::int32_t x = r.lo.x; x <= r.hi.x; ++x)
+        for (std::int32_t y = r.lo.y; y <= r.hi.y; ++y)
+            for (std::int32_t z = r.lo.z; z <= r.hi.z; ++z) {
+                const std::uint32_t cell = indexOf(keyOf({x, y, z}));
+                if (cell == 0) continue;
+                auto& items = cells_[cell - 1].items;
+                if (auto at = std::find(items.begin(), items.end(), item); at != items.end()) {
+                    *at = items.back();
+                    items.pop_back();
+                }
+            }
+}
+
+void SpatialGrid::grow(const Bounds& box) {
+    if (anyInCells_) {
+        const Vec3 lo = extent_.min(), hi = extent_.max(), blo = box.min(), bhi = box.max();
+        if (blo.x >= lo.x && blo.y >= lo.y && blo.z >= lo.z && bhi.x <= hi.x && bhi.y <= hi.y && bhi.z <= hi.z)
+            return;
+        extent_.encapsulate(box);
+    } else {
+        extent_ = box;
+        anyInCells_ = true;
+    }
+    extentCells_ = rangeOf(extent_);
+}
+
+SpatialGrid::Cell& SpatialGrid::findOrAdd(std::uint64_t key) {
+    // At most half full, so probe runs stay short.
+    if ((cells_.size() + 1) * 2 > table_.size()) rehash(std::max<std::size_t>(64, table_.size() * 2));
+    const std::size_t mask = table_.size() - 1;
+    std::size_t slot = mix(key) & mask;
+    while (table_[slot] != 0) {
+        Cell& cell = cells_[table_[slot] - 1];
+        if (cell.key == key) return cell;
+        slot = (slot + 1) & mask;
+    }
+    cells_.push_back({key, {}});
+    table_[slot] = static_cast<std::uint32_t>(cells_.size());
+    return cells_.back();
+}
+
+void SpatialGrid::rehash(std::size_t slots) {
+    table_.assign(std::bit_ceil(slots), 0);
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        std::size_t slot = mix(cells_[i].key) & mask;
+        while (table_[slot] != 0) slot = (slot + 1) & mask;
+        table_[slot] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+std::uint32_t SpatialGrid::indexOf(std::uint64_t key) const {
+    if (table_.empty()) return 0;
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t slot = mix(key) & mask; table_[slot] != 0; slot = (slot + 1) & mask)
+        if (cells_[table_[slot] - 1].key == key) return table_[slot];
+    return 0;
+}
+
+const SpatialGrid::Cell* SpatialGrid::find(CellCoord c) const {
+    const std::uint32_t cell = indexOf(keyOf(c));
+    return cell == 0 ? nullptr : &cells_[cell - 1];
 }
 
 std::uint32_t SpatialGrid::nextStamp() const {

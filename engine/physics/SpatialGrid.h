@@ -11,20 +11,26 @@
 
 namespace wr {
 
-// Boxes bucketed by the cubic cells they touch, rebuilt whole on every build(): pairs
-// are looked for only among the items of a shared cell, and rays walk the cells they
-// cross, nearest first. A box that would touch more than kMaxCellsPerItem cells (a
-// floor, a lake) is kept aside and tested against everything, so large items do not
-// flood the table. Items are the indices of the span given to build().
+// Boxes bucketed by the cubic cells they touch, kept up to date item by item: placing an
+// item again where it already was costs a bounds copy, and moving it touches only the cells
+// it leaves and enters, so a step costs what moved, not what there is. Queries look only
+// at the items of the cells they cover, and rays walk the cells they cross, nearest first.
+// A box that would touch more than kMaxCellsPerItem cells (a floor, a lake) is kept aside
+// and tested against every query, so large items do not flood the table. Items are small
+// integers chosen by the caller.
 class SpatialGrid {
 public:
     static constexpr std::int64_t kMaxCellsPerItem = 64;
 
-    void build(std::span<const Bounds> items, float cellSize);
+    // Empties the grid and sets the edge of its cells.
+    void reset(float cellSize);
+    float cellSize() const { return cellSize_; }
 
-    // Every pair of items whose boxes touch, once each: visit(i, j).
-    template <typename F>
-    void forEachTouchingPair(F&& visit) const;
+    // Puts `item` at `box`, or moves it there.
+    void place(std::uint32_t item, const Bounds& box);
+    void remove(std::uint32_t item);
+    bool contains(std::uint32_t item) const { return item < items_.size() && items_[item].present; }
+
     // Every item whose box touches `box`, once each: visit(i).
     template <typename F>
     void forEachTouching(const Bounds& box, F&& visit) const;
@@ -42,34 +48,47 @@ private:
     struct CellRange {
         CellCoord lo, hi;
         std::int64_t count() const;
+        bool operator==(const CellRange&) const = default;
     };
     struct Cell {
         std::uint64_t key;
-        std::uint32_t begin, count;
+        std::vector<std::uint32_t> items;
+    };
+    struct Item {
+        Bounds bounds{};
+        CellRange range{};
+        bool present = false;
+        bool oversized = false;
     };
 
     CellCoord cellOf(Vec3 p) const;
     CellRange rangeOf(const Bounds& box) const;
     static std::uint64_t keyOf(CellCoord c);
-    static CellCoord coordOf(std::uint64_t key);
+    // Index into cells_ plus one, 0 when the cell was never occupied.
+    std::uint32_t indexOf(std::uint64_t key) const;
     const Cell* find(CellCoord c) const;
+    Cell& findOrAdd(std::uint64_t key);
+    void rehash(std::size_t slots);
+    void enter(std::uint32_t item);
+    void leave(std::uint32_t item);
+    void grow(const Bounds& box);
     std::uint32_t nextStamp() const;
     bool visitOnce(std::uint32_t item, std::uint32_t stamp) const;
     // The part [enter, exit] of the ray within `box`, when any.
     static bool clip(const Bounds& box, Vec3 origin, Vec3 direction, float& enter, float& exit);
 
-    float cellSize_ = 1;
-    float inverseCell_ = 1;
-    std::vector<Bounds> bounds_;
-    std::vector<CellRange> ranges_; // the cells each item touches
-    std::vector<std::uint8_t> oversizedFlag_;
+    float cellSize_ = 4;
+    float inverseCell_ = 0.25f;
+    std::vector<Item> items_;
     std::vector<std::uint32_t> oversized_;
-    std::vector<std::uint32_t> cellItems_;  // item indices grouped by cell
-    std::vector<Cell> cells_;               // occupied cells
-    std::vector<std::uint32_t> table_;      // open addressing: index into cells_ plus one, 0 empty
-    std::vector<std::uint32_t> entryCells_; // scratch of build(): the cell of each item's each cell visit
-    Bounds extent_{};                       // of the items in cells
+    std::vector<Cell> cells_;          // every cell ever occupied; some may be empty now
+    std::vector<std::uint32_t> table_; // open addressing: index into cells_ plus one, 0 empty
+    std::size_t inCells_ = 0;          // items not oversized
+    // Of every item that has been in cells since the reset: it only grows, which keeps it a
+    // safe bound for clipping rays and queries.
+    Bounds extent_{};
     CellRange extentCells_{};
+    bool anyInCells_ = false;
     // Marks items already visited by the current query, so an item in several cells is
     // visited once without a set.
     mutable std::vector<std::uint32_t> stamps_;
@@ -77,45 +96,21 @@ private:
 };
 
 template <typename F>
-void SpatialGrid::forEachTouchingPair(F&& visit) const {
-    for (const Cell& cell : cells_) {
-        const CellCoord here = coordOf(cell.key);
-        const std::uint32_t end = cell.begin + cell.count;
-        for (std::uint32_t p = cell.begin; p < end; ++p) {
-            const std::uint32_t i = cellItems_[p];
-            for (std::uint32_t q = p + 1; q < end; ++q) {
-                const std::uint32_t j = cellItems_[q];
-                if (!bounds_[i].intersects(bounds_[j])) continue;
-                // A pair that shares several cells is reported by the one cell that holds
-                // the low corner of their overlap, whose cell is the larger of their low cells.
-                const CellCoord a = ranges_[i].lo, b = ranges_[j].lo;
-                if (std::max(a.x, b.x) != here.x || std::max(a.y, b.y) != here.y || std::max(a.z, b.z) != here.z)
-                    continue;
-                visit(i, j);
-            }
-        }
-    }
-    for (std::uint32_t big : oversized_)
-        for (std::uint32_t k = 0; k < bounds_.size(); ++k) {
-            if (k == big || (oversizedFlag_[k] && k < big)) continue;
-            if (bounds_[big].intersects(bounds_[k])) visit(big, k);
-        }
-}
-
-template <typename F>
 void SpatialGrid::forEachTouching(const Bounds& box, F&& visit) const {
     for (std::uint32_t big : oversized_)
-        if (bounds_[big].intersects(box)) visit(big);
-    if (cells_.empty() || !extent_.intersects(box)) return;
+        if (items_[big].bounds.intersects(box)) visit(big);
+    if (!anyInCells_ || !extent_.intersects(box)) return;
     CellRange range = rangeOf(box);
     range.lo = {std::max(range.lo.x, extentCells_.lo.x), std::max(range.lo.y, extentCells_.lo.y),
                 std::max(range.lo.z, extentCells_.lo.z)};
     range.hi = {std::min(range.hi.x, extentCells_.hi.x), std::min(range.hi.y, extentCells_.hi.y),
                 std::min(range.hi.z, extentCells_.hi.z)};
-    if (range.count() > static_cast<std::int64_t>(cells_.size())) {
+    if (range.count() > static_cast<std::int64_t>(std::max(cells_.size(), inCells_))) {
         // Probing more cells than are occupied costs more than looking at every item.
-        for (std::uint32_t k = 0; k < bounds_.size(); ++k)
-            if (!oversizedFlag_[k] && bounds_[k].intersects(box)) visit(k);
+        for (std::uint32_t k = 0; k < items_.size(); ++k) {
+            const Item& item = items_[k];
+            if (item.present && !item.oversized && item.bounds.intersects(box)) visit(k);
+        }
         return;
     }
     const std::uint32_t stamp = nextStamp();
@@ -124,10 +119,8 @@ void SpatialGrid::forEachTouching(const Bounds& box, F&& visit) const {
             for (std::int32_t z = range.lo.z; z <= range.hi.z; ++z) {
                 const Cell* cell = find({x, y, z});
                 if (!cell) continue;
-                for (std::uint32_t p = cell->begin; p < cell->begin + cell->count; ++p) {
-                    const std::uint32_t i = cellItems_[p];
-                    if (visitOnce(i, stamp) && bounds_[i].intersects(box)) visit(i);
-                }
+                for (const std::uint32_t i : cell->items)
+                    if (visitOnce(i, stamp) && items_[i].bounds.intersects(box)) visit(i);
             }
 }
 
@@ -136,10 +129,10 @@ void SpatialGrid::forEachAlongRay(Vec3 origin, Vec3 direction, float maxDistance
     float limit = maxDistance;
     for (std::uint32_t big : oversized_) {
         float enter = 0, exit = limit;
-        if (clip(bounds_[big], origin, direction, enter, exit)) limit = visit(big, limit);
+        if (clip(items_[big].bounds, origin, direction, enter, exit)) limit = visit(big, limit);
     }
     float enter = 0, exit = limit;
-    if (cells_.empty() || !clip(extent_, origin, direction, enter, exit)) return;
+    if (!anyInCells_ || !clip(extent_, origin, direction, enter, exit)) return;
 
     const float d[3] = {direction.x, direction.y, direction.z};
     const float o[3] = {origin.x, origin.y, origin.z};
@@ -167,10 +160,8 @@ void SpatialGrid::forEachAlongRay(Vec3 origin, Vec3 direction, float maxDistance
     const std::uint32_t stamp = nextStamp();
     for (;;) {
         if (const Cell* c = find({cell[0], cell[1], cell[2]}))
-            for (std::uint32_t p = c->begin; p < c->begin + c->count; ++p) {
-                const std::uint32_t i = cellItems_[p];
+            for (const std::uint32_t i : c->items)
                 if (visitOnce(i, stamp)) limit = visit(i, limit);
-            }
         const int a = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
         // Items not met so far lie wholly beyond this cell, so no hit among them can be
         // nearer than its far wall.

@@ -16,4 +16,6 @@ ColliderShape SphereCollider::worldShape() const {
     return ColliderShape::sphere(t.transformPoint(center), radius * largest);
 }
 
+SphereCollider::ShapeInputs SphereCollider::shapeInputs() const { return {{center.x, center.y, center.z, radius}}; }
+
 } // namespace wr

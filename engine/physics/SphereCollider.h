@@ -13,6 +13,7 @@ public:
     float radius = 0.5f;
 
     ColliderShape worldShape() const override;
+    ShapeInputs shapeInputs() const override;
 };
 
 } // namespace wr

@@ -242,15 +242,100 @@ TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds
 
     Physics& p = physics();
     p.cellSize = 1.5f; // small cells, so most colliders span several
+    auto touchingPairs = [&] {
+        std::vector<ColliderShape> shapes;
+        for (Collider* c : all) shapes.push_back(c->worldShape());
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                if ((all[i]->isTrigger || all[j]->isTrigger) && overlaps(shapes[i], shapes[j])) ++count;
+        return count;
+    };
     step();
-    std::vector<ColliderShape> shapes;
-    for (Collider* c : all) shapes.push_back(c->worldShape());
-    std::size_t expected = 0;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        for (std::size_t j = i + 1; j < all.size(); ++j)
-            if ((all[i]->isTrigger || all[j]->isTrigger) && overlaps(shapes[i], shapes[j])) ++expected;
+    const std::size_t expected = touchingPairs();
     ASSERT_GT(expected, 50u) << "the field should be crowded enough to mean something";
     EXPECT_EQ(p.contactCount(), expected);
+
+    // Steps later, after a third of them moved (some far, across many cells) and a few
+    // turned into triggers or out of them, the touches kept are still exactly the pairs.
+    std::uniform_int_distribution<std::size_t> pick(0, all.size() - 2);
+    std::uniform_real_distribution<float> nudge(-0.7f, 0.7f);
+    for (int round = 0; round < 10; ++round) {
+        for (int k = 0; k < 100; ++k) {
+            Transform& t = all[pick(rng)]->transform();
+            t.localPosition += k % 10 == 0 ? Vec3{across(rng), 0, across(rng)} : Vec3{nudge(rng), nudge(rng), nudge(rng)};
+        }
+        for (int k = 0; k < 5; ++k) {
+            Collider* c = all[pick(rng)];
+            c->isTrigger = !c->isTrigger;
+        }
+        step();
+        EXPECT_EQ(p.contactCount(), touchingPairs()) << "round " << round;
+        take();
+    }
+}
+
+// Physics keeps what it worked out for a collider until something it depends on changes;
+// each way of changing one must be seen at the next step.
+TEST_F(PhysicsTriggers, EveryWayOfMovingOrReshapingAColliderIsSeen) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& visitor, GameObject& holder, GameObject& carrier)> change;
+    };
+    const Case cases[] = {
+        {"its position field written", [](GameObject& v, GameObject&, GameObject&) { v.transform().localPosition.x = 0; }},
+        {"moved by a setter", [](GameObject& v, GameObject&, GameObject&) { v.transform().setPosition({0.2f, 0, 0}); }},
+        {"its parent moved", [](GameObject&, GameObject& h, GameObject&) { h.transform().localPosition = {-5, 0, 0}; }},
+        {"its parent scaled", [](GameObject&, GameObject& h, GameObject&) { h.transform().localScale = {0.1f, 1, 1}; }},
+        {"its parent turned",
+         [](GameObject&, GameObject& h, GameObject&) { h.transform().localRotation = Quat::angleAxis(-90, Vec3::up()); }},
+        {"put under another parent", [](GameObject& v, GameObject&, GameObject& c) { v.setParent(&c, false); }},
+        {"its sphere grown", [](GameObject& v, GameObject&, GameObject&) { v.getComponent<SphereCollider>()->radius = 5; }},
+        {"its centre moved",
+         [](GameObject& v, GameObject&, GameObject&) { v.getComponent<SphereCollider>()->center = {-5, 0, 0}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines; // before the world, which reports exits as it goes
+        World w;
+        // A long thin zone along z, and five metres off it a visitor inside a holder at the
+        // origin; a carrier waits five metres the other side.
+        GameObject& zone = w.createObject("Zone");
+        auto& box = zone.addComponent<BoxCollider>();
+        box.size = {1, 1, 20};
+        box.isTrigger = true;
+        zone.addComponent<Listener>(lines);
+        GameObject& holder = w.createObject("Holder");
+        holder.transform().localPosition = {0, 0, 0};
+        GameObject& visitor = w.createObject("Visitor", &holder);
+        visitor.transform().localPosition = {5, 0, 0};
+        visitor.addComponent<SphereCollider>();
+        GameObject& carrier = w.createObject("Carrier");
+        carrier.transform().localPosition = {-5, 0, 0};
+        for (int i = 0; i < 3; ++i) w.frame(kStep);
+        ASSERT_THAT(lines, IsEmpty());
+        c.change(visitor, holder, carrier);
+        w.frame(kStep);
+        EXPECT_THAT(lines, ElementsAre("Zone enter Visitor"));
+        EXPECT_EQ(w.module<Physics>().contactCount(), 1u);
+    }
+}
+
+TEST_F(PhysicsTriggers, ABodyAddedOrRemovedAboveTwoCollidersChangesWhetherTheyTouch) {
+    GameObject& horse = world.createObject("Horse");
+    ball("Saddle", {0, 0, 0}, false, &horse);
+    ball("Reach", {0.5f, 0, 0}, true, &horse);
+    step();
+    EXPECT_THAT(take(), ElementsAre("Saddle enter Reach", "Reach enter Saddle"));
+    // Now parts of one body.
+    horse.addComponent<Rigidbody>().isKinematic = true;
+    step();
+    EXPECT_THAT(take(), ElementsAre("Saddle exit Reach", "Reach exit Saddle"));
+    step(2);
+    EXPECT_THAT(take(), IsEmpty());
+    world.destroy(*horse.getComponent<Rigidbody>());
+    step(2);
+    EXPECT_THAT(take(), ElementsAre("Saddle enter Reach", "Reach enter Saddle"));
 }
 
 } // namespace

@@ -389,6 +389,19 @@ TEST(ControllerInputQuery, TellsWhetherThePlayerDrivesAnAnimalOfAKind) {
     EXPECT_TRUE(ControllerInput::isDrivingAnimalOfKind(world, AnimalName::Horse2));
     EXPECT_FALSE(ControllerInput::isDrivingAnimalOfKind(world, AnimalName::Zebra));
     EXPECT_FALSE(ControllerInput::isDrivingAnimalOfKind(world, AnimalName::Horse1));
+
+    // Every way of letting go ends the driving: switched off, the animal put away, or gone.
+    auto* input = horse.gameObject().getComponent<ControllerInput>();
+    input->setEnabled(false);
+    EXPECT_EQ(ControllerInput::drivenAnimal(world), nullptr);
+    input->setEnabled(true);
+    horse.gameObject().setActive(false);
+    EXPECT_FALSE(ControllerInput::isDrivingAnimalOfKind(world, AnimalName::Horse2));
+    horse.gameObject().setActive(true);
+    EXPECT_TRUE(ControllerInput::isDrivingAnimalOfKind(world, AnimalName::Horse2));
+    world.destroyImmediate(horse.gameObject());
+    EXPECT_EQ(ControllerInput::drivenAnimal(world), nullptr);
+    EXPECT_FALSE(ControllerInput::isDrivingAnimalOfKind(world, AnimalName::Horse2));
 }
 
 } // namespace
