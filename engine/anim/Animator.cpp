@@ -54,6 +54,21 @@ std::span<const AnimatorParameter> Animator::parameters() const {
 
 bool Animator::hasParameter(int nameHash) const { return controller_ && controller_->parameterIndex(nameHash); }
 
+std::optional<std::size_t> Animator::parameterIndex(int nameHash, AnimatorParameterType type) const {
+    if (!controller_) return std::nullopt;
+    const auto index = controller_->parameterIndex(nameHash);
+    if (!index || controller_->parameters[*index].type != type) return std::nullopt;
+    return index;
+}
+
+void Animator::setBoolAt(std::size_t index, bool value) {
+    if (index < values_.size()) values_[index].flag = value;
+}
+
+void Animator::setFloatAt(std::size_t index, float value) {
+    if (index < values_.size()) values_[index].number = value;
+}
+
 void Animator::setBool(int nameHash, bool value) {
     if (Value* v = parameter(nameHash, AnimatorParameterType::Bool, "set as a bool")) v->flag = value;
 }

@@ -41,6 +41,13 @@ public:
     bool loadController(std::string_view name);
     const AnimatorController* controller() const { return controller_.get(); }
 
+    // For values set every frame: the parameter's place in the controller now playing,
+    // found once instead of by name at each call; none when it has no such parameter of
+    // that type. A place holds while controller() stays the same.
+    std::optional<std::size_t> parameterIndex(int nameHash, AnimatorParameterType type) const;
+    void setBoolAt(std::size_t index, bool value);
+    void setFloatAt(std::size_t index, float value);
+
     // Unknown names and wrong types are logged once per parameter and ignored; getters then
     // give false or 0.
     std::span<const AnimatorParameter> parameters() const;

@@ -227,8 +227,16 @@ void AnimalController::updateAnimator(float dt) {
     const Vec3 p = transform().position();
     const float speed = flat(p - lastPosition_).length() / dt;
     lastPosition_ = p;
-    if (auto* a = withParameter(animator_, kWalkHash)) a->setBool(kWalkHash, speed > kStandingSpeed);
-    if (auto* a = withParameter(animator_, kSpeedHash)) a->setFloat(kSpeedHash, speed);
+    Animator* a = animator_.get();
+    if (!a) return;
+    // Set every frame, so looked up once per controller rather than by name each time.
+    if (a->controller() != slots_.controller) {
+        slots_.controller = a->controller();
+        slots_.walk = a->parameterIndex(kWalkHash, AnimatorParameterType::Bool);
+        slots_.speed = a->parameterIndex(kSpeedHash, AnimatorParameterType::Float);
+    }
+    if (slots_.walk) a->setBoolAt(*slots_.walk, speed > kStandingSpeed);
+    if (slots_.speed) a->setFloatAt(*slots_.speed, speed);
 }
 
 void AnimalController::playAction(ActionKind kind) {

@@ -13,6 +13,8 @@
 
 namespace wr {
 
+struct AnimatorController;
+
 class Animator;
 class ControllerInput;
 class GameObject;
@@ -152,7 +154,13 @@ private:
     bool jumpHeld_ = false; // the jump flag was set when the current or last jump began
     float jumpTime_ = 0;
     float groundY_ = 0;
-    std::uint64_t groundPolygon_ = 0; // under the animal at its last step; 0 when not known
+    std::uint64_t groundPolygon_ = 0;
+    // Where the per-frame animator values live in the controller they were found for.
+    struct AnimatorSlots {
+        const AnimatorController* controller = nullptr;
+        std::optional<std::size_t> walk, speed;
+    };
+    AnimatorSlots slots_; // under the animal at its last step; 0 when not known
     double nextAttackTime_ = 0; // scaled seconds
 };
 
