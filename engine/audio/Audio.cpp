@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/World.h"
@@ -114,6 +115,26 @@ void Audio::addListener(AudioListener& listener) {
 
 void Audio::removeListener(const AudioListener& listener) {
     std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return !l || l.get() == &listener; });
+}
+
+void Audio::keepInStep(AudioSource& source) {
+    if (source.sounding_) return;
+    source.sounding_ = true;
+    sounding_.emplace_back(&source);
+}
+
+void Audio::lateUpdate() {
+    // By index, swapping finished ones out: a source's sync never starts another voice.
+    for (std::size_t i = 0; i < sounding_.size();) {
+        AudioSource* source = sounding_[i].get();
+        if (source && source->syncVoices()) {
+            ++i;
+            continue;
+        }
+        if (source) source->sounding_ = false;
+        sounding_[i] = std::move(sounding_.back());
+        sounding_.pop_back();
+    }
 }
 
 } // namespace wr

@@ -15,6 +15,7 @@ namespace wr {
 
 class AudioClip;
 class AudioListener;
+class AudioSource;
 class World;
 
 // The world's sound: the listener's volume and pause flag, the clips loaded by name, and
@@ -52,9 +53,13 @@ public:
     AudioListener* listener() const;
 
     void update() override;
+    void lateUpdate() override;
 
 private:
     friend class AudioListener;
+    friend class AudioSource;
+    // A source that has started a voice, kept in step until its voices end.
+    void keepInStep(AudioSource& source);
     void addListener(AudioListener& listener);
     void removeListener(const AudioListener& listener);
 
@@ -65,6 +70,7 @@ private:
     VoiceId nextVoice_ = 1;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_; // null: failed, already logged
     std::vector<Ref<AudioListener>> listeners_;
+    std::vector<Ref<AudioSource>> sounding_;
 };
 
 } // namespace wr

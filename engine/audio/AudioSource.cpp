@@ -31,6 +31,7 @@ void AudioSource::play() {
     sound.stop(voice_);
     applied_ = settingsFor(1, loop);
     voice_ = sound.play(clip, applied_);
+    if (voice_ != 0) sound.keepInStep(*this);
 }
 
 void AudioSource::stop() {
@@ -50,7 +51,10 @@ void AudioSource::playOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     std::erase_if(oneShots_, [&](const OneShot& shot) { return !sound.isPlaying(shot.voice); });
     const float scale = clamped(volumeScale, 1);
     const VoiceSettings settings = settingsFor(scale, false);
-    if (VoiceId voice = sound.play(std::move(oneShot), settings)) oneShots_.push_back({voice, scale, settings});
+    if (VoiceId voice = sound.play(std::move(oneShot), settings)) {
+        oneShots_.push_back({voice, scale, settings});
+        sound.keepInStep(*this);
+    }
 }
 
 bool AudioSource::isPlaying() const {
@@ -68,8 +72,8 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() { stop(); }
 
-void AudioSource::lateUpdate() {
-    if (voice_ == 0 && oneShots_.empty()) return;
+bool AudioSource::syncVoices() {
+    if (voice_ == 0 && oneShots_.empty()) return false;
     Audio& sound = audio();
     if (voice_ != 0 && !sound.isPlaying(voice_)) voice_ = 0;
     if (voice_ != 0) {
@@ -87,6 +91,7 @@ void AudioSource::lateUpdate() {
             shot.applied = wanted;
         }
     }
+    return voice_ != 0 || !oneShots_.empty();
 }
 
 Audio& AudioSource::audio() const { return world().module<Audio>(); }

@@ -39,7 +39,11 @@ private:
     void onEnable() override;
     void onDisable() override;
     // Passes changes of volume, pitch, loop and mute to the voices playing.
-    void lateUpdate() override;
+    friend class Audio;
+    // Tells the device what changed since (volume, pitch, mute) and lets finished voices
+    // go; false once nothing plays. The Audio module calls it at the end of each frame for
+    // sounding sources only, so the many idle ones cost nothing.
+    bool syncVoices();
 
     struct OneShot {
         VoiceId voice;
@@ -53,6 +57,7 @@ private:
     VoiceId voice_ = 0;
     VoiceSettings applied_; // what the device was last told for voice_
     std::vector<OneShot> oneShots_;
+    bool sounding_ = false; // in the Audio module's list of sources to keep in step
 };
 
 } // namespace wr
