@@ -104,10 +104,14 @@ bool WindowGame::setUp() {
     applyWindowSize();
 
     const std::string first = options_.run.firstScene.value_or(defaultFirstScene(*world_));
-    if (!first.empty() && !world_->loadSceneNow(first)) {
+    if (!first.empty() && !world_->hasScene(first)) {
         std::cerr << "wildride: no scene named " << first << "\n";
         return false;
     }
+    // As in a headless run: no default scene for a script that loads its own first thing.
+    if (!first.empty() &&
+        (options_.run.firstScene || !options_.run.script || !scriptLoadsItsSceneFirst(*options_.run.script)))
+        world_->loadSceneNow(first);
     if (options_.run.script) {
         runner_ = std::make_unique<ScriptRunner>(*world_, options_.run.frameSeconds);
         runner_->print = [](const std::string& line) { std::cout << line << '\n'; };

@@ -38,10 +38,14 @@ int runHeadless(const RunOptions& options) {
     registerScenes(*world, options.debugTools);
 
     const std::string first = options.firstScene.value_or(defaultFirstScene(*world));
-    if (!first.empty() && !world->loadSceneNow(first)) {
+    if (!first.empty() && !world->hasScene(first)) {
         std::cerr << "wildride: no scene named " << first << "\n";
         return 2;
     }
+    // A script that begins by loading its scene would have the default one built only to
+    // throw it away; a scene asked for with --scene is always built.
+    if (!first.empty() && (options.firstScene || !scriptLoadsItsSceneFirst(*options.script)))
+        world->loadSceneNow(first);
 
     ScriptRunner runner(*world, options.frameSeconds);
     runner.print = [](const std::string& line) { std::cout << line << '\n'; };

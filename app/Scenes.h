@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace wr {
@@ -12,6 +13,9 @@ class World;
 void registerScenes(World& world, bool debugTools = false);
 // The scene a run starts in when none is named.
 std::string defaultFirstScene(const World& world);
+// True when the script's first command, past comments, blank lines, echo and prefs set,
+// loads a scene: the default first scene would then be built only to be thrown away.
+bool scriptLoadsItsSceneFirst(const std::filesystem::path& script);
 // Script commands of the layers above the engine core (UI presses, player actions).
 void registerScriptCommands(ScriptRunner& runner);
 

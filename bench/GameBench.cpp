@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -27,6 +28,20 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 using Clock = std::chrono::steady_clock;
+
+// This thread's processor time: on a shared machine the wall clock also counts the time
+// other programs had the core, which says nothing about the game.
+std::chrono::nanoseconds threadCpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// One frame's wall and processor time.
+struct FrameClock {
+    Clock::time_point wall = Clock::now();
+    std::chrono::nanoseconds cpu = threadCpuNow();
+};
 
 // A data folder of the run's own, empty at the start, so a cache from an earlier run
 // never makes a "cold" figure warm.
@@ -48,8 +63,13 @@ WorldSettings gameSettings(const std::filesystem::path& dataDir) {
 
 struct FrameTimes {
     std::vector<double> us;
+    std::vector<double> cpuUs;
 
     void add(Clock::duration d) { us.push_back(std::chrono::duration<double, std::micro>(d).count()); }
+    void add(const FrameClock& started) {
+        add(Clock::now() - started.wall);
+        cpuUs.push_back(std::chrono::duration<double, std::micro>(threadCpuNow() - started.cpu).count());
+    }
     double mean() const { return us.empty() ? 0 : std::accumulate(us.begin(), us.end(), 0.0) / us.size(); }
     double percentile(double p) const {
         if (us.empty()) return 0;
@@ -63,6 +83,10 @@ struct FrameTimes {
         state.counters["mean_us"] = mean();
         state.counters["p99_us"] = percentile(0.99);
         state.counters["max_us"] = longest();
+        FrameTimes cpu;
+        cpu.us = cpuUs;
+        state.counters["cpu_mean_us"] = cpu.mean();
+        state.counters["cpu_p99_us"] = cpu.percentile(0.99);
     }
 };
 
@@ -98,9 +122,9 @@ void BM_GameFrame300AI(benchmark::State& state) {
     Game game(300);
     FrameTimes times;
     for (auto _ : state) {
-        const auto started = Clock::now();
+        const FrameClock started;
         game.world.frame(kFrame);
-        times.add(Clock::now() - started);
+        times.add(started);
     }
     times.report(state);
 }
@@ -117,7 +141,7 @@ void BM_GameFrame1000AIWithDeaths(benchmark::State& state) {
     int spawned = 0;
     FrameTimes times;
     for (auto _ : state) {
-        const auto started = Clock::now();
+        const FrameClock started;
         for (int k = 0; k < 10 && !alive.empty(); ++k) {
             const std::size_t pick = static_cast<std::size_t>(layout.range(0, static_cast<int>(alive.size())));
             AnimalController* victim = alive[pick];
@@ -128,7 +152,7 @@ void BM_GameFrame1000AIWithDeaths(benchmark::State& state) {
             if (controller) alive.push_back(&game.spawn(*controller, layout, spawned++));
         }
         game.world.frame(kFrame);
-        times.add(Clock::now() - started);
+        times.add(started);
     }
     times.report(state);
 }
@@ -144,14 +168,16 @@ void BM_GameplayReload(benchmark::State& state) {
         game.world.loadScene(PrefsConstants::GAME_PLAY_SCENE_NAME);
         FrameTimes reload;
         for (int i = 0; i < 31; ++i) {
-            const auto started = Clock::now();
+            const FrameClock started;
             game.world.frame(kFrame);
-            reload.add(Clock::now() - started);
-            all.add(Clock::now() - started);
+            reload.add(started);
+            all.add(started);
         }
         worst.us.push_back(reload.longest());
+        worst.cpuUs.push_back(*std::max_element(reload.cpuUs.begin(), reload.cpuUs.end()));
     }
     state.counters["longest_frame_us"] = worst.longest();
+    state.counters["cpu_longest_frame_us"] = *std::max_element(worst.cpuUs.begin(), worst.cpuUs.end());
     state.counters["median_longest_frame_us"] = worst.percentile(0.5);
     state.counters["mean_frame_us"] = all.mean();
 }
