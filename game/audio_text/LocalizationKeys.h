@@ -94,6 +94,24 @@ struct LocalizationKeys {
     static constexpr const char* YES = "yes";
     static constexpr const char* NO = "no";
 
+    // The on-screen riding and weapon controls.
+    static constexpr const char* JUMP = "jump";
+    static constexpr const char* ATTACK = "attack";
+    static constexpr const char* ACTION = "action";
+    static constexpr const char* SPEED_WALK = "speed_walk";
+    static constexpr const char* SPEED_TROT = "speed_trot";
+    static constexpr const char* SPEED_RUN = "speed_run";
+    static constexpr const char* CALL_ANIMAL = "call_animal";
+    static constexpr const char* STEERING = "steering";
+    static constexpr const char* RUN_WALK = "run_walk";
+    static constexpr const char* CHANGE_WEAPON = "change_weapon";
+    static constexpr const char* AIM = "aim";
+    static constexpr const char* SNIPER_ZOOM = "sniper_zoom";
+    static constexpr const char* WEAPON_SWORD = "weapon_sword";
+    static constexpr const char* WEAPON_GUN = "weapon_gun";
+    static constexpr const char* WEAPON_BOW = "weapon_bow";
+    static constexpr const char* WEAPON_SNIPER = "weapon_sniper";
+
     static constexpr std::array ALL{WAVE_TEXT,
                                     QUEST_MODE,
                                     HELP_JOYSTICK,
@@ -160,7 +178,23 @@ struct LocalizationKeys {
                                     MOUNT,
                                     RATE_US_QUESTION,
                                     YES,
-                                    NO};
+                                    NO,
+                                    JUMP,
+                                    ATTACK,
+                                    ACTION,
+                                    SPEED_WALK,
+                                    SPEED_TROT,
+                                    SPEED_RUN,
+                                    CALL_ANIMAL,
+                                    STEERING,
+                                    RUN_WALK,
+                                    CHANGE_WEAPON,
+                                    AIM,
+                                    SNIPER_ZOOM,
+                                    WEAPON_SWORD,
+                                    WEAPON_GUN,
+                                    WEAPON_BOW,
+                                    WEAPON_SNIPER};
 };
 
 } // namespace wr

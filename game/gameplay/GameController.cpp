@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/visual/RenderSettings.h"
 #include "game/audio_text/LocalizationManager.h"
+#include "game/control/AnimalInputHandler.h"
 #include "game/gameplay/DestinationPointManager.h"
 #include "game/gameplay/ObjectiveManager.h"
 #include "game/gameplay/PlayerHealthManager.h"
@@ -161,6 +162,7 @@ void GameController::initLevel() {
         world().module<RenderSettings>().skybox = level.levelBasedSkyBox;
     else
         setRandomSkybox();
+    if (auto* input = AnimalInputHandler::Instance.get()) input->setAnimalCallListener(playerPartnerAnimal.get());
 }
 
 void GameController::showDestinationsAtStart(LevelInfo& level) {

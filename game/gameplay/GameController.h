@@ -8,6 +8,7 @@
 #include "engine/core/SceneInstance.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/Texture.h"
+#include "game/state/GameControllerFacts.h"
 #include "game/state/LevelRecords.h"
 #include "game/state/SharedEnums.h"
 
@@ -28,7 +29,7 @@ class PrefsStore;
 // completed, failed or times up, each with its panel, and then the end scene with the
 // outcome stored. It calls the scene's other managers through their scene instances, and
 // skips a manager the scene does not have.
-class GameController final : public Component {
+class GameController final : public Component, public GameControllerFacts {
 public:
     WR_COMPONENT_TYPE
 
@@ -107,6 +108,11 @@ public:
     // The text for a localisation key in the saved language; the key itself when the scene
     // has no LocalizationManager.
     std::string localized(const std::string& key) const;
+
+    GameObject* playerCharacter() const override { return player.get(); }
+    const std::string& childReachingTag() const override { return ChildReachingTag; }
+    GameObject* partnerAnimal() const override { return playerPartnerAnimal.get(); }
+    GameObject* partnerAnimalChild() const override { return playerPartnerAnimalChild.get(); }
 
 private:
     void awake() override;

@@ -14,6 +14,7 @@
 #include "game/audio_text/AnimalSoundPlayer.h"
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundsManager.h"
+#include "game/control/ControlCanvas.h"
 #include "game/gameplay/ActionZoneFillBar.h"
 #include "game/gameplay/DestinationPoint.h"
 #include "game/gameplay/GameController.h"
@@ -317,6 +318,7 @@ void buildGamePlayScene(World& world) {
     for (std::size_t i = 0; i < content.levels.size(); ++i)
         controller.levelInfo.push_back(buildLevel(world, content.levels[i], static_cast<int>(i), scenery, controller));
     buildRoamingStarts(world, content, controller);
+    buildControlCanvas(world, rider, rig);
     buildGamePlayCanvas(world, controller);
     buildDebugCanvas(world, world.module<GamePlayOptions>().debugTools);
 }

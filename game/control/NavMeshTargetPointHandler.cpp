@@ -1,0 +1,86 @@
+#include "game/control/NavMeshTargetPointHandler.h"
+
+#include "engine/base/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+#include <limits>
+
+namespace wr {
+
+namespace {
+
+Operation transformQuery(std::string name, Transform* (NavMeshTargetPointHandler::*query)(Transform&)) {
+    Operation result;
+    result.name = std::move(name);
+    result.parameters = {ValueKind::Object};
+    result.invoke = [query](Component& self, std::span<const Value> args) {
+        if (GameObject* animal = detail::resolveObject(args[0]))
+            [[maybe_unused]] Transform* answer = (static_cast<NavMeshTargetPointHandler&>(self).*query)(animal->transform());
+    };
+    return result;
+}
+
+Operation fearQuery() {
+    Operation result;
+    result.name = "needToFear";
+    result.parameters = {ValueKind::Object};
+    result.invoke = [](Component& self, std::span<const Value> args) {
+        if (GameObject* animal = detail::resolveObject(args[0]))
+            [[maybe_unused]] const bool answer = static_cast<NavMeshTargetPointHandler&>(self).needToFear(animal->transform());
+    };
+    return result;
+}
+
+} // namespace
+
+WR_DEFINE_COMPONENT(NavMeshTargetPointHandler, fearQuery(),
+                    transformQuery("getRandomTransform", &NavMeshTargetPointHandler::getRandomTransform),
+                    transformQuery("getPlayerTransform", &NavMeshTargetPointHandler::getPlayerTransform),
+                    op("getPoints", &NavMeshTargetPointHandler::getPoints),
+                    op("togglePlayerMounted", &NavMeshTargetPointHandler::togglePlayerMounted))
+
+SceneInstance<NavMeshTargetPointHandler> NavMeshTargetPointHandler::Instance;
+
+void NavMeshTargetPointHandler::awake() { Instance.publish(this); }
+
+void NavMeshTargetPointHandler::onDestroy() { Instance.withdraw(this); }
+
+// Held by handle in the kit, so it reads as none once this scene is gone.
+void NavMeshTargetPointHandler::onEnable() { world().module<AnimalHooks>().setTargetPointProvider(this); }
+
+float NavMeshTargetPointHandler::distanceToPlayer(const Transform& animal) const {
+    const GameObject* p = player.get();
+    if (!p) return std::numeric_limits<float>::infinity();
+    return distance(animal.position(), p->transform().position());
+}
+
+bool NavMeshTargetPointHandler::needToFear(Transform& currentAnimalTransform) {
+    return distanceToPlayer(currentAnimalTransform) <= static_cast<float>(minFearDistanceToStop);
+}
+
+Transform* NavMeshTargetPointHandler::getRandomTransform(Transform& currentAnimalTransform) {
+    if (points.empty()) getPoints();
+    if (!needToFear(currentAnimalTransform)) return nullptr;
+    std::vector<GameObject*> live;
+    for (const Ref<GameObject>& point : points)
+        if (GameObject* o = point.get()) live.push_back(o);
+    if (live.empty()) return nullptr;
+    return &live[static_cast<std::size_t>(random().range(0, static_cast<int>(live.size())))]->transform();
+}
+
+Transform* NavMeshTargetPointHandler::getPlayerTransform(Transform& currentAnimalTransform) {
+    if (distanceToPlayer(currentAnimalTransform) > static_cast<float>(maxDistanceForHarmfulAttack)) return nullptr;
+    return &player.get()->transform();
+}
+
+void NavMeshTargetPointHandler::getPoints() {
+    GameObject* holder = levelBasedNavPointsTag.empty() ? nullptr : world().findWithTag(levelBasedNavPointsTag);
+    if (!holder) holder = &gameObject();
+    points.clear();
+    for (const auto& child : holder->children()) points.emplace_back(child.get());
+}
+
+void NavMeshTargetPointHandler::togglePlayerMounted(bool status) { isPlayerMounted = status; }
+
+} // namespace wr
