@@ -93,7 +93,7 @@ void CommonEventManager::setPlayerChildTarget() {
     GameObject* parent = controller->partnerAnimal();
     if (!parent) return;
     GameObject* point = UtilityFunctions::FindChildWithTag(parent, ChildReachingTag);
-    if (auto* ai = child->getComponent<AnimalAI>()) ai->setTarget(point ? &point->transform() : &parent->transform());
+    if (auto* ai = child->getComponentInChildren<AnimalAI>(true)) ai->setTarget(point ? &point->transform() : &parent->transform());
 }
 
 } // namespace wr

@@ -12,6 +12,7 @@
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
+#include "kit/animal/AnimalAI.h"
 #include "kit/animal/AnimalPose.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/ControllerInput.h"
@@ -249,6 +250,9 @@ GameObject& buildAnimal(World& world, AnimalName kind, AnimalRole role) {
     agent.angularSpeed = 240;
 
     addHealthBar(world, root, controller, layout.topHeight + 0.4f, std::max(0.6f, shape.bodySize.x * 1.2f));
+    // Every animal but the player's own decides for itself by its nature: wanders, goes for
+    // the player, flees, or follows its parent.
+    if (role != AnimalRole::Player) root.addComponent<AnimalAI>();
 
     // Any grown horse can be ridden, also one that stands about in a scene.
     const bool rideable = role == AnimalRole::Player ||

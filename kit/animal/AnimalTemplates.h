@@ -44,8 +44,8 @@ const AnimalKindInfo& animalKindInfo(AnimalName kind);
 // Each build makes a fresh root named after the kind ("Zebra"; "Zebra Opponent",
 // "Zebra Young") with: the primitive body, an AnimalController filled from the kind's
 // row, an Animator with the shared animal controller, a box collider round the body, a
-// kinematic Rigidbody, a NavMeshAgent at walking speed, and a "HealthBar" whose "Fill"
-// is the controller's health bar.
+// kinematic Rigidbody, a NavMeshAgent at walking speed, a "HealthBar" whose "Fill" is
+// the controller's health bar, and (all but the player's) an AnimalAI.
 ObjectTemplate animalTemplate(AnimalName kind, AnimalRole role = AnimalRole::Wild);
 inline ObjectTemplate playerAnimalTemplate(AnimalName kind) { return animalTemplate(kind, AnimalRole::Player); }
 inline ObjectTemplate opponentTemplate(AnimalName kind) { return animalTemplate(kind, AnimalRole::Opponent); }

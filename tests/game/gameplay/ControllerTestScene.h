@@ -5,6 +5,7 @@
 #include "engine/visual/Camera.h"
 #include "game/gameplay/GameController.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
+#include "kit/animal/AnimalAI.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/FreeLookCamera.h"
@@ -19,6 +20,17 @@
 #include <string>
 
 namespace wr::gameplaytest {
+
+// An opponent whose navigation AI is off, as while the objective screen shows, so what a
+// set-up test sees is where the controller put it.
+inline ObjectTemplate standingStill(ObjectTemplate animal) {
+    animal.build = [build = std::move(animal.build)](World& world) -> GameObject& {
+        GameObject& made = build(world);
+        if (auto* ai = made.getComponent<AnimalAI>()) ai->setEnabled(false);
+        return made;
+    };
+    return animal;
+}
 
 // A small gameplay scene put together the way the real builder does it: ground, rider,
 // camera rig, panels, clothes, skies, animal lists, two roaming starts and whatever levels
@@ -143,7 +155,7 @@ private:
         for (AnimalName kind : {AnimalName::Horse1, AnimalName::Lion})
             c.playerAnimalChildArray.push_back({kind, youngAnimalTemplate(kind)});
         for (AnimalName kind : {AnimalName::Zebra, AnimalName::Gazelle})
-            c.opponentAnimalsArray.push_back({kind, opponentTemplate(kind)});
+            c.opponentAnimalsArray.push_back({kind, standingStill(opponentTemplate(kind))});
 
         GameObject& starts = w.createObject("RoamingStarts");
         for (int i = 0; i < 2; ++i) {

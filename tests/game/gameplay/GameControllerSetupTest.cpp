@@ -127,7 +127,7 @@ TEST_F(LevelSetUp, AnimalsPlacedInTheLevelAreDetachedFromIt) {
         GameObject* holder = level.levelObject->find("AnimalsToKill");
         GameObject& group = s.world.createObject("Herd", holder);
         GameObject& zebra =
-            s.world.instantiate(opponentTemplate(AnimalName::Zebra), {3, 0, 15}, Quat::identity(), &group);
+            s.world.instantiate(standingStill(opponentTemplate(AnimalName::Zebra)), {3, 0, 15}, Quat::identity(), &group);
         zebra.name = "PlacedZebra";
     };
     scene.start();
