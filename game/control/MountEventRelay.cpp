@@ -3,33 +3,33 @@
 #include "engine/core/World.h"
 #include "game/control/AnimalInputHandler.h"
 #include "game/control/CommonEventManager.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 
 namespace wr {
 
 WR_DEFINE_COMPONENT(MountEventRelay)
 
+// One receiver for both managers, so the order between them does not hang on which of
+// them happened to connect first.
 void MountEventRelay::onEnable() {
-    // The hooks outlive the scene, so they reach the managers through their instances.
-    auto& hooks = world().module<AnimalHooks>();
-    hooks.onMounted = [](AnimalController& animal) {
-        if (CommonEventManager* events = CommonEventManager::Instance.get()) events->invokeOnMounted(&animal);
+    auto& events = world().module<AnimalEvents>();
+    mounted_ = events.mounted.connect([](AnimalController& animal) {
+        if (CommonEventManager* reactions = CommonEventManager::Instance.get()) reactions->invokeOnMounted(&animal);
         if (AnimalInputHandler* input = AnimalInputHandler::Instance.get()) input->switchInputListeners(&animal);
-    };
-    hooks.onDismounted = [](AnimalController& animal) {
-        if (CommonEventManager* events = CommonEventManager::Instance.get()) events->invokeOnDisMounted(&animal);
+    });
+    dismounted_ = events.dismounted.connect([](AnimalController& animal) {
+        if (CommonEventManager* reactions = CommonEventManager::Instance.get()) reactions->invokeOnDisMounted(&animal);
         if (AnimalInputHandler* input = AnimalInputHandler::Instance.get()) input->removeInputButtonListeners();
-    };
-    hooks.onMountArrived = [](AnimalController&) {
+    });
+    arrived_ = events.mountArrived.connect([](AnimalController&) {
         if (AnimalInputHandler* input = AnimalInputHandler::Instance.get()) input->resetAnimalSpeed();
-    };
+    });
 }
 
 void MountEventRelay::onDisable() {
-    auto& hooks = world().module<AnimalHooks>();
-    hooks.onMounted = nullptr;
-    hooks.onDismounted = nullptr;
-    hooks.onMountArrived = nullptr;
+    mounted_.disconnect();
+    dismounted_.disconnect();
+    arrived_.disconnect();
 }
 
 } // namespace wr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 
 namespace wr {
@@ -13,6 +14,10 @@ public:
 private:
     void onEnable() override;
     void onDisable() override;
+
+    Connection mounted_;
+    Connection dismounted_;
+    Connection arrived_;
 };
 
 } // namespace wr

@@ -47,7 +47,7 @@ void NavMeshTargetPointHandler::awake() { Instance.publish(this); }
 void NavMeshTargetPointHandler::onDestroy() { Instance.withdraw(this); }
 
 // Held by handle in the kit, so it reads as none once this scene is gone.
-void NavMeshTargetPointHandler::onEnable() { world().module<AnimalHooks>().setTargetPointProvider(this); }
+void NavMeshTargetPointHandler::onEnable() { world().module<AnimalEvents>().setTargetPointProvider(this); }
 
 float NavMeshTargetPointHandler::distanceToPlayer(const Transform& animal) const {
     const GameObject* p = player.get();

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,6 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/control/ObjectLists.h"
 #include "game/state/PrefsConstants.h"
-#include "kit/animal/AnimalHooks.h"
 #include "kit/animal/RiderCombat.h"
 
 #include <array>
@@ -54,13 +53,8 @@ void WeaponManager::awake() { Instance.publish(this); }
 
 void WeaponManager::onDestroy() { Instance.withdraw(this); }
 
-void WeaponManager::onEnable() {
-    // The hook outlives the scene, so it reaches the manager through its instance.
-    world().module<AnimalHooks>().isSniperZoomed = [] {
-        const WeaponManager* weapons = Instance.get();
-        return weapons && weapons->isSniperZoomed();
-    };
-}
+// Held by handle in the kit, so the camera reads "not zoomed" once this scene is gone.
+void WeaponManager::onEnable() { world().module<AnimalEvents>().setSniperZoomSource(this); }
 
 void WeaponManager::start() { buildWeaponCycle(); }
 

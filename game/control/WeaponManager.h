@@ -6,6 +6,7 @@
 #include "engine/core/SceneInstance.h"
 #include "game/control/SingleWeaponManager.h"
 #include "game/state/SharedEnums.h"
+#include "kit/animal/AnimalEvents.h"
 
 #include <vector>
 
@@ -20,7 +21,7 @@ class Toggle;
 // then each carried weapon in the order fixed by the weapon chosen before play, then none
 // again. Tells the rider's combat which holder to draw and switches each weapon's own
 // controls. Also answers the camera whether the sniper scope is up.
-class WeaponManager final : public Component {
+class WeaponManager final : public Component, public SniperZoomSource {
 public:
     WR_COMPONENT_TYPE
 
@@ -48,7 +49,7 @@ public:
     void toggleSniperZoom(bool status);
     void resetCurrentWeapon();
     WeaponType getCurrentWeaponType() const;
-    bool isSniperZoomed() const;
+    bool isSniperZoomed() const override;
     int currentWeaponIndex() const { return currentSelectedWeapon; }
 
     // How long the change-weapon button stays locked after a press, in seconds of game time.

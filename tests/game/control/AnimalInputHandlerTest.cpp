@@ -1,5 +1,6 @@
 #include "game/control/AnimalInputHandler.h"
 
+#include "engine/nav/NavMeshSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -9,7 +10,6 @@
 #include "game/state/GameControllerFacts.h"
 #include "game/state/PrefsConstants.h"
 #include "kit/animal/AnimalAI.h"
-#include "kit/animal/AnimalHooks.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/ControllerInput.h"
@@ -51,11 +51,23 @@ struct InputScene {
     AnimalController* animal = nullptr;
     std::vector<bool> staminaChanges;
     std::vector<std::string> calls;
+    bool withGround = false;
 
     void build(int mode = 0, AnimalName kind = AnimalName::Horse1) {
         world.prefs().setInt(PrefsConstants::SELECTED_MODE, mode);
-        world.beginBuild();
+        // Loaded as a scene, so the ground's navigation mesh is built.
+        world.registerScene("Controls", [this, kind](World&) { populate(kind); });
+        world.loadSceneNow("Controls");
+        world.frame(kFrame);
+    }
+
+    void populate(AnimalName kind) {
         addSounds(world);
+        if (withGround) {
+            GameObject& ground = world.createObject("Ground");
+            ground.transform().localScale = {40, 1, 40};
+            ground.addComponent<NavMeshSource>().shape = NavMeshSource::Shape::Plane;
+        }
         GameObject& managers = world.createObject("Managers");
         managers.addComponent<MountEventRelay>();
         input = &managers.addComponent<AnimalInputHandler>();
@@ -90,8 +102,6 @@ struct InputScene {
         mount = horse.getComponent<Mountable>();
         animal = horse.getComponent<AnimalController>();
         controller->partner.reset(&horse);
-        world.endBuild();
-        world.frame(kFrame);
     }
 
     std::string speedSprite() const {
@@ -238,14 +248,20 @@ TEST(AnimalInputHandler, TheCallButtonWalksThePartnerToTheRiderAndDrivesIt) {
     EXPECT_EQ(InputScene::listeners(scene.call), 2u) << "listeners add up; none is removed";
 }
 
-TEST(AnimalInputHandler, TheMountAIsArrivalResetsTheSpeed) {
+TEST(AnimalInputHandler, ACalledAnimalArrivesAtRun) {
     InputScene scene;
+    scene.withGround = true;
     scene.build();
     scene.input->setAnimalCallListener(&scene.animal->gameObject());
     scene.call->onClick();
     scene.animal->setSpeed(1);
-    scene.world.module<AnimalHooks>().mountArrived(*scene.animal);
-    EXPECT_TRUE(scene.animal->isRun());
+    bool arrivedAtRun = false;
+    for (int i = 0; i < 600 && !arrivedAtRun; ++i) {
+        scene.world.frame(kFrame);
+        arrivedAtRun = scene.animal->isRun();
+    }
+    EXPECT_TRUE(arrivedAtRun) << "the mount AI's arrival reset the speed";
+    EXPECT_LT(distance(scene.animal->transform().position(), {0, 0, 0}), 3.0f);
     EXPECT_TRUE(scene.stamina->isOn());
 }
 

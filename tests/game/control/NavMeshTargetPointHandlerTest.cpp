@@ -1,6 +1,6 @@
 #include "game/control/NavMeshTargetPointHandler.h"
 
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "tests/game/control/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -96,10 +96,10 @@ TEST(NavMeshTargetPointHandler, FleePointsComeFromTheActiveLevelElseFromTheHandl
 TEST(NavMeshTargetPointHandler, TheKitAsksItAsItsTargetPointProvider) {
     TargetScene scene;
     scene.build(1);
-    EXPECT_EQ(scene.world.module<AnimalHooks>().targetPointProvider(), scene.handler);
+    EXPECT_EQ(scene.world.module<AnimalEvents>().targetPointProvider(), scene.handler);
     scene.world.destroy(scene.handler->gameObject());
     scene.world.frame(kFrame);
-    EXPECT_EQ(scene.world.module<AnimalHooks>().targetPointProvider(), nullptr);
+    EXPECT_EQ(scene.world.module<AnimalEvents>().targetPointProvider(), nullptr);
 }
 
 } // namespace

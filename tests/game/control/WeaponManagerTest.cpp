@@ -7,7 +7,7 @@
 #include "engine/visual/Camera.h"
 #include "game/control/AutoFire.h"
 #include "game/state/PrefsConstants.h"
-#include "kit/animal/AnimalHooks.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/RiderCombat.h"
 #include "kit/animal/WeaponHolder.h"
@@ -231,7 +231,7 @@ TEST(WeaponManager, TheScopeCountsOnlyWithTheRifleInHandAndTheZoomOn) {
     EXPECT_FALSE(scene.manager->isSniperZoomed());
     scene.zoom->setIsOn(true);
     EXPECT_TRUE(scene.manager->isSniperZoomed());
-    EXPECT_TRUE(scene.world.module<AnimalHooks>().sniperZoomed()) << "the camera asks through the kit";
+    EXPECT_TRUE(scene.world.module<AnimalEvents>().sniperZoomed()) << "the camera asks through the kit";
     scene.manager->changeWeapon(); // the bow: drawing it puts the zoom off
     EXPECT_FALSE(scene.zoom->isOn());
     EXPECT_FALSE(scene.manager->isSniperZoomed());
