@@ -137,6 +137,26 @@ void setLayer(GameObject& object, int layer) {
     for (const auto& child : object.children()) setLayer(*child, layer);
 }
 
+// Binds each shot of the rider's combat to the muzzle flash of the weapon that fired.
+class MuzzleFlashes final : public Component {
+public:
+    WR_COMPONENT_TYPE
+
+private:
+    void onEnable() override {
+        if (auto* combat = gameObject().getComponent<RiderCombat>())
+            shots_ = combat->attacked.connect([](WeaponHolder& used) {
+                if (GameObject* weapon = used.weapon.get())
+                    if (auto* muzzle = weapon->getComponent<MuzzleParticle>()) muzzle->PlayMuzzleParticle();
+            });
+    }
+    void onDisable() override { shots_.disconnect(); }
+
+    Connection shots_;
+};
+
+WR_DEFINE_COMPONENT(MuzzleFlashes)
+
 struct Weapons {
     RiderCombat* combat = nullptr;
     GameObject* sword = nullptr;
@@ -184,10 +204,7 @@ Weapons buildRiderWeapons(World& world, GameObject& rider) {
                    wood, false);
     w.sniper = holder("SniperHolder", WeaponHolderSlot::BackSniper, WeaponAbility::sniper(), {0.15f, 1.2f, -0.25f},
                       {0.06f, 0.08f, 1.1f}, dark, true);
-    w.combat->attacked.add([](WeaponHolder& used) {
-        if (GameObject* weapon = used.weapon.get())
-            if (auto* muzzle = weapon->getComponent<MuzzleParticle>()) muzzle->PlayMuzzleParticle();
-    });
+    rider.addComponent<MuzzleFlashes>();
     return w;
 }
 

@@ -10,31 +10,18 @@ namespace wr {
 
 namespace {
 
-Operation transformQuery(std::string name, Transform* (NavMeshTargetPointHandler::*query)(Transform&)) {
-    Operation result;
-    result.name = std::move(name);
-    result.parameters = {ValueKind::Object};
-    result.invoke = [query](Component& self, std::span<const Value> args) {
+// The questions take the animal's transform; scripts name the animal's object.
+template <typename R>
+Operation transformQuery(std::string name, R (NavMeshTargetPointHandler::*query)(Transform&)) {
+    return Operation(std::move(name), {ValueKind::Object}, [query](Component& self, std::span<const Value> args) {
         if (GameObject* animal = detail::resolveObject(args[0]))
-            [[maybe_unused]] Transform* answer = (static_cast<NavMeshTargetPointHandler&>(self).*query)(animal->transform());
-    };
-    return result;
-}
-
-Operation fearQuery() {
-    Operation result;
-    result.name = "needToFear";
-    result.parameters = {ValueKind::Object};
-    result.invoke = [](Component& self, std::span<const Value> args) {
-        if (GameObject* animal = detail::resolveObject(args[0]))
-            [[maybe_unused]] const bool answer = static_cast<NavMeshTargetPointHandler&>(self).needToFear(animal->transform());
-    };
-    return result;
+            (static_cast<NavMeshTargetPointHandler&>(self).*query)(animal->transform());
+    });
 }
 
 } // namespace
 
-WR_DEFINE_COMPONENT(NavMeshTargetPointHandler, fearQuery(),
+WR_DEFINE_COMPONENT(NavMeshTargetPointHandler, transformQuery("needToFear", &NavMeshTargetPointHandler::needToFear),
                     transformQuery("getRandomTransform", &NavMeshTargetPointHandler::getRandomTransform),
                     transformQuery("getPlayerTransform", &NavMeshTargetPointHandler::getPlayerTransform),
                     op("getPoints", &NavMeshTargetPointHandler::getPoints),

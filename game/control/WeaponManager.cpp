@@ -18,23 +18,12 @@ namespace wr {
 
 namespace {
 
-// The bound query answers through a log-free call; scripts read it by name.
-Operation boolQuery(std::string name, bool (WeaponManager::*query)() const) {
-    Operation result;
-    result.name = std::move(name);
-    result.invoke = [query](Component& self, std::span<const Value>) {
-        [[maybe_unused]] const bool answer = (static_cast<WeaponManager&>(self).*query)();
-    };
-    return result;
-}
-
-Operation weaponTypeQuery() {
-    Operation result;
-    result.name = "getCurrentWeaponType";
-    result.invoke = [](Component& self, std::span<const Value>) {
-        [[maybe_unused]] const WeaponType type = static_cast<WeaponManager&>(self).getCurrentWeaponType();
-    };
-    return result;
+// The queries are const; scripts call them by name like any operation.
+template <typename R>
+Operation query(std::string name, R (WeaponManager::*method)() const) {
+    return Operation(std::move(name), {}, [method](Component& self, std::span<const Value>) {
+        (static_cast<WeaponManager&>(self).*method)();
+    });
 }
 
 bool owned(const PrefsStore& prefs, const char* key, int absent) { return prefs.getInt(key, absent) == 1; }
@@ -44,8 +33,8 @@ bool owned(const PrefsStore& prefs, const char* key, int absent) { return prefs.
 WR_DEFINE_COMPONENT(WeaponManager, op("changeWeapon", &WeaponManager::changeWeapon),
                     op("toggleAiming", &WeaponManager::toggleAiming),
                     op("toggleSniperZoom", &WeaponManager::toggleSniperZoom),
-                    op("resetCurrentWeapon", &WeaponManager::resetCurrentWeapon), weaponTypeQuery(),
-                    boolQuery("isSniperZoomed", &WeaponManager::isSniperZoomed))
+                    op("resetCurrentWeapon", &WeaponManager::resetCurrentWeapon), query("getCurrentWeaponType", &WeaponManager::getCurrentWeaponType),
+                    query("isSniperZoomed", &WeaponManager::isSniperZoomed))
 
 SceneInstance<WeaponManager> WeaponManager::Instance;
 
