@@ -58,6 +58,9 @@ constexpr int kPlayerLayer = 8;
 constexpr int kDefaultLayer = 0;
 // Metres: how far the aim reaches; the gun's own range.
 constexpr float kAimReach = 60;
+// Where the camera sits on the rig while aiming: over the rider's right shoulder, high
+// enough that the rider does not hide what is aimed at.
+constexpr Vec3 kAimCameraOffset{1.1f, 2.4f, -3.2f};
 // Flee points: a ring round each level's start, this far out.
 constexpr float kFleeRingRadius = 28;
 constexpr int kFleePointsPerLevel = 8;
@@ -298,7 +301,7 @@ struct Controls {
 
 Controls buildControls(World& world, GameObject& canvas) {
     Controls c;
-    const Vec2 bottomLeft{0, 0}, bottomRight{1, 0}, topRight{1, 1}, centre{0.5f, 0.5f};
+    const Vec2 bottomLeft{0, 0}, bottomRight{1, 0}, centre{0.5f, 0.5f};
 
     // The scope sits under every control, over the world.
     GameObject& scope = world.createObject("SniperScope", &canvas);
@@ -310,7 +313,7 @@ Controls buildControls(World& world, GameObject& canvas) {
     lens.getComponent<Image>()->raycastTarget = false;
     c.scope = &scope;
 
-    GameObject& hair = rect(world, canvas, "CrossHair", centre, {0, 0}, {36, 36}, Color::black());
+    GameObject& hair = rect(world, canvas, "CrossHair", centre, {0, 0}, {24, 24}, Color::black());
     hair.getComponent<Image>()->raycastTarget = false;
     auto& pulse = hair.addComponent<Animator>();
     pulse.loadController("ScaleUpDown");
@@ -334,12 +337,12 @@ Controls buildControls(World& world, GameObject& canvas) {
     c.steering = &button(world, canvas, "SteeringModeButton", K::STEERING, bottomRight, {-280, 470}, {140, 70},
                          kUtilityColor);
 
-    // Weapons down the right edge, clear of the timer and the thumbs.
-    c.changeWeapon = &button(world, canvas, "ChangeWeaponButton", K::CHANGE_WEAPON, topRight, {-110, -150}, {180, 70},
+    // Weapons in a column inside the right thumb's reach, under the help panel.
+    c.changeWeapon = &button(world, canvas, "ChangeWeaponButton", K::CHANGE_WEAPON, bottomRight, {-440, 330}, {150, 70},
                              kWeaponColor);
-    c.aim = &toggle(world, canvas, "AimToggle", K::AIM, topRight, {-110, -235}, {180, 60}, kWeaponColor, false);
+    c.aim = &toggle(world, canvas, "AimToggle", K::AIM, bottomRight, {-440, 410}, {150, 60}, kWeaponColor, false);
     c.sniperZoom =
-        &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, topRight, {-110, -310}, {180, 60}, kWeaponColor, false);
+        &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, bottomRight, {-440, 480}, {150, 60}, kWeaponColor, false);
     return c;
 }
 
@@ -351,6 +354,9 @@ void buildControlCanvas(World& world, GameObject& rider, GameObject& cameraRig) 
     setLayer(rider, kPlayerLayer);
     const Weapons weapons = buildRiderWeapons(world, rider);
     auto* freeLook = cameraRig.getComponent<FreeLookCamera>();
+    if (freeLook)
+        for (CameraState& state : freeLook->states)
+            if (state.name == FreeLookCamera::kAimState) state.offset = kAimCameraOffset;
     GameObject* view = cameraRig.find("Main Camera");
 
     GameObject& canvas = world.createObject("ControlCanvas");

@@ -31,15 +31,8 @@ protected:
             level.animalsToKill = {{AnimalName::Zebra, 2}};
             s.addSpawn(level, AnimalName::Zebra, {5, 0, 5});
             s.addSpawn(level, AnimalName::Zebra, {-5, 0, 5});
-            // Opponents with their navigation AI, as the game's own spawn them.
-            for (RoamingAnimal& opponent : c.opponentAnimalsArray) {
-                auto build = opponent.animal.build;
-                opponent.animal.build = [build](World& w) -> GameObject& {
-                    GameObject& made = build(w);
-                    made.addComponent<AnimalAI>();
-                    return made;
-                };
-            }
+            // Opponents with their navigation AI running, as the game spawns them.
+            for (RoamingAnimal& opponent : c.opponentAnimalsArray) opponent.animal = opponentTemplate(opponent.animalName);
             GameObject& canvas = s.world.createObject("Canvas");
             buildGameplayHud(s.world, canvas, *s.world.find("TimerBackground"), *s.rider());
         };
@@ -75,7 +68,9 @@ TEST_F(ObjectiveScreen, TypesTheObjectiveWhileTheClockAndTheOpponentsWait) {
 }
 
 TEST_F(ObjectiveScreen, OkStartsTheClockAndGivesTheSameOpponentsTheirAiBack) {
-    auto* lateComer = &scene.world.instantiate(opponentTemplate(AnimalName::Zebra), {0, 0, 9}).addComponent<AnimalAI>();
+    // Opponents carry their navigation AI from the template.
+    auto* lateComer = scene.world.instantiate(opponentTemplate(AnimalName::Zebra), {0, 0, 9}).getComponent<AnimalAI>();
+    ASSERT_NE(lateComer, nullptr);
     lateComer->setEnabled(false);
     scene.world.find("ObjectiveCanvas/ObjectiveScreen/Box/OkButton")->setActive(true);
     scene.world.find("ObjectiveCanvas/ObjectiveScreen/Box/OkButton")->getComponent<Button>()->onClick();
