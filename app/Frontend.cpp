@@ -15,7 +15,9 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Screen.h"
+#include "kit/animal/FreeLookCamera.h"
 #include "kit/input/Joystick.h"
+#include "engine/visual/Camera.h"
 
 #include <SDL2/SDL.h>
 
@@ -150,6 +152,9 @@ void WindowGame::pollEvents() {
         input_->handle(e);
     }
     if (auto steering = input_->takeSteering()) world_->module<Joystick>().setValue(*steering);
+    if (auto look = input_->takeLook())
+        if (Camera* camera = Camera::main(*world_))
+            if (auto* rig = camera->gameObject().getComponentInParent<FreeLookCamera>()) rig->look(*look);
 }
 
 void WindowGame::draw() {

@@ -525,6 +525,125 @@ def build_spider(kind):
     return sk, m, None
 
 
+SKIN = (0.85, 0.64, 0.5)
+HAIR = (0.18, 0.12, 0.08)
+BOOT = (0.2, 0.14, 0.1)
+DYED = (1.0, 1.0, 1.0)  # shirt and trousers: coloured by the clothes the player wears
+
+
+def build_rider():
+    """A person 1.75 m tall: head, torso, arms and legs; the shirt and trousers are dyed
+    (vertex alpha 0), skin, hair and boots keep their own colour."""
+    sk = Skeleton()
+    sk.joint("Root", None, (0, 0, 0))
+    hips = sk.joint("Hips", "Root", (0, 0.95, 0))
+    spine = sk.joint("Spine", "Hips", (0, 1.1, 0))
+    chest = sk.joint("Chest", "Spine", (0, 1.3, 0))
+    neck = sk.joint("Neck", "Chest", (0, 1.5, 0))
+    head = sk.joint("Head", "Neck", (0, 1.58, 0))
+    m = Mesh()
+    dyed = lambda c: (c, 0.0)
+    own = lambda c: (c, 1.0)
+    m.alpha = []
+
+    def part(fn, *args, alpha, **kw):
+        before = len(m.pos)
+        fn(*args, **kw)
+        m.alpha += [alpha] * (len(m.pos) - before)
+
+    part(m.ellipsoid, (0, 1.05, 0), (0.17, 0.14, 0.11), DYED, [(hips, 1)], "plain", axis=Y, alpha=0.0)
+    part(m.ellipsoid, (0, 1.3, 0), (0.2, 0.27, 0.12), DYED, [(spine, 0.5), (chest, 0.5)], "plain", axis=Y, power=0.7,
+         alpha=0.0)
+    part(m.limb, [(0, 1.45, 0), (0, 1.6, 0)], 0.05, 0.05, SKIN, lambda t: [(neck, 1.0)], "plain", alpha=1.0)
+    part(m.ellipsoid, (0, 1.67, 0.01), (0.1, 0.12, 0.11), SKIN, [(head, 1)], "plain", axis=Y, alpha=1.0)
+    part(m.ellipsoid, (0, 1.7, -0.025), (0.108, 0.1, 0.105), HAIR, [(head, 1)], "plain", axis=Y, alpha=1.0)
+    for sx in (-1, 1):
+        part(m.ellipsoid, (sx * 0.04, 1.68, 0.1), (0.015, 0.015, 0.01), EYE, [(head, 1)], "plain", steps=4, seg=6,
+             alpha=1.0)
+    for side, sx in (("L", -1), ("R", 1)):
+        up = sk.joint("Arm%sUpper" % side, "Chest", (sx * 0.22, 1.45, 0))
+        low = sk.joint("Arm%sLower" % side, "Arm%sUpper" % side, (sx * 0.25, 1.17, 0))
+        part(m.limb, [(sx * 0.22, 1.45, 0), (sx * 0.25, 1.17, 0)], 0.055, 0.045, DYED, span(up, low, 0.85), "plain",
+             alpha=0.0)
+        part(m.limb, [(sx * 0.25, 1.17, 0), (sx * 0.26, 0.92, 0.02)], 0.045, 0.035, SKIN, lambda t, lo=low: [(lo, 1.0)],
+             "plain", alpha=1.0)
+        hu = sk.joint("Leg%sUpper" % side, "Hips", (sx * 0.1, 0.95, 0))
+        hl = sk.joint("Leg%sLower" % side, "Leg%sUpper" % side, (sx * 0.1, 0.5, 0.01))
+        part(m.limb, [(sx * 0.1, 0.97, 0), (sx * 0.1, 0.5, 0.01)], 0.075, 0.06, DYED, span(hu, hl, 0.85), "plain",
+             alpha=0.0)
+        part(m.limb, [(sx * 0.1, 0.5, 0.01), (sx * 0.1, 0.1, 0)], 0.06, 0.05, BOOT, lambda t, lo=hl: [(lo, 1.0)],
+             "plain", alpha=1.0)
+        part(m.ellipsoid, (sx * 0.1, 0.05, 0.05), (0.055, 0.05, 0.11), BOOT, [(hl, 1)], "plain", steps=5, seg=8,
+             alpha=1.0)
+    return sk, m
+
+
+def rider_pose(name, sk, t):
+    rot, trans = {}, {}
+
+    def legs(period, amp, knee):
+        ph = TAU * t / period
+        for side, off in (("L", 0.0), ("R", 0.5)):
+            a = math.sin(ph + TAU * off)
+            rot[sk["Leg%sUpper" % side]] = quat(X, -amp * a)
+            rot[sk["Leg%sLower" % side]] = quat(X, knee * max(0.0, -math.cos(ph + TAU * off)))
+            rot[sk["Arm%sUpper" % ("R" if side == "L" else "L")]] = quat(X, -amp * 0.7 * a)
+            rot[sk["Arm%sLower" % side]] = quat(X, -15)
+        trans[0] = (0.0, -0.02 + 0.02 * math.cos(2 * ph), 0.0)
+
+    if name == "Idle":
+        b = math.sin(TAU * t / 3.0)
+        rot[sk["Chest"]] = quat(X, 1.5 * b)
+        rot[sk["Head"]] = quat(Y, 10 * math.sin(TAU * t / 3.0))
+        for side, sx in (("L", -1), ("R", 1)):
+            rot[sk["Arm%sUpper" % side]] = quat(Z, sx * 6)
+    elif name == "Walk":
+        legs(1.0, 25, 45)
+    elif name == "Run":
+        legs(0.6, 45, 80)
+        rot[sk["Spine"]] = quat(X, 10)
+    elif name == "Ride":
+        # Seated astride: the hips at the seat, the thighs round the animal's back, hands
+        # forward on the reins; a little bounce with the stride.
+        bounce = 0.015 * math.sin(TAU * t / 0.5)
+        trans[0] = (0.0, -0.9 + bounce, -0.05)
+        for side, sx in (("L", -1), ("R", 1)):
+            rot[sk["Leg%sUpper" % side]] = qmul(quat(Z, sx * 32), quat(X, -75))
+            rot[sk["Leg%sLower" % side]] = quat(X, 80)
+            rot[sk["Arm%sUpper" % side]] = quat(X, -40)
+            rot[sk["Arm%sLower" % side]] = quat(X, -45)
+        rot[sk["Spine"]] = quat(X, 8)
+    elif name == "Attack":
+        k = math.sin(math.pi * min(t / 0.6, 1.0))
+        rot[sk["ArmRUpper"]] = quat(X, -150 * k)
+        rot[sk["Chest"]] = quat(Y, -20 * k)
+    return rot, trans
+
+
+RIDER_CLIPS = [("Idle", 3.0, True), ("Walk", 1.0, True), ("Run", 0.6, True), ("Ride", 1.0, True),
+               ("Attack", 0.6, False)]
+
+CLOTHES = {  # name: (base, thread)
+    "Clothes_Red": ((0.72, 0.12, 0.1), (0.55, 0.08, 0.07)),
+    "Clothes_Blue": ((0.16, 0.3, 0.7), (0.1, 0.2, 0.5)),
+    "Clothes_Green": ((0.2, 0.5, 0.22), (0.13, 0.36, 0.15)),
+    "Clothes_Leather": ((0.5, 0.33, 0.18), (0.4, 0.25, 0.13)),
+}
+
+
+def cloth_texture(name):
+    base, thread = CLOTHES[name]
+    size = 16
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            c = thread if (x + y) % 4 == 0 else base
+            row += [int(round(ch * 255)) for ch in c]
+        rows.append(row)
+    return png(size, size, rows)
+
+
 # ---------------------------------------------------------------------------- clips
 
 
@@ -731,7 +850,7 @@ def coat_texture(kind):
     return png(TEX_W, TEX_H, [[int(round(ch * 255)) for px in r for ch in px] for r in img])
 
 
-def glb(kind, sk, mesh, clips_json_fn):
+def glb(kind, sk, mesh, clips_json_fn, clips=None, texture=True):
     buf = bytearray()
     views, accessors = [], []
 
@@ -764,7 +883,8 @@ def glb(kind, sk, mesh, clips_json_fn):
     a_nrm = accessor("f", 5126, "VEC3", flat(mesh.nrm), n, target=34962)
     # glTF counts v from the top of the image.
     a_uv = accessor("f", 5126, "VEC2", flat((u, round(1 - v, 5)) for u, v in mesh.uv), n, target=34962)
-    cols = [[int(round(c * 255)) for c in col] + [255] for col in mesh.col]
+    alpha = getattr(mesh, "alpha", None) or [1.0] * n
+    cols = [[int(round(c * 255)) for c in col] + [int(round(a * 255))] for col, a in zip(mesh.col, alpha)]
     a_col = accessor("B", 5121, "VEC4", flat(cols), n, normalized=True, target=34962)
     a_jnt = accessor("B", 5121, "VEC4", flat(mesh.jnt), n, target=34962)
     wq = []
@@ -790,7 +910,7 @@ def glb(kind, sk, mesh, clips_json_fn):
             nodes[par + 1].setdefault("children", []).append(j + 1)
 
     animations = []
-    for clip, seconds, loops in CLIPS:
+    for clip, seconds, loops in clips or CLIPS:
         frames = max(2, int(round(seconds * FPS)) + 1)
         times = [seconds * i / (frames - 1) for i in range(frames)]
         samples = [clips_json_fn(clip, t) for t in times]
@@ -823,17 +943,18 @@ def glb(kind, sk, mesh, clips_json_fn):
             "attributes": {"POSITION": a_pos, "NORMAL": a_nrm, "TEXCOORD_0": a_uv, "COLOR_0": a_col,
                            "JOINTS_0": a_jnt, "WEIGHTS_0": a_wgt},
             "indices": a_idx, "material": 0}]}],
-        "materials": [{"name": kind + " coat", "pbrMetallicRoughness": {
-            "baseColorTexture": {"index": 0}, "metallicFactor": 0.0, "roughnessFactor": 0.9}}],
-        "textures": [{"source": 0, "sampler": 0}],
-        "samplers": [{"magFilter": 9729, "minFilter": 9987, "wrapS": 33071, "wrapT": 33071}],
-        "images": [{"uri": "../textures/%s.png" % kind}],
+        "materials": [{"name": kind + " coat", "pbrMetallicRoughness": dict(
+            {"metallicFactor": 0.0, "roughnessFactor": 0.9}, **({"baseColorTexture": {"index": 0}} if texture else {}))}],
         "skins": [{"joints": list(range(1, len(sk.names) + 1)), "inverseBindMatrices": a_ibm, "skeleton": 1}],
         "animations": animations,
         "accessors": accessors,
         "bufferViews": views,
         "buffers": [{"byteLength": len(buf)}],
     }
+    if texture:
+        doc["textures"] = [{"source": 0, "sampler": 0}]
+        doc["samplers"] = [{"magFilter": 9729, "minFilter": 9987, "wrapS": 33071, "wrapT": 33071}]
+        doc["images"] = [{"uri": "../textures/%s.png" % kind}]
     js = json.dumps(doc, separators=(",", ":"), sort_keys=True).encode()
     while len(js) % 4:
         js += b" "
@@ -863,6 +984,18 @@ def main():
         total += len(data) + len(tex)
         print("%-16s %5d vertices %5d triangles %2d joints %7d bytes" %
               (kind, len(mesh.pos), len(mesh.idx) // 3, len(sk.names), len(data) + len(tex)))
+    sk, mesh = build_rider()
+    data = glb("Rider", sk, mesh, lambda clip, t: rider_pose(clip, sk, t), RIDER_CLIPS, texture=False)
+    with open(os.path.join(models, "Rider.glb"), "wb") as f:
+        f.write(data)
+    total += len(data)
+    print("%-16s %5d vertices %5d triangles %2d joints %7d bytes" %
+          ("Rider", len(mesh.pos), len(mesh.idx) // 3, len(sk.names), len(data)))
+    for name in CLOTHES:
+        tex = cloth_texture(name)
+        with open(os.path.join(textures, name + ".png"), "wb") as f:
+            f.write(tex)
+        total += len(tex)
     print("total %d bytes" % total)
 
 

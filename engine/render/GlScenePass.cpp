@@ -94,6 +94,7 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2D uDye;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -106,7 +107,11 @@ void main() {
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     // Light from the sky above and the ground below, so shaded sides keep their shape.
     float hemi = 0.75 + 0.25 * n.y;
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    // Parts whose vertex alpha is 0 are dyed by the material (its colour and texture), as
+    // clothes are; the rest keep their own colours.
+    vec3 dye = uColor.rgb * texture(uDye, vUv).rgb;
+    vec4 own = texture(uTexture, vUv);
+    vec4 base = vec4(vColor.rgb * own.rgb * mix(dye, vec3(1.0), vColor.a), uColor.a * own.a);
     vec3 lit = base.rgb * (uAmbient * hemi + uLightColor * diffuse);
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
@@ -351,6 +356,7 @@ void GlScenePass::drawModels(const SceneView& scene, const std::vector<const Mes
     if (items.empty()) return;
     modelProgram_.use();
     setLighting(modelProgram_, scene);
+    glUniform1i(modelProgram_.uniform("uDye"), 1);
     const Mat4 viewProjection = scene.view.projection * scene.view.view;
     glUniformMatrix4fv(modelProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
     const int modelAt = modelProgram_.uniform("uModel"), jointsAt = modelProgram_.uniform("uJoints[0]"),
@@ -362,6 +368,9 @@ void GlScenePass::drawModels(const SceneView& scene, const std::vector<const Mes
         glUniform1i(skinnedAt, skinned ? 1 : 0);
         if (skinned) glUniformMatrix4fv(jointsAt, static_cast<GLsizei>(item->skin.size()), GL_FALSE, item->skin.front().data());
         glUniform4f(colorAt, item->color.r, item->color.g, item->color.b, item->color.a);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, textures.get(item->texture.get()).id);
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures.get(gpu.texture.get()).id);
         glBindVertexArray(gpu.mesh.vao);
         glDrawElements(GL_TRIANGLES, gpu.mesh.indexCount, GL_UNSIGNED_INT, nullptr);

@@ -40,31 +40,59 @@ void InputRouter::handle(const SDL_Event& e) {
     case SDL_QUIT:
         quit_ = true;
         break;
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
         // Touches arrive as finger events; SDL's mouse copies of them would press twice.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || finger_) break;
+        const Vec2 at = windowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, window_, drawable_);
+        if (e.button.button == SDL_BUTTON_RIGHT || (e.button.button == SDL_BUTTON_LEFT && !onControl(at))) {
+            mouseLook_ = true;
+            lookFrom_ = at;
+        }
+        if (e.button.button != SDL_BUTTON_LEFT) break;
         mouseDown_ = true;
-        pointerDown(windowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, window_, drawable_));
+        pointerDown(at);
         break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        pointerMove(windowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, window_, drawable_));
+    }
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        const Vec2 at = windowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, window_, drawable_);
+        if (mouseLook_) lookTo(at);
+        if (mouseDown_) pointerMove(at);
         break;
+    }
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_LEFT) mouseLook_ = false;
+        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;
         pointerUp(windowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, window_, drawable_));
         break;
-    case SDL_FINGERDOWN:
+    case SDL_FINGERDOWN: {
+        const Vec2 at{e.tfinger.x * drawable_.x, (1 - e.tfinger.y) * drawable_.y};
+        // The right half of the screen, away from the controls, is for looking round.
+        if (!lookFinger_ && e.tfinger.x > 0.5f && !onControl(at)) {
+            lookFinger_ = e.tfinger.fingerId;
+            lookFrom_ = at;
+            break;
+        }
         if (finger_ || mouseDown_) break;
         finger_ = e.tfinger.fingerId;
-        pointerDown({e.tfinger.x * drawable_.x, (1 - e.tfinger.y) * drawable_.y});
+        pointerDown(at);
         break;
+    }
     case SDL_FINGERMOTION:
+        if (lookFinger_ == e.tfinger.fingerId) {
+            lookTo({e.tfinger.x * drawable_.x, (1 - e.tfinger.y) * drawable_.y});
+            break;
+        }
         if (finger_ != e.tfinger.fingerId) break;
         pointerMove({e.tfinger.x * drawable_.x, (1 - e.tfinger.y) * drawable_.y});
         break;
     case SDL_FINGERUP:
+        if (lookFinger_ == e.tfinger.fingerId) {
+            lookFinger_.reset();
+            break;
+        }
         if (finger_ != e.tfinger.fingerId) break;
         finger_.reset();
         pointerUp({e.tfinger.x * drawable_.x, (1 - e.tfinger.y) * drawable_.y});
@@ -83,6 +111,22 @@ void InputRouter::handle(const SDL_Event& e) {
     default:
         break;
     }
+}
+
+bool InputRouter::onControl(Vec2 screen) { return world_.module<EventSystem>().raycast(screen) != nullptr; }
+
+void InputRouter::lookTo(Vec2 screen) {
+    look_ = look_ + (screen - lookFrom_) * kLookDegreesPerPixel;
+    lookFrom_ = screen;
+    looked_ = true;
+}
+
+std::optional<Vec2> InputRouter::takeLook() {
+    if (!looked_) return std::nullopt;
+    const Vec2 out = look_;
+    look_ = {};
+    looked_ = false;
+    return out;
 }
 
 void InputRouter::pointerDown(Vec2 screen) {

@@ -23,7 +23,9 @@ Vec2 windowToScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 drawable);
 
 // Feeds the player's input to the world: the left mouse button and the first finger as
 // the event system's one touch-like pointer, shortcut keys as presses of the scene's
-// controls, WASD and the arrows as steering axes, F1 as the help overlay.
+// controls, WASD and the arrows as steering axes, F1 as the help overlay. A drag that
+// starts on no control (with the left mouse button, always with the right one, or with a
+// finger on the right half of a touch screen) turns the view instead.
 class InputRouter {
 public:
     InputRouter(World& world, std::vector<ControlShortcut> shortcuts);
@@ -38,6 +40,11 @@ public:
     // one centring when the last is let go, otherwise nothing, so an on-screen stick being
     // dragged is left alone.
     std::optional<Vec2> takeSteering();
+    // Degrees to turn the view by since the last call (x right, y up), from look drags;
+    // nothing when there was none.
+    std::optional<Vec2> takeLook();
+    // Degrees of turn per pixel dragged.
+    static constexpr float kLookDegreesPerPixel = 0.25f;
 
     bool helpVisible() const { return helpVisible_; }
     bool quitRequested() const { return quit_; }
@@ -49,6 +56,8 @@ private:
     void pointerDown(Vec2 screen);
     void pointerMove(Vec2 screen);
     void pointerUp(Vec2 screen);
+    bool onControl(Vec2 screen);
+    void lookTo(Vec2 screen);
     void keyDown(const SDL_KeyboardEvent& key);
     void setHeld(SDL_Scancode code, bool down);
 
@@ -59,6 +68,11 @@ private:
     Ref<GameObject> pressed_;
     bool mouseDown_ = false;
     std::optional<SDL_FingerID> finger_;
+    std::optional<SDL_FingerID> lookFinger_;
+    bool mouseLook_ = false;
+    Vec2 lookFrom_{};
+    Vec2 look_{};
+    bool looked_ = false;
     std::set<SDL_Scancode> held_;
     Vec2 lastSteering_{};
     bool helpVisible_ = false;

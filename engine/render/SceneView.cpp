@@ -106,7 +106,7 @@ SkyLight skyLightFor(Color sky) {
     const Color noon{1.0f, 0.97f, 0.9f, 1}, lowSun{1.0f, 0.62f, 0.36f, 1}, moon{0.32f, 0.4f, 0.62f, 1};
     const Color sunlit = mix(noon, lowSun, out.warmth);
     out.sun = mix(moon, sunlit, out.day);
-    out.ambient = mix(Color{0.05f, 0.06f, 0.11f, 1}, mix(Color{0.36f, 0.38f, 0.42f, 1}, Color{0.4f, 0.3f, 0.28f, 1}, out.warmth), out.day);
+    out.ambient = mix(Color{0.05f, 0.06f, 0.11f, 1}, mix(Color{0.5f, 0.52f, 0.56f, 1}, Color{0.45f, 0.34f, 0.3f, 1}, out.warmth), out.day);
     out.elevation = out.warmth > 0.5f ? 14.0f : 50.0f;
     // The night sees less far; the haze hides the world's edge by day.
     out.fogStart = 30 + 20 * out.day;
@@ -148,6 +148,7 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
         if (!model) return;
         MeshItem& item = out.meshes.back();
         item.color = material ? material->color : Color::white();
+        item.texture = material ? material->mainTexture() : nullptr;
         if (!model->joints.empty()) item.skin = model->skinMatrices(poseFor(*model, r.playback));
         item.asset = std::move(model);
     });

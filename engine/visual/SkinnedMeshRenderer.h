@@ -24,7 +24,8 @@ struct ClipPlayback {
 // An animated character's look: its material slots, in slot order, over the named model
 // (models/<model>.glb under the content folder), or over a primitive that stands in for
 // it when there is no model or it cannot be read. Skins are changed by replacing
-// materials in the list; the first material's colour tints the model.
+// materials in the list; the first material (colour and main texture) dyes the parts of
+// the model marked for it, such as a rider's clothes.
 class SkinnedMeshRenderer final : public Component {
 public:
     WR_COMPONENT_TYPE

@@ -10,6 +10,7 @@
 #include "engine/visual/Light.h"
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
 #include "game/audio_text/AnimalSoundManager.h"
 #include "game/audio_text/AnimalSoundPlayer.h"
 #include "game/audio_text/LocalizationManager.h"
@@ -24,6 +25,7 @@
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/FreeLookCamera.h"
 #include "kit/animal/Rider.h"
+#include "kit/animal/RiderPose.h"
 
 #include <fmt/format.h>
 
@@ -165,12 +167,11 @@ GameObject& buildRider(World& world, const std::shared_ptr<Material>& clothes) {
     auto& body = rider.addComponent<BoxCollider>();
     body.center = {0, 0.9f, 0};
     body.size = {0.5f, 1.8f, 0.5f};
-    GameObject& look = world.createObject("Body", &rider);
-    look.transform().localPosition = {0, 0.9f, 0};
-    look.transform().localScale = {0.5f, 0.9f, 0.5f};
-    auto& renderer = look.addComponent<MeshRenderer>();
-    renderer.shape = PrimitiveShape::Capsule;
-    renderer.material = clothes;
+    GameObject& look = world.createObject("Model", &rider);
+    auto& renderer = look.addComponent<SkinnedMeshRenderer>();
+    renderer.model = "Rider";
+    renderer.materials.push_back(clothes);
+    rider.addComponent<RiderPose>().look.reset(&renderer);
     return rider;
 }
 
@@ -312,7 +313,7 @@ void buildGamePlayScene(World& world) {
     controller.playerCamera.reset(&rig);
     controller.playerClothesMaterial = clothes;
     for (const std::string& name : content.clothes)
-        controller.playerClothesTexture.push_back(std::make_shared<Texture>(Texture{name, {}, 0, 0}));
+        controller.playerClothesTexture.push_back(std::make_shared<Texture>(Texture{name, "textures/" + name + ".png", 0, 0}));
     for (const SkyDescription& sky : content.skies) controller.skyboxes.push_back(colour(sky.name, sky.color));
     fillAnimals(world, content, controller);
     for (std::size_t i = 0; i < content.levels.size(); ++i)

@@ -53,6 +53,7 @@ void FreeLookCamera::setState(std::string_view name) {
 }
 
 void FreeLookCamera::look(Vec2 degrees) {
+    sinceLook_ = 0;
     yaw_ = std::fmod(yaw_ + degrees.x, 360.0f);
     pitch_ = std::clamp(pitch_ - degrees.y, minPitch, maxPitch);
 }
@@ -68,6 +69,14 @@ void FreeLookCamera::snap() { place(1.0f, 1.0f); }
 
 void FreeLookCamera::lateUpdate() {
     const float dt = time().deltaTime();
+    sinceLook_ += dt;
+    // Left alone, the view swings round behind where the target is heading, so what lies
+    // ahead of the rider stays in sight.
+    if (const Transform* followed = target(); followed && recentreSharpness > 0 && sinceLook_ > recentreDelay) {
+        const float heading = followed->eulerAngles().y;
+        const float gap = std::remainder(heading - yaw_, 360.0f);
+        yaw_ = std::fmod(yaw_ + gap * easeShare(recentreSharpness, dt), 360.0f);
+    }
     place(easeShare(followSharpness, dt), easeShare(stateSharpness, dt));
 }
 
@@ -84,6 +93,12 @@ void FreeLookCamera::place(float followShare, float stateShare) {
     if (&cam->gameObject() != &gameObject()) {
         Transform& view = cam->transform();
         view.localPosition = lerp(view.localPosition, state->offset, stateShare);
+        // Looking up from low down must not take the camera under the ground.
+        const float floor = transform().position().y + groundClearance;
+        if (Vec3 at = view.position(); at.y < floor) {
+            at.y = floor;
+            view.setPosition(at);
+        }
     }
     cam->fieldOfView = lerpFloat(cam->fieldOfView, state->fieldOfView, stateShare);
 }

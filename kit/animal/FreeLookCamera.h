@@ -36,7 +36,7 @@ public:
     static constexpr std::string_view kSniperZoomState = "SniperZoom";
 
     std::vector<CameraState> states = {
-        {std::string(kDefaultState), {0, 2.2f, -6.0f}, 60.0f},
+        {std::string(kDefaultState), {0, 3.2f, -7.0f}, 60.0f},
         {std::string(kAimState), {0.7f, 1.7f, -2.5f}, 45.0f},
         {std::string(kSniperZoomState), {0, 1.7f, 0.3f}, 15.0f},
     };
@@ -48,6 +48,12 @@ public:
     float stateSharpness = 8.0f;
     float minPitch = -20.0f; // degrees; positive looks down
     float maxPitch = 60.0f;
+    // Seconds after the player last turned the view before it swings back behind the
+    // target's heading, and how quickly it swings (0: never).
+    float recentreDelay = 1.5f;
+    float recentreSharpness = 2.0f;
+    // The camera never comes nearer the ground under the rig than this, metres.
+    float groundClearance = 0.5f;
     // None: the Camera on a child, found when the scene starts.
     Ref<Camera> camera;
 
@@ -77,6 +83,7 @@ private:
     std::vector<std::string> reportedStates_;
     float yaw_ = 0;
     float pitch_ = 10.0f;
+    float sinceLook_ = 1e9f;
 };
 
 } // namespace wr

@@ -132,6 +132,47 @@ TEST_F(InputRouterTest, TheFirstFingerIsThePointerAndOthersWaitTheirTurn) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(InputRouterTest, DragsThatStartOffTheControlsTurnTheView) {
+    const float k = InputRouter::kLookDegreesPerPixel;
+    EXPECT_FALSE(router.takeLook()) << "nothing dragged yet";
+    // Window units are half the drawable's pixels; screen y runs up.
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 400, 100));
+    send(mouseMotion(420, 90));
+    send(mouseMotion(430, 90));
+    auto look = router.takeLook();
+    ASSERT_TRUE(look);
+    EXPECT_NEAR(look->x, 60 * k, 1e-4f);
+    EXPECT_NEAR(look->y, 20 * k, 1e-4f);
+    EXPECT_FALSE(router.takeLook()) << "taken once";
+    send(mouseButton(SDL_MOUSEBUTTONUP, 430, 90));
+    send(mouseMotion(500, 90));
+    EXPECT_FALSE(router.takeLook()) << "the drag ended with the release";
+
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 280));
+    send(mouseMotion(140, 280));
+    EXPECT_FALSE(router.takeLook()) << "a press on a control does not turn the view";
+    send(mouseButton(SDL_MOUSEBUTTONUP, 140, 280));
+
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 280, SDL_BUTTON_RIGHT));
+    send(mouseMotion(110, 280));
+    EXPECT_TRUE(router.takeLook()) << "the right button always turns it";
+    send(mouseButton(SDL_MOUSEBUTTONUP, 110, 280, SDL_BUTTON_RIGHT));
+    EXPECT_EQ(clicks, 1) << "the left press on the control clicked it; the right one did not";
+
+    // On a touch screen: a finger on the right half looks while another steers on the left.
+    send(finger(SDL_FINGERDOWN, 3, 100.0f / 640, 280.0f / 360));
+    send(finger(SDL_FINGERDOWN, 4, 0.8f, 0.5f));
+    send(finger(SDL_FINGERMOTION, 4, 0.85f, 0.5f));
+    look = router.takeLook();
+    ASSERT_TRUE(look);
+    EXPECT_NEAR(look->x, 0.05f * 1280 * k, 1e-3f);
+    EXPECT_EQ(router.pressedControl(), &jump.gameObject()) << "the first finger keeps its control";
+    send(finger(SDL_FINGERUP, 4, 0.85f, 0.5f));
+    send(finger(SDL_FINGERDOWN, 5, 0.2f, 0.1f));
+    send(finger(SDL_FINGERMOTION, 5, 0.3f, 0.1f));
+    EXPECT_FALSE(router.takeLook()) << "the left half does not look";
+}
+
 TEST_F(InputRouterTest, AShortcutKeyPressesItsControlOncePerPress) {
     send(key(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE));
     send(key(SDL_KEYDOWN, SDLK_SPACE, SDL_SCANCODE_SPACE, true));
