@@ -18,7 +18,10 @@ class World;
 // Files in the persistent data folder (caches, downloads). A name is a path relative to
 // the folder, "MoreAppIcon_0.png" or "cache/list.json"; absolute names, ".." segments and
 // names whose resolved location leaves the folder (through a symlink) are refused with a
-// log line. A file that is simply absent is not an error and is not logged.
+// log line. A file that is simply absent is not an error and is not logged. Writes and
+// removals go through the folder's parts opened one by one without following links, so a
+// part swapped for a link after the check cannot redirect them. The unfinished files of
+// writes cut short (a kill, a power cut) are removed when the folder is opened.
 class DataFiles final : public WorldModule {
 public:
     explicit DataFiles(World& world);
@@ -41,6 +44,14 @@ private:
     // Where `name` lives, or nothing (logged) when it may not be used.
     std::optional<std::filesystem::path> resolve(std::string_view name, const char* action) const;
     std::optional<std::string> read(std::string_view name) const;
+    // The descriptor of the folder holding `name`'s last part (the caller closes it) and that
+    // part; nothing (logged, unless merely absent) when a part is missing, not a folder or a link.
+    struct Parent {
+        int fd;
+        std::string leaf;
+    };
+    std::optional<Parent> openParent(std::string_view name, bool create, const char* action) const;
+    void removeStaleTemporaries();
 
     std::filesystem::path folder_;
     Log& log_;

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,7 @@ using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 // A throwaway data folder beside an "outside" area with a file worth protecting, so an
@@ -214,6 +217,65 @@ TEST_F(DataFilesTest, AFolderGivenWithATrailingSlashThatDoesNotExistYetStillTake
     EXPECT_TRUE(slashed.writeAtomically("promo/list.json", std::string_view("[]")));
     EXPECT_EQ(slashed.readText("promo/list.json"), "[]");
     EXPECT_THAT(lines, IsEmpty());
+}
+
+// The name is checked, then written: a sub-folder swapped for a link between the two would
+// carry the write wherever the link points. So writes and removals open each part without
+// following links, and a link among the parts is refused even where it leads inside; only
+// the data folder itself may be reached through one.
+TEST_F(DataFilesTest, WritesAndRemovalsFollowNoLinkBelowTheFolder) {
+    ASSERT_TRUE(files.writeAtomically("real/list.json", std::string_view("[1]")));
+    fs::create_directory_symlink(folder() / "real", folder() / "sub");
+    EXPECT_FALSE(files.writeAtomically("sub/planted.txt", std::string_view("planted")));
+    EXPECT_FALSE(files.remove("sub/list.json"));
+    EXPECT_THAT(entries(folder() / "real"), ElementsAre("list.json"));
+    const auto refused = HasSubstr("it is a file or a link, not a folder");
+    EXPECT_THAT(lines, ElementsAre(refused, refused));
+    EXPECT_EQ(files.readText("sub/list.json"), "[1]") << "reading through a link inside stays allowed";
+}
+
+TEST_F(DataFilesTest, UnfinishedFilesOfWritesCutShortAreRemovedOnOpening) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".list.json.tmp-abc123", "sub/.icon.png.tmp-Zz09Yy"}) {
+        put(folder() / name, "half");
+        fs::last_write_time(folder() / name, old);
+    }
+    put(folder() / ".fresh.json.tmp-qwerty", "a write going on now");
+    put(folder() / ".hidden", "not ours");
+    put(folder() / "list.json.tmp-abc123", "not hidden, so not ours");
+    put(folder() / "list.json", "kept");
+
+    DataFiles reopened(folder(), log);
+    EXPECT_THAT(entries(folder()), UnorderedElementsAre(".fresh.json.tmp-qwerty", ".hidden", "list.json.tmp-abc123",
+                                                        "list.json", "sub"));
+    EXPECT_THAT(lines, ElementsAre(AllOf(HasSubstr(folder().string()), HasSubstr("removed 2 unfinished"))));
+}
+
+// Every name the system can hold works, and one it cannot is refused for what it is.
+TEST_F(DataFilesTest, NamesAsLongAsTheSystemAllowsWorkAndLongerOnesSaySo) {
+    for (std::size_t length : {240u, 244u, 250u, 255u}) {
+        const std::string name = "cache/" + std::string(length, 'n');
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(files.writeAtomically(name, std::string_view("x")));
+        EXPECT_EQ(files.readText(name), "x");
+        EXPECT_TRUE(files.remove(name));
+    }
+    EXPECT_THAT(lines, IsEmpty());
+
+    std::string deep;
+    for (int i = 0; i < 20; ++i) deep += std::string(250, 'd') + "/";
+    const std::pair<std::string, const char*> tooLong[] = {
+        {std::string(256, 'n'), "a part of it is longer than 255 bytes"},
+        {"cache/" + std::string(300, 'n') + "/x", "a part of it is longer than 255 bytes"},
+        {deep + "x", "a path longer than 4095 bytes"},
+    };
+    for (const auto& [name, reason] : tooLong) {
+        lines.clear();
+        EXPECT_FALSE(files.writeAtomically(name, std::string_view("x")));
+        EXPECT_EQ(files.readText(name), std::nullopt);
+        const auto said = AllOf(HasSubstr("refused"), HasSubstr(reason), Not(HasSubstr("outside")));
+        EXPECT_THAT(lines, ElementsAre(said, said));
+    }
 }
 
 } // namespace
