@@ -1,5 +1,6 @@
 #include "app/Frontend.h"
 
+#include "app/LogFile.h"
 #include "app/RenderShowcaseScene.h"
 #include "app/Scenes.h"
 #include "app/ZooScene.h"
@@ -48,7 +49,7 @@ private:
 
     const WindowRunOptions& options_;
     RenderWindow& window_;
-    std::ofstream logFile_;
+    LogFile logFile_;
     std::unique_ptr<World> world_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<InputRouter> input_;
@@ -61,8 +62,7 @@ private:
 
 bool WindowGame::setUp() {
     if (options_.run.logFile) {
-        logFile_.open(*options_.run.logFile, std::ios::app);
-        if (!logFile_) {
+        if (!logFile_.open(*options_.run.logFile)) {
             std::cerr << "wildride: cannot write the log file " << options_.run.logFile->string() << "\n";
             return false;
         }
@@ -76,7 +76,7 @@ bool WindowGame::setUp() {
     world_ = std::make_unique<World>(settings, [this](Log& log) {
         log.messageReceived.add([this](const std::string& line) {
             std::cout << line << '\n';
-            if (logFile_) logFile_ << line << '\n' << std::flush;
+            logFile_.write(line);
         });
     });
     // Progress that cannot reach the disk is said in the title bar for as long as it lasts.

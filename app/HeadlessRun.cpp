@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include "app/LogFile.h"
 #include "app/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/script/ScriptRunner.h"
@@ -14,10 +15,9 @@ int runHeadless(const RunOptions& options) {
         std::cerr << "wildride: --headless needs --script FILE (see docs/scripting.md)\n";
         return 2;
     }
-    std::ofstream logFile;
+    LogFile logFile;
     if (options.logFile) {
-        logFile.open(*options.logFile, std::ios::app);
-        if (!logFile) {
+        if (!logFile.open(*options.logFile)) {
             std::cerr << "wildride: cannot write the log file " << options.logFile->string() << "\n";
             return 2;
         }
@@ -32,7 +32,7 @@ int runHeadless(const RunOptions& options) {
     auto world = std::make_unique<World>(settings, [&](Log& log) {
         log.messageReceived.add([&](const std::string& line) {
             std::cout << line << '\n';
-            if (logFile) logFile << line << '\n' << std::flush;
+            logFile.write(line);
         });
     });
     registerScenes(*world, options.debugTools);

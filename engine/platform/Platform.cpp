@@ -8,10 +8,14 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -64,6 +68,23 @@ const char* addressProblem(std::string_view url) {
 
 } // namespace
 
+std::optional<std::string> Platform::findProgram(std::string_view name, std::string_view searchPath) {
+    // Only absolute entries: an empty or relative one means the current folder, whatever
+    // the player happens to have in it.
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+        const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
+        const std::string_view folder = searchPath.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || folder.front() != '/') continue;
+        std::string candidate = std::string(folder) + "/" + std::string(name);
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 Platform::Platform(World& world) : log_(world.log()) {}
 
 bool Platform::openUrl(std::string_view url) {
@@ -113,8 +134,22 @@ bool Platform::spawn(const std::vector<std::string>& arguments) {
     argv.reserve(arguments.size() + 1);
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const char* searchPath = std::getenv("PATH");
+    const auto program = findProgram(arguments.front(), searchPath ? searchPath : "");
+    if (!program) {
+        log_.write(fmt::format("Address not opened, \"{}\": {} could not be started: it is in no absolute folder "
+                               "of PATH",
+                               arguments.back(), arguments.front()));
+        return false;
+    }
+    // The opener gets the standard streams and nothing else of the game's: not the log,
+    // the saved progress or a socket that some library opened without close-on-exec.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t child = 0;
-    const int rc = ::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    const int rc = ::posix_spawn(&child, program->c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         log_.write(fmt::format("Address not opened, \"{}\": {} could not be started: {}", arguments.back(),
                                arguments.front(), std::strerror(rc)));

@@ -3,6 +3,7 @@
 #include "engine/core/WorldModule.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -43,6 +44,10 @@ public:
         return false;
 #endif
     }
+
+    // The program `name` in the first absolute folder of `searchPath` (PATH's form) that has
+    // it as an executable file; empty and relative entries are skipped.
+    static std::optional<std::string> findProgram(std::string_view name, std::string_view searchPath);
 
     // Reaps the openers that have exited, so none is left a zombie.
     void update() override;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace wr {
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class PlatformTest : public ::testing::Test {
 protected:
@@ -195,6 +197,46 @@ TEST_F(PlatformLaunchTest, AMissingOpenerIsReported) {
     ::setenv("PATH", bin.parent_path().string().c_str(), 1);
     EXPECT_FALSE(world.module<Platform>().openUrl("https://example.com/"));
     EXPECT_THAT(lines, ElementsAre(HasSubstr("xdg-open could not be started")));
+}
+
+// An empty or relative PATH entry is the current folder: an xdg-open planted there must
+// never run in place of the desktop's.
+TEST_F(PlatformLaunchTest, OnlyAbsoluteFoldersOfThePathAreSearched) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(bin);
+    for (const std::string& path : {std::string(""), std::string(":"), std::string("."), std::string("bin"),
+                                   ":" + bin.parent_path().string(), "./:" + bin.parent_path().string() + ":"}) {
+        SCOPED_TRACE(path);
+        lines.clear();
+        ::setenv("PATH", path.c_str(), 1);
+        EXPECT_FALSE(world.module<Platform>().openUrl("https://example.com/"));
+        EXPECT_THAT(lines, ElementsAre(HasSubstr("in no absolute folder of PATH")));
+    }
+    fs::current_path(previous);
+    EXPECT_FALSE(fs::exists(record));
+
+    EXPECT_EQ(Platform::findProgram("xdg-open", ".:" + bin.string()), (bin / "xdg-open").string());
+    EXPECT_EQ(Platform::findProgram("xdg-open", "/nowhere::" + bin.string() + ":/usr/bin"),
+              (bin / "xdg-open").string());
+    EXPECT_EQ(Platform::findProgram("xdg-open", bin.parent_path().string()), std::nullopt) << "a folder is no program";
+}
+
+// The opener inherits nothing of the game's but the standard streams: not the log file, not
+// the script, not a file some library left without close-on-exec.
+TEST_F(PlatformLaunchTest, TheOpenerInheritsNoFileOfTheGame) {
+    const fs::path script = bin / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nls -l /proc/$$/fd > '" << record.string() << ".part'; mv '"
+                          << record.string() << ".part' '" << record.string() << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const fs::path held = bin.parent_path() / "held-open.log";
+    const int leaked = ::open(held.c_str(), O_WRONLY | O_CREAT, 0600); // no O_CLOEXEC, on purpose
+    ASSERT_GE(leaked, 0);
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    EXPECT_TRUE(world.module<Platform>().openUrl("https://example.com/"));
+    const std::string fds = recorded();
+    ::close(leaked);
+    EXPECT_THAT(fds, Not(HasSubstr(held.string())));
+    EXPECT_THAT(fds, HasSubstr(" -> ")) << "the listing is there";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -629,6 +630,23 @@ TEST_P(PrefsBadFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(open()->getInt("fresh"), 1);
     EXPECT_THAT(lines_, IsEmpty());
     EXPECT_THAT(movedAside(), SizeIs(1));
+}
+
+// SQLite opens the file, its -wal and -shm itself; none may reach a program the game starts.
+TEST_F(PrefsStoreTest, EveryFileOfTheStoreIsOpenedCloseOnExec) {
+    auto store = open();
+    store->setInt("a", 1);
+    store->commitFrame();
+    int ours = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(entry.path(), ec);
+        if (ec || !target.string().starts_with(root_.string())) continue;
+        ++ours;
+        const int fd = std::stoi(entry.path().filename().string());
+        EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << target;
+    }
+    EXPECT_GE(ours, 2) << "the file and its -wal are open";
 }
 
 // Rows another tool put in our table that no write of ours could make: the rest of the
