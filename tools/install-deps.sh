@@ -8,6 +8,7 @@ packages=(
   librecast-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libtinygltf-dev
   xvfb x11-utils xauth libgl1-mesa-dri libegl-mesa0 mesa-utils fonts-dejavu-core sox
+  clang libclang-rt-14-dev
 )
 
 missing=()
