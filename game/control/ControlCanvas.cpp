@@ -65,6 +65,7 @@ constexpr Vec3 kAimCameraOffset{1.1f, 2.4f, -3.2f};
 constexpr float kFleeRingRadius = 28;
 constexpr int kFleePointsPerLevel = 8;
 constexpr const char* kLevelFleePointsTag = "LevelFleePoints";
+constexpr float kCallButtonRest = 2; // seconds
 
 constexpr Color kRideColor{0.15f, 0.45f, 0.25f, 0.9f};
 constexpr Color kActionColor{0.75f, 0.35f, 0.15f, 0.9f};
@@ -424,6 +425,11 @@ void buildControlCanvas(World& world, GameObject& rider, GameObject& cameraRig) 
     events.CommonModeEvents.onDisMounted.OnCompletionEvent.add([](AnimalController& animal) {
         if (auto* t = NavMeshTargetPointHandler::Instance.get()) t->togglePlayerMounted(false);
         onMountedAnimal(animal, false);
+    });
+
+    // A called animal needs a moment to come: the button rests meanwhile.
+    c.call->onClick.add([owner = Ref<CommonEventManager>(&events)] {
+        if (CommonEventManager* e = owner.get()) e->buttonInteractionDelay(kCallButtonRest);
     });
 
     auto& arms = managers.addComponent<WeaponManager>();
