@@ -43,12 +43,18 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform int uGlow;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec4 base = uColor * texture(uTexture, vUv);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    // A glow gives its own light, brightest at its foot, gone at its top.
+    if (uGlow != 0) {
+        lit = base.rgb;
+        base.a *= (1.0 - vUv.y) * (1.0 - vUv.y);
+    }
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
@@ -170,8 +176,8 @@ void main() {
 }
 )";
 
-constexpr PrimitiveShape kShapes[] = {PrimitiveShape::Box, PrimitiveShape::Sphere, PrimitiveShape::Capsule,
-                                      PrimitiveShape::Cylinder, PrimitiveShape::Plane};
+constexpr PrimitiveShape kShapes[] = {PrimitiveShape::Box,      PrimitiveShape::Sphere, PrimitiveShape::Capsule,
+                                      PrimitiveShape::Cylinder, PrimitiveShape::Plane,  PrimitiveShape::Ring};
 
 void setColor(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
@@ -285,7 +291,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
             models.push_back(&item);
             continue;
         }
-        (item.color.a < 1 ? seeThrough : opaque).push_back(&item);
+        (item.color.a < 1 || item.shape == PrimitiveShape::Ring ? seeThrough : opaque).push_back(&item);
     }
     auto distance2 = [&](const MeshItem* item) {
         const Vec3 d{item->model.at(0, 3) - scene.view.eye.x, item->model.at(1, 3) - scene.view.eye.y, item->model.at(2, 3) - scene.view.eye.z};
@@ -299,7 +305,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     setLighting(meshProgram_, scene);
     glActiveTexture(GL_TEXTURE0);
     const int mvpAt = meshProgram_.uniform("uMvp"), normalAt = meshProgram_.uniform("uNormalMatrix"), colorAt = meshProgram_.uniform("uColor"),
-              worldAt = meshProgram_.uniform("uModel");
+              worldAt = meshProgram_.uniform("uModel"), glowAt = meshProgram_.uniform("uGlow");
     const Mat4 viewProjection = scene.view.projection * scene.view.view;
     auto drawItem = [&](const MeshItem& item) {
         const Mat4 mvp = viewProjection * item.model;
@@ -307,6 +313,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
         glUniformMatrix4fv(mvpAt, 1, GL_FALSE, mvp.m.data());
         glUniformMatrix4fv(normalAt, 1, GL_FALSE, normal.m.data());
         glUniformMatrix4fv(worldAt, 1, GL_FALSE, item.model.m.data());
+        glUniform1i(glowAt, item.shape == PrimitiveShape::Ring ? 1 : 0);
         glUniform4f(colorAt, item.color.r, item.color.g, item.color.b, item.color.a);
         glBindTexture(GL_TEXTURE_2D, textures.get(item.texture.get()).id);
         const Mesh& m = meshes_[static_cast<std::size_t>(item.shape)];

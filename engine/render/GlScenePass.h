@@ -49,7 +49,7 @@ private:
     bool gles_ = false;
     GlProgram meshProgram_, skyProgram_, pointProgram_, modelProgram_;
     std::map<const Model*, GpuModel> models_;
-    std::array<Mesh, 5> meshes_{};
+    std::array<Mesh, 6> meshes_{};
     unsigned emptyVao_ = 0;
     unsigned pointVao_ = 0, pointVbo_ = 0;
 };

@@ -133,6 +133,11 @@ MeshData makePrimitiveMesh(PrimitiveShape shape, int segments) {
     case PrimitiveShape::Capsule: return capsule(segments);
     case PrimitiveShape::Cylinder: return cylinder(segments);
     case PrimitiveShape::Plane: return plane();
+    case PrimitiveShape::Ring: {
+        MeshData mesh;
+        addLathe(mesh, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, segments);
+        return mesh;
+    }
     }
     return box();
 }

@@ -33,6 +33,21 @@ void addItem(SceneView& out, const Component& renderer, PrimitiveShape shape, co
 
 LightSetup sunFrom(World& world);
 
+// A soft dark patch on the ground under a model, as wide and long as it stands, so it
+// sits on the ground rather than floating over it.
+void addShadow(SceneView& out, const Transform& t, const Model& model) {
+    const Vec3 scale = t.lossyScale();
+    const Vec3 size = model.boundsMax - model.boundsMin;
+    const Vec3 centre = (model.boundsMax + model.boundsMin) * 0.5f;
+    const Quat heading = Quat::fromEuler({0, t.rotation().eulerAngles().y, 0});
+    MeshItem shadow;
+    shadow.shape = PrimitiveShape::Sphere;
+    const Vec3 at = t.position() + heading * Vec3{centre.x * scale.x, 0, centre.z * scale.z} + Vec3{0, 0.03f, 0};
+    shadow.model = Mat4::trs(at, heading, {std::max(size.x, 0.3f) * scale.x * 1.1f, 0.02f, size.z * scale.z * 0.9f});
+    shadow.color = kShadowColor;
+    out.meshes.push_back(std::move(shadow));
+}
+
 ViewSetup viewFrom(World& world, float aspect) {
     ViewSetup v;
     const Camera defaults;
@@ -150,7 +165,8 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
         item.color = material ? material->color : Color::white();
         item.texture = material ? material->mainTexture() : nullptr;
         if (!model->joints.empty()) item.skin = model->skinMatrices(poseFor(*model, r.playback));
-        item.asset = std::move(model);
+        addShadow(out, r.transform(), *model);
+        out.meshes[out.meshes.size() - 2].asset = std::move(model);
     });
     return out;
 }

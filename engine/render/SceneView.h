@@ -77,6 +77,8 @@ struct SceneView {
 
 // The look of a renderer without a material.
 inline constexpr Color kFallbackSurface{0.8f, 0.8f, 0.8f, 1};
+// The patch of shade under each model.
+inline constexpr Color kShadowColor{0, 0, 0, 0.32f};
 // Where the front end looks from when the scene has no main camera.
 inline constexpr Vec3 kDefaultEye{0, 6, -12};
 

@@ -45,8 +45,8 @@ public:
     const GameplayContent content;
 };
 
-constexpr Color kDestinationColor{1.0f, 0.85f, 0.2f, 0.35f};
-constexpr Color kActionZoneColor{0.3f, 0.9f, 1.0f, 0.3f};
+constexpr Color kDestinationColor{1.0f, 0.85f, 0.2f, 0.8f};
+constexpr Color kActionZoneColor{0.3f, 0.9f, 1.0f, 0.75f};
 constexpr Color kActionBarBackColor{0.1f, 0.1f, 0.1f, 0.8f};
 constexpr Color kActionBarFillColor{0.3f, 1.0f, 0.4f, 1.0f};
 // Metres: the bar floats this far above the zone's top, at this size.
@@ -82,10 +82,32 @@ GameObject& marker(World& world, const std::string& name, const PlaceDescription
     return o;
 }
 
+// A glowing ring round the foot of a volume of `size` (metres), made a child of `parent`
+// at its centre; with `beacon`, a column of light rises from it, seen from afar.
+void glowRing(World& world, GameObject& parent, Vec3 size, Color c, bool beacon) {
+    // The ring primitive is 2 high and 1 across; the parent may carry the volume's scale.
+    const Vec3 inherited = parent.transform().localScale;
+    auto unscaled = [&](Vec3 v) { return Vec3{v.x / inherited.x, v.y / inherited.y, v.z / inherited.z}; };
+    auto ring = [&](const std::string& name, Vec3 scale, float lift) {
+        GameObject& o = world.createObject(name, &parent);
+        o.transform().localPosition = unscaled({0, lift - size.y * 0.5f, 0});
+        o.transform().localScale = unscaled(scale);
+        auto& renderer = o.addComponent<MeshRenderer>();
+        renderer.shape = PrimitiveShape::Ring;
+        renderer.material = colour(name, c);
+    };
+    const float across = std::max(size.x, size.z);
+    ring("Glow", {size.x, std::min(size.y, 1.5f) * 0.5f, size.z}, std::min(size.y, 1.5f) * 0.5f);
+    if (beacon) ring("Beacon", {across * 0.25f, 12, across * 0.25f}, 12);
+}
+
 // A trigger volume that shows where it is.
 GameObject& volume(World& world, const std::string& name, const VolumeDescription& v, Color c, GameObject& parent) {
-    GameObject& o = box(world, name, v.position, v.size, c, &parent);
+    GameObject& o = world.createObject(name, &parent);
+    o.transform().localPosition = v.position;
+    o.transform().localScale = v.size;
     o.addComponent<BoxCollider>().isTrigger = true;
+    glowRing(world, o, v.size, c, true);
     return o;
 }
 
@@ -99,7 +121,7 @@ GameObject& actionZone(World& world, const ActionDescription& a, GameObject& par
     auto& trigger = zone.addComponent<BoxCollider>();
     trigger.isTrigger = true;
     trigger.size = v.size;
-    box(world, "Area", {}, v.size, kActionZoneColor, &zone);
+    glowRing(world, zone, v.size, kActionZoneColor, false);
 
     GameObject& bar = box(world, "ActionBar", {0, v.size.y / 2 + kActionBarLift, 0}, kActionBarSize,
                           kActionBarBackColor, &zone);

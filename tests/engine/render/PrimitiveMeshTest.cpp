@@ -33,6 +33,7 @@ const ShapeCase kShapes[] = {
     {PrimitiveShape::Capsule, "capsule", {0.5f, 1, 0.5f}},
     {PrimitiveShape::Cylinder, "cylinder", {0.5f, 1, 0.5f}},
     {PrimitiveShape::Plane, "plane", {5, 0, 5}},
+    {PrimitiveShape::Ring, "ring", {0.5f, 1, 0.5f}},
 };
 
 TEST(PrimitiveMesh, EachShapeHasTheEngineUnitSizeAroundTheOrigin) {
@@ -67,6 +68,7 @@ TEST(PrimitiveMesh, NormalsAreUnitAndPointOutwards) {
             EXPECT_NEAR(v.normal.length(), 1.0f, 1e-3f);
             Vec3 inside{0, 0, 0};
             if (c.shape == PrimitiveShape::Capsule) inside.y = std::clamp(v.position.y, -0.5f, 0.5f);
+            if (c.shape == PrimitiveShape::Ring) inside.y = v.position.y;
             if (c.shape == PrimitiveShape::Cylinder) inside.y = std::clamp(v.position.y, -0.99f, 0.99f);
             if (c.shape == PrimitiveShape::Plane) inside.y = -1;
             EXPECT_GT(dot(v.normal, v.position - inside), 0) << v.position.x << "," << v.position.y << "," << v.position.z;
