@@ -39,7 +39,7 @@ Routine SandboxController::countRoutine(int count) {
     }
 }
 
-void SandboxController::announceLater(float delay) { invoke("announce", delay); }
+void SandboxController::announceLater(float delay) { invoke(&SandboxController::announce, delay); }
 
 void SandboxController::announce() { log().write("Announcement"); }
 

@@ -76,4 +76,10 @@ bool Component::isInvoking(std::string_view operation) const {
 }
 bool Component::isInvoking() const { return !delayedCalls_.empty(); }
 
+const Operation* Component::boundOperation(const MethodKey& method) const {
+    const Operation* op = type().find(method);
+    if (!op) log("a delayed call names a method that is not one of its bound operations");
+    return op;
+}
+
 } // namespace wr

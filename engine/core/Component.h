@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace wr {
@@ -70,6 +71,29 @@ public:
     bool isInvoking(std::string_view operation) const;
     bool isInvoking() const;
 
+    // The same, naming the operation by its method, so the name is written once, in the
+    // type's table: `invoke(&GameController::StopTime, 0.5f)`. A method that is not bound
+    // is logged and nothing is scheduled.
+    template <typename T, typename R>
+    void invoke(R (T::*method)(), float delay) {
+        static_assert(std::is_base_of_v<Component, T>);
+        if (const Operation* op = boundOperation(MethodKey(method))) invoke(op->name, delay);
+    }
+    template <typename T, typename R>
+    void invokeRepeating(R (T::*method)(), float delay, float rate) {
+        static_assert(std::is_base_of_v<Component, T>);
+        if (const Operation* op = boundOperation(MethodKey(method))) invokeRepeating(op->name, delay, rate);
+    }
+    template <typename T, typename R>
+    void cancelInvoke(R (T::*method)()) {
+        if (const Operation* op = boundOperation(MethodKey(method))) cancelInvoke(op->name);
+    }
+    template <typename T, typename R>
+    bool isInvoking(R (T::*method)()) const {
+        const Operation* op = boundOperation(MethodKey(method));
+        return op && isInvoking(op->name);
+    }
+
 protected:
     Component() = default;
 
@@ -100,6 +124,10 @@ public:
 
 private:
     friend class World;
+
+    // The operation bound from the method in this component's type; logged when there is
+    // none.
+    const Operation* boundOperation(const MethodKey& method) const;
 
     enum Phase : std::uint8_t { kUpdate, kFixedUpdate, kLateUpdate, kPhaseCount };
 

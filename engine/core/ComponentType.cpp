@@ -8,6 +8,12 @@ const Operation* ComponentType::find(std::string_view operation) const {
     return nullptr;
 }
 
+const Operation* ComponentType::find(const MethodKey& method) const {
+    for (auto& op : operations_)
+        if (op.method == method) return &op;
+    return nullptr;
+}
+
 const ComponentType& ComponentType::unnamed() {
     static const ComponentType type("Component", {});
     return type;

@@ -17,6 +17,8 @@ public:
 
     const std::string& name() const { return name_; }
     const Operation* find(std::string_view operation) const;
+    // The operation bound from that member function, if it is in the table.
+    const Operation* find(const MethodKey& method) const;
     const std::vector<Operation>& operations() const { return operations_; }
 
     // The type of components that declare none of their own.

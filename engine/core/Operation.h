@@ -3,12 +3,15 @@
 #include "engine/base/Result.h"
 #include "engine/core/Value.h"
 
+#include <array>
 #include <concepts>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -17,17 +20,39 @@ namespace wr {
 class Component;
 class GameObject;
 
+// Identifies a bound member function, so that code can name an operation by its method
+// (`invoke(&GameController::StopTime, 0.5f)`) and the bound name is found in the table.
+class MethodKey {
+public:
+    MethodKey() = default;
+    template <typename M>
+        requires std::is_member_function_pointer_v<M>
+    explicit MethodKey(M method) : type_(&typeid(M)) {
+        static_assert(sizeof(M) <= sizeof(bytes_), "a member function pointer this large is not expected");
+        std::memcpy(bytes_.data(), &method, sizeof(M));
+    }
+
+    bool operator==(const MethodKey& other) const {
+        return type_ && other.type_ && *type_ == *other.type_ && bytes_ == other.bytes_;
+    }
+
+private:
+    const std::type_info* type_ = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> bytes_{};
+};
+
 // A public operation of a component type, callable by name with typed arguments. It can
 // only be called through call(), which checks the arguments first.
 class Operation {
 public:
     using Invoker = std::function<void(Component&, std::span<const Value>)>;
 
-    Operation(std::string name, std::vector<ValueKind> parameters, Invoker invoker)
-        : name(std::move(name)), parameters(std::move(parameters)), invoker_(std::move(invoker)) {}
+    Operation(std::string name, std::vector<ValueKind> parameters, Invoker invoker, MethodKey method = {})
+        : name(std::move(name)), parameters(std::move(parameters)), method(method), invoker_(std::move(invoker)) {}
 
     std::string name;
     std::vector<ValueKind> parameters;
+    MethodKey method; // the member function it was bound from
 
     // Whether the arguments fit: their count, and each one's kind (an int fits a float).
     Result<> check(std::span<const Value> args) const;
@@ -86,12 +111,15 @@ decltype(auto) convert(const Value& value) {
 // Operations that return a value can be bound too; the value is dropped.
 template <typename T, typename R, typename... Args>
 Operation op(std::string name, R (T::*method)(Args...)) {
-    return Operation(std::move(name), {detail::kindFor<Args>()...}, [method](Component& self, std::span<const Value> args) {
-        auto& target = static_cast<T&>(self);
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (target.*method)(detail::convert<Args>(args[I])...);
-        }(std::index_sequence_for<Args...>{});
-    });
+    return Operation(
+        std::move(name), {detail::kindFor<Args>()...},
+        [method](Component& self, std::span<const Value> args) {
+            auto& target = static_cast<T&>(self);
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                (target.*method)(detail::convert<Args>(args[I])...);
+            }(std::index_sequence_for<Args...>{});
+        },
+        MethodKey(method));
 }
 
 } // namespace wr

@@ -7,8 +7,41 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace wr {
+
+namespace {
+// Per thread, so worlds on other threads (none today) would not answer for each other.
+thread_local std::vector<World*> tLiveWorlds;
+thread_local World* tRunning = nullptr;
+
+// Makes a world the running one for a while, restoring the one before.
+class Running {
+public:
+    explicit Running(World* world) : previous_(std::exchange(tRunning, world)) {}
+    ~Running() { tRunning = previous_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    World* previous_;
+};
+} // namespace
+
+World* World::current() {
+    if (tRunning) return tRunning;
+    return tLiveWorlds.empty() ? nullptr : tLiveWorlds.back();
+}
+
+World::CallScope::CallScope(World& world) : world_(world), previous_(std::exchange(tRunning, &world)) {
+    ++world_.callDepth_;
+}
+
+World::CallScope::~CallScope() {
+    --world_.callDepth_;
+    tRunning = previous_;
+}
 
 World::World(WorldSettings settings, const std::function<void(Log&)>& wireLog)
     : settings_(std::move(settings)),
@@ -16,6 +49,8 @@ World::World(WorldSettings settings, const std::function<void(Log&)>& wireLog)
       resources_(settings_.contentDir, log_),
       routines_(time_, log_),
       delayedCalls_(time_, log_) {
+    tLiveWorlds.push_back(this);
+    sceneInstances_ = &module<SceneInstances>();
     if (wireLog) wireLog(log_);
     prefs_ = settings_.prefsFile ? std::make_unique<PrefsStore>(*settings_.prefsFile, log_)
                                  : std::make_unique<PrefsStore>(log_);
@@ -27,6 +62,8 @@ World::~World() {
     roots_.clear();
     modules_.clear();
     moduleIndex_.clear();
+    std::erase(tLiveWorlds, this);
+    if (tRunning == this) tRunning = nullptr;
 }
 
 void World::frame(double realSeconds) {
@@ -34,6 +71,7 @@ void World::frame(double realSeconds) {
         log_.write("World::frame refused: a frame or a component's call is already running");
         return;
     }
+    const Running running(this);
     inFrame_ = true;
     struct LeaveFrame {
         bool& inFrame;
@@ -92,6 +130,7 @@ bool World::loadSceneNow(std::string_view name) {
         return false;
     }
     pendingScene_.reset();
+    const Running running(this);
     applySceneLoad(std::string(name));
     return true;
 }
@@ -151,6 +190,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 GameObject& World::instantiate(const ObjectTemplate& objectTemplate, Vec3 position, Quat rotation,
                                GameObject* parent) {
+    const Running running(this);
     beginBuild();
     GameObject* made = nullptr;
     try {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneInstances.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/core/WorldModule.h"
@@ -52,6 +53,7 @@ public:
     Resources& resources() { return resources_; }
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
+    SceneInstances& sceneInstances() { return *sceneInstances_; }
     const std::filesystem::path& dataDir() const { return settings_.dataDir; }
 
     // One frame: fixed steps, update, routines and delayed calls, late update, destruction
@@ -138,17 +140,24 @@ public:
     bool walking() const { return inFrame_ || callDepth_ > 0; }
 
     // Held around a call into a component from outside the frame (a message, a routine's
-    // first steps), so that a call which would tear the tree down under it is refused.
+    // first steps): a call inside that would tear the tree down is refused, and the world
+    // is the current one meanwhile.
     class CallScope {
     public:
-        explicit CallScope(World& world) : world_(world) { ++world_.callDepth_; }
-        ~CallScope() { --world_.callDepth_; }
+        explicit CallScope(World& world);
+        ~CallScope();
         CallScope(const CallScope&) = delete;
         CallScope& operator=(const CallScope&) = delete;
 
     private:
         World& world_;
+        World* previous_;
     };
+
+    // The world this thread is working in: the one whose frame, scene load or component
+    // call is under way; otherwise the newest world still alive. Null when there is none.
+    // Scene instances answer for it.
+    static World* current();
 
     // Moves an object in the tree; GameObject::setParent is the usual way to ask. Refused
     // with a log line while a tree it is in is being torn down.
@@ -215,6 +224,7 @@ private:
 
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+    SceneInstances* sceneInstances_ = nullptr;
 };
 
 } // namespace wr

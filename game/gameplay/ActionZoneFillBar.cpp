@@ -7,10 +7,6 @@
 
 namespace wr {
 
-namespace {
-constexpr const char* kFillStep = "updateActionBar";
-} // namespace
-
 WR_DEFINE_COMPONENT(ActionZoneFillBar, op("updateActionBar", &ActionZoneFillBar::updateActionBar),
                     op("startEating", &ActionZoneFillBar::startEating),
                     op("stopActionStatusBar", &ActionZoneFillBar::stopActionStatusBar),
@@ -33,11 +29,11 @@ Routine ActionZoneFillBar::onActionDelay(float delay, Ref<AnimalController> anim
         co_await WaitSeconds{delay};
         showBar(true);
         // The delay counts twice, once waited and once before the first step, as designed.
-        invokeRepeating(kFillStep, delay + kFirstStepDelay, actionBarFillRate);
+        invokeRepeating(&ActionZoneFillBar::updateActionBar, delay + kFirstStepDelay, actionBarFillRate);
     } else {
-        cancelInvoke(kFillStep);
+        cancelInvoke(&ActionZoneFillBar::updateActionBar);
         showBar(true);
-        invokeRepeating(kFillStep, kFirstStepDelay, actionBarFillRate);
+        invokeRepeating(&ActionZoneFillBar::updateActionBar, kFirstStepDelay, actionBarFillRate);
     }
     if (AnimalController* acting = animal.get()) invokeActionEvent(*acting);
 }
@@ -46,12 +42,12 @@ void ActionZoneFillBar::updateActionBar() {
     if (const AnimalController* animal = animalInZone(); animal && !animal->isMovementReleased()) {
         // Cancelled: the status stays, so the next start continues from it.
         showBar(false);
-        cancelInvoke(kFillStep);
+        cancelInvoke(&ActionZoneFillBar::updateActionBar);
         return;
     }
     actionBarFillStatus += actionBarFillRate;
     if (actionBarFillStatus >= 1) {
-        cancelInvoke(kFillStep);
+        cancelInvoke(&ActionZoneFillBar::updateActionBar);
         if (GameController* controller = GameController::Instance.get()) controller->actionPerformed(actionType);
         showBar(false);
         actionBarFillStatus = 0;
@@ -66,7 +62,7 @@ void ActionZoneFillBar::startEating(AnimalController* animal) {
     if (animal) animal->action = true;
 }
 
-void ActionZoneFillBar::stopActionStatusBar() { cancelInvoke(kFillStep); }
+void ActionZoneFillBar::stopActionStatusBar() { cancelInvoke(&ActionZoneFillBar::updateActionBar); }
 
 void ActionZoneFillBar::showBar(bool shown) {
     if (GameObject* inner = actionBarStatusInner.get())

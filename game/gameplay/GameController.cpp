@@ -358,7 +358,8 @@ void GameController::animalDied(AnimalController& diedAnimal) {
     if (target == level->animalsToKill.end()) return;
     --target->countOfAnimalsToKill;
     if (auto* quests = QuestManager::Instance.get()) quests->setQuestInCanvas(false);
-    if (target->countOfAnimalsToKill <= 0 && checkForAllTaskCompletion()) invoke("GameCompleted", kTaskCompletionDelay);
+    if (target->countOfAnimalsToKill <= 0 && checkForAllTaskCompletion())
+        invoke(&GameController::GameCompleted, kTaskCompletionDelay);
 }
 
 void GameController::actionPerformed(ActionsType actionType) {
@@ -370,7 +371,7 @@ void GameController::actionPerformed(ActionsType actionType) {
     if (action == level->actionsToPerform.end()) return;
     action->actionPerformedEvent();
     action->isActionPerformedYet = true;
-    if (checkForAllTaskCompletion()) invoke("GameCompleted", kTaskCompletionDelay);
+    if (checkForAllTaskCompletion()) invoke(&GameController::GameCompleted, kTaskCompletionDelay);
 }
 
 void GameController::actionPerformedByValue(int actionType) { actionPerformed(static_cast<ActionsType>(actionType)); }
@@ -438,7 +439,7 @@ void GameController::MoveDownCamera() {
     }
     freeLook->clearTarget();
     world().module<Tweens>().moveLocalY(*rig, rig->transform().localPosition.y - kCameraDrop, kCameraDropSeconds);
-    invoke("StopTime", kCameraDropSeconds);
+    invoke(&GameController::StopTime, kCameraDropSeconds);
 }
 
 void GameController::MoveUpCamera() {
@@ -463,7 +464,7 @@ void GameController::SkipHealth() {
     isLoad = false;
     // A skip within the camera's drop would otherwise be frozen by the freeze still to come,
     // and the end scene's wait, in scaled time, would never end.
-    cancelInvoke("StopTime");
+    cancelInvoke(&GameController::StopTime);
     ResumeTime();
     startRoutine(delayForGameEndScreens(screensDelay, GameEndedScreensEnum::GAME_FAILED));
 }
@@ -477,7 +478,7 @@ void GameController::SkipTime() { startRoutine(delayForGameEndScreens(screensDel
 
 void GameController::IncreaseHealth() {
     // Back to playing: a freeze still pending from the failure must not stop the game again.
-    cancelInvoke("StopTime");
+    cancelInvoke(&GameController::StopTime);
     failureShown_ = false;
     if (auto* timer = Timer::Instance.get()) timer->resumeTimer();
     setActive(GameFailedScreen, false);

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneInstance.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 
@@ -13,11 +12,6 @@ namespace wr {
 WR_DEFINE_COMPONENT(Typer, op("showObjective", &Typer::showObjective))
 
 namespace {
-// The objective screen's manager lives in a layer above this one, so it is reached by its
-// published type name and bound operation rather than by its class.
-constexpr const char* kObjectiveManager = "ObjectiveManager";
-constexpr const char* kShowOkButton = "showObjectiveScreenOKButton";
-
 // Bytes in the UTF-8 sequence that starts with `lead`, so localized texts are typed a
 // whole character at a time; a stray continuation byte counts as one.
 std::size_t sequenceLength(unsigned char lead) {
@@ -56,10 +50,8 @@ Routine Typer::typeWords() {
 }
 
 void Typer::finishTyping() {
-    if (const SceneInstanceBase* objectives = SceneInstanceBase::named(kObjectiveManager))
-        if (Component* manager = objectives->component())
-            if (const Operation* showOk = manager->type().find(kShowOkButton)) (void)showOk->call(*manager, {});
     if (auto* audio = gameObject().getComponent<AudioSource>()) audio->stop();
+    typingFinished();
 }
 
 } // namespace wr

@@ -31,6 +31,7 @@ public:
         throw std::runtime_error("delayed call broke");
     }
     void takesArgument(int) {}
+    void unbound() {}
 
 private:
     void mark(const char* what) { fired.push_back(std::string(what) + "@" + std::to_string(clock_)); }
@@ -219,6 +220,30 @@ TEST_F(DelayedCallTest, AnExceptionInACallIsLoggedAndTheRepetitionGoesOn) {
     step(12);
     EXPECT_THAT(caller.fired, ElementsAre("boom@6", "boom@12"));
     EXPECT_TRUE(loggedContains("Exception in delayed call Caller.boom on Caller: delayed call broke"));
+}
+
+TEST_F(DelayedCallTest, AMethodNamesItsOperationThroughTheTypesTable) {
+    Caller& caller = addCaller();
+    caller.invoke(&Caller::ping, 0.1f);
+    caller.invokeRepeating(&Caller::tick, 0.1f, 0.1f);
+    EXPECT_TRUE(caller.isInvoking(&Caller::ping));
+    EXPECT_TRUE(caller.isInvoking("tick")) << "the same call as by its bound name";
+    step(12);
+    caller.cancelInvoke(&Caller::tick);
+    EXPECT_FALSE(caller.isInvoking(&Caller::tick));
+    step(12);
+    EXPECT_THAT(caller.fired, ElementsAre("ping@6", "tick@6", "tick@12"));
+    EXPECT_THAT(logged, IsEmpty());
+}
+
+TEST_F(DelayedCallTest, AMethodThatIsNotBoundIsLoggedAndNothingIsScheduled) {
+    Caller& caller = addCaller();
+    caller.invoke(&Caller::unbound, 0.1f);
+    caller.invokeRepeating(&Caller::unbound, 0.1f, 0.1f);
+    EXPECT_FALSE(caller.isInvoking());
+    EXPECT_EQ(std::count(logged.begin(), logged.end(),
+                         "Caller on Caller: a delayed call names a method that is not one of its bound operations"),
+              2);
 }
 
 TEST_F(DelayedCallTest, CallsFireInDueOrder) {

@@ -182,6 +182,42 @@ TEST_F(SceneTest, TheSceneInstanceReadsEmptyOnceItsObjectIsGone) {
     EXPECT_FALSE(Manager::Instance);
 }
 
+TEST_F(SceneTest, ASecondLiveWorldDoesNotSeeTheFirstsInstances) {
+    world.loadSceneNow("Arena");
+    Manager* first = Manager::Instance.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(world.sceneInstances().find("Manager"), first);
+    {
+        World second;
+        EXPECT_EQ(Manager::Instance.get(), nullptr) << "between frames the newest world answers";
+        EXPECT_FALSE(Manager::Instance);
+        EXPECT_EQ(second.sceneInstances().find("Manager"), nullptr);
+        EXPECT_EQ(Manager::Instance.get(world), first);
+
+        Manager* seenInFrame = nullptr;
+        Probe& p = probe(*world.find("Player"), "player");
+        p.react = [&](Probe&, std::string_view hook) {
+            if (hook == "update") seenInFrame = Manager::Instance.get();
+        };
+        step();
+        p.react = nullptr;
+        EXPECT_EQ(seenInFrame, first) << "inside a world's frame, that world answers";
+
+        second.registerScene("Office", [](World& w) { w.createObject("Manager").addComponent<Manager>(); });
+        ASSERT_TRUE(second.loadSceneNow("Office"));
+        Manager* other = Manager::Instance.get();
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, first);
+        EXPECT_EQ(Manager::Instance.get(world), first) << "publishing in one world leaves the other's";
+        EXPECT_EQ(SceneInstanceBase::named("Manager")->component(), other);
+
+        second.destroyImmediate(other->gameObject());
+        EXPECT_EQ(Manager::Instance.get(second), nullptr);
+        EXPECT_EQ(Manager::Instance.get(world), first);
+    }
+    EXPECT_EQ(Manager::Instance.get(), first) << "with the second world gone, the first answers again";
+}
+
 TEST_F(SceneTest, AnUnknownSceneIsLoggedAndTheCurrentOneStays) {
     world.loadSceneNow("Arena");
     world.loadScene("Nowhere");

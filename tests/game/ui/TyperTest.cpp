@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/SceneInstance.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 
@@ -15,36 +14,26 @@
 namespace wr {
 namespace {
 
-// Stands in for the objective screen's manager, which the typer reaches by its name.
-class ObjectiveManager final : public Component {
-public:
-    WR_COMPONENT_TYPE
-    static SceneInstance<ObjectiveManager> Instance;
-
-    int okButtonShown = 0;
-    void showObjectiveScreenOKButton() { ++okButtonShown; }
-
-private:
-    void awake() override { Instance.publish(this); }
-};
-
-SceneInstance<ObjectiveManager> ObjectiveManager::Instance;
-
-WR_DEFINE_COMPONENT(ObjectiveManager, op("showObjectiveScreenOKButton", &ObjectiveManager::showObjectiveScreenOKButton))
-
 constexpr double kFrame = 0.01; // a quarter of a character's time
+
+// Stands in for the objective screen, which shows its OK button when typing finishes.
+struct ObjectiveScreen {
+    int okButtonShown = 0;
+    Connection finished;
+};
 
 class TyperTest : public ::testing::Test {
 protected:
     World world;
-    ObjectiveManager& objectives = world.createObject("Objectives").addComponent<ObjectiveManager>();
     GameObject& screen = world.createObject("ObjectiveText");
     Text& text = screen.addComponent<Text>();
     Typer& typer = screen.addComponent<Typer>();
+    ObjectiveScreen objectives;
     std::vector<std::string> logLines;
 
     TyperTest() {
         world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
+        objectives.finished = typer.typingFinished.connect([this] { ++objectives.okButtonShown; });
     }
 
     // The text shown after each character's time, the first entry as soon as typing starts.
@@ -110,6 +99,7 @@ TEST_F(TyperTest, FinishingStopsItsTypingSound) {
     GameObject& voiced = world.createObject("VoicedObjectiveText");
     voiced.addComponent<Text>();
     auto& voicedTyper = voiced.addComponent<Typer>();
+    objectives.finished = voicedTyper.typingFinished.connect([this] { ++objectives.okButtonShown; });
     auto& sound = voiced.addComponent<AudioSource>();
     sound.clip = std::make_shared<const AudioClip>("typing", 600, 1, std::vector<std::int16_t>(6000, 0));
     sound.loop = true;
@@ -123,10 +113,10 @@ TEST_F(TyperTest, FinishingStopsItsTypingSound) {
     EXPECT_EQ(objectives.okButtonShown, 1);
 }
 
-TEST_F(TyperTest, WithoutTheObjectiveScreenItStillTypes) {
-    world.destroyImmediate(objectives.gameObject());
-    ASSERT_FALSE(ObjectiveManager::Instance);
+TEST_F(TyperTest, WithNobodyListeningItStillTypes) {
+    objectives.finished.disconnect();
     EXPECT_EQ(typeAndWatch("ab", 2), (std::vector<std::string>{"a", "ab", "ab"}));
+    EXPECT_EQ(objectives.okButtonShown, 0);
 }
 
 TEST(TyperWithoutText, ReportsTheMissingWidgetOnce) {
