@@ -49,7 +49,10 @@ void ObjectiveManager::showObjectiveScreen(std::string words) {
     setActiveIfSet(objectiveScreen, true);
     setActiveIfSet(objectiveScreenOkButton, false);
     setActiveIfSet(objectiveScreenSkipButton, true);
-    if (Typer* typer = typerText.get()) typer->showObjective(std::move(words));
+    if (Typer* typer = typerText.get()) {
+        typingFinished_ = typer->typingFinished.connect([this] { showObjectiveScreenOKButton(); });
+        typer->showObjective(std::move(words));
+    }
 }
 
 void ObjectiveManager::ObjectiveOkButtonPressed() {

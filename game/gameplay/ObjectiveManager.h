@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -51,6 +52,8 @@ private:
     void onDestroy() override;
     Routine afterOk(bool generateWaves);
     void setOpponentsAi(bool enabled);
+
+    Connection typingFinished_; // the OK button shows once the typer is done
 };
 
 } // namespace wr
