@@ -93,6 +93,7 @@ struct LocalizationKeys {
     static constexpr const char* RATE_US_QUESTION = "rate_us_question";
     static constexpr const char* YES = "yes";
     static constexpr const char* NO = "no";
+    static constexpr const char* LEVEL_UP = "level_up";
 
     // The on-screen riding and weapon controls.
     static constexpr const char* JUMP = "jump";
@@ -194,7 +195,8 @@ struct LocalizationKeys {
                                     WEAPON_SWORD,
                                     WEAPON_GUN,
                                     WEAPON_BOW,
-                                    WEAPON_SNIPER};
+                                    WEAPON_SNIPER,
+                                    LEVEL_UP};
 };
 
 } // namespace wr

@@ -11,6 +11,7 @@
 #include "game/gameplay/PlayerHealthManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Timer.h"
+#include "game/roaming/RoamingManager.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
 #include "game/state/LevelSelectionPrefs.h"
 #include "game/state/PrefsConstants.h"
@@ -349,8 +350,18 @@ bool GameController::allDestinationsCovered(const LevelInfo& level) const {
 }
 
 void GameController::animalDied(AnimalController& diedAnimal) {
-    // Outside level mode a kill is the roaming manager's to book.
-    if (SELECTED_MODE(prefs()) != GameMode::LevelMode) return;
+    if (SELECTED_MODE(prefs()) != GameMode::LevelMode) {
+        const AnimalController* partner =
+            playerPartnerAnimal ? playerPartnerAnimal->getComponentInChildren<AnimalController>() : nullptr;
+        GameObject& body = diedAnimal.gameObject();
+        if (!partner || !isRidingOnRequiredAnimal(partner->animalName)) return;
+        if (body.compareTag(kPlayerAnimalTag) || body.compareTag(kPlayerAnimalChildTag)) return;
+        if (auto* roaming = RoamingManager::Instance.get()) {
+            roaming->opponentAnimalDied(body);
+            roaming->generateNewQuestIfNeeded();
+        }
+        return;
+    }
     LevelInfo* level = selectedLevelInfo();
     if (!level || !isRidingOnRequiredAnimal(level->playerAnimal)) return;
     auto target = std::find_if(level->animalsToKill.begin(), level->animalsToKill.end(),

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayHud.h"
+#include "game/roaming/RoamingScene.h"
 #include "game/gameplay/PauseScreen.h"
 #include "game/ui/GameUi.h"
 #include "game/state/PrefsConstants.h"
@@ -48,7 +49,10 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
     GameObject& timer = makePanel(world, canvas, "TimerBackground", {0.5f, 1}, {0, -50}, {220, 70}, kPanelColor);
     timer.setActive(false);
     controller.timerBackground.reset(&timer);
-    if (GameObject* rider = controller.player.get()) buildGameplayHud(world, canvas, timer, *rider);
+    if (GameObject* rider = controller.player.get()) {
+        buildRoaming(world, canvas, *rider, controller.opponentAnimalsArray);
+        buildGameplayHud(world, canvas, timer, *rider);
+    }
 
     using K = LocalizationKeys;
     controller.GameCompletedScreen.reset(

@@ -9,6 +9,7 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/Timer.h"
+#include "game/roaming/RoamingManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/Typer.h"
 #include "kit/animal/AnimalAI.h"
@@ -94,7 +95,10 @@ void ObjectiveManager::toggleGamePlayHelp(bool status) {
 }
 
 void ObjectiveManager::delayedWaveGenerator() {
-    // The roaming manager's waves and traffic join here when roaming mode is built.
+    if (auto* roaming = RoamingManager::Instance.get()) {
+        roaming->generateOpponentAnimals();
+        roaming->generateTrafficAnimals();
+    }
 }
 
 void ObjectiveManager::showStartControlsHelp() {

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
+#include "game/roaming/RoamingManager.h"
 
 #include <string>
 
@@ -28,6 +29,14 @@ WR_DEFINE_COMPONENT(QuestManager, op("setQuestInCanvas", static_cast<void (Quest
 void QuestManager::awake() { Instance.publish(this); }
 
 void QuestManager::onDestroy() { Instance.withdraw(this); }
+
+void QuestManager::start() {
+    // The roaming waves sit below this folder, so they announce their targets and the panel
+    // listens.
+    if (auto* roaming = RoamingManager::Instance.get())
+        roamingTargets_ = roaming->questTargetsChanged.connect(
+            [this](const AnimalTargetCounts& targets, bool fromStart) { setQuestInCanvas(targets, fromStart); });
+}
 
 void QuestManager::hideRows() {
     for (auto& row : animalQuestObjects)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
 #include "game/state/AnimalQuestObjects.h"
+#include "game/state/AnimalTargetCounts.h"
 #include "game/state/SharedEnums.h"
 
 #include <utility>
@@ -23,8 +25,7 @@ public:
 
     static SceneInstance<QuestManager> Instance;
 
-    // Kinds and the kills still needed, in the order the rows are built.
-    using TargetCounts = std::vector<std::pair<AnimalName, int>>;
+    using TargetCounts = AnimalTargetCounts;
 
     Ref<RectTransform> questBackground;
     std::vector<AnimalQuestObjects> animalQuestObjects;
@@ -41,9 +42,12 @@ public:
 
 private:
     void awake() override;
+    void start() override;
     void onDestroy() override;
     void hideRows();
     int originalCount(AnimalName kind) const;
+
+    Connection roamingTargets_;
 };
 
 } // namespace wr
