@@ -15,11 +15,14 @@ inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// A folder of this process's own under the temporary folder, emptied on each call: readers
+// A folder of this process's own, emptied on each call: readers
 // that take a file get one made of the input.
 inline std::filesystem::path scratchFolder(std::string_view name) {
+    // In memory where the system offers it: a disk's file creation would be most of each run.
+    static const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
     static const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("wildride-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
+        base / ("wildride-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
     std::filesystem::create_directories(root);
