@@ -11,8 +11,14 @@ void MuzzleParticle::PlayMuzzleParticle() {
     GameObject* point = muzzlePoint.get();
     if (!point || !muzzleParticle) return;
     // The effect keeps the rotation its template gives it; only the place is the muzzle's.
-    GameObject& flash = world().instantiate(muzzleParticle);
-    flash.transform().setPosition(point->transform().position());
+    Quat own = Quat::identity();
+    const ObjectTemplate keepingItsTurn{muzzleParticle.name, [this, &own](World& w) -> GameObject& {
+                                            GameObject& made = muzzleParticle.build(w);
+                                            own = made.transform().rotation();
+                                            return made;
+                                        }};
+    GameObject& flash = world().instantiate(keepingItsTurn, point->transform().position());
+    flash.transform().setRotation(own);
     world().destroy(flash, kFlashLifetime);
 }
 
