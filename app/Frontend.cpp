@@ -89,6 +89,7 @@ bool WindowGame::setUp() {
     registerScenes(*world_, options_.run.debugTools);
     if (!world_->hasScene(kRenderShowcaseScene)) world_->registerScene(kRenderShowcaseScene, buildRenderShowcaseScene);
     if (!world_->hasScene(kZooScene)) world_->registerScene(kZooScene, buildZooScene);
+    if (!world_->hasScene(kHerdScene)) world_->registerScene(kHerdScene, buildHerdScene);
     world_->log().write("Window: " + window_.describe() + (window_.vsync() ? ", vsync" : ", frame cap by sleeping"));
 
     renderer_ = GlRenderer::create(world_->log(), options_.run.contentDir, window_.gles());

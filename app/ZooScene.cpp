@@ -88,13 +88,66 @@ private:
 
 WR_DEFINE_COMPONENT(ZooDirector)
 
-} // namespace
+// Keeps the herd walking.
+class HerdDirector final : public Component {
+public:
+    WR_COMPONENT_TYPE
+    std::vector<Ref<SkinnedMeshRenderer>> looks;
 
-void buildZooScene(World& world) {
-    auto sky = std::make_shared<Material>("Sky");
+private:
+    void update() override {
+        const float dt = world().time().deltaTime();
+        for (auto& ref : looks)
+            if (SkinnedMeshRenderer* r = ref.get()) r->playback.clipTime += dt;
+    }
+};
+
+WR_DEFINE_COMPONENT(HerdDirector)
+
+void openGround(World& world, float size) {
+    auto sky = std::make_shared<Material>("Sky_Noon");
     sky->color = {0.45f, 0.65f, 0.95f, 1};
     world.module<RenderSettings>().skybox = sky;
-    world.module<RenderSettings>().ambientLight = {0.42f, 0.42f, 0.45f, 1};
+    GameObject& sun = world.createObject("Sun");
+    sun.transform().setLocalEulerAngles({45, -35, 0});
+    sun.addComponent<Light>().intensity = 1.0f;
+    GameObject& ground = world.createObject("Ground");
+    ground.transform().localScale = {size, 1, size};
+    auto& plane = ground.addComponent<MeshRenderer>();
+    plane.shape = PrimitiveShape::Plane;
+    plane.material = std::make_shared<Material>("Ground");
+    plane.material->color = {0.62f, 0.58f, 0.36f, 1};
+}
+
+} // namespace
+
+void buildHerdScene(World& world) {
+    openGround(world, 20);
+    GameObject& cameraObject = world.createObject("Main Camera");
+    cameraObject.tag = std::string(Camera::kMainCameraTag);
+    cameraObject.transform().localPosition = {0, 22, -34};
+    cameraObject.transform().lookAt({0, 0, 12});
+    cameraObject.addComponent<Camera>().fieldOfView = 60;
+    auto& director = world.createObject("Herd").addComponent<HerdDirector>();
+    const auto kinds = allAnimalNames();
+    const int columns = 20;
+    for (int i = 0; i < kHerdSize; ++i) {
+        const AnimalName kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
+        const std::string name(toString(kind));
+        GameObject& animal = world.createObject(name);
+        animal.transform().localPosition = {static_cast<float>(i % columns - columns / 2) * 3.2f, 0,
+                                            static_cast<float>(i / columns) * 3.4f};
+        auto& look = animal.addComponent<SkinnedMeshRenderer>();
+        look.model = name;
+        look.materials.push_back(std::make_shared<Material>(name + " coat"));
+        look.playback.clip = "Walk";
+        look.playback.clipTime = static_cast<float>(i % 7) * 0.13f;
+        director.looks.emplace_back(&look);
+    }
+}
+
+void buildZooScene(World& world) {
+    openGround(world, 8);
 
     GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.tag = std::string(Camera::kMainCameraTag);
@@ -102,17 +155,6 @@ void buildZooScene(World& world) {
     cameraObject.transform().lookAt({0, 0.5f, 3});
     auto& camera = cameraObject.addComponent<Camera>();
     camera.fieldOfView = 50;
-
-    GameObject& sun = world.createObject("Sun");
-    sun.transform().setLocalEulerAngles({45, -35, 0});
-    sun.addComponent<Light>().intensity = 1.0f;
-
-    GameObject& ground = world.createObject("Ground");
-    ground.transform().localScale = {8, 1, 8};
-    auto& plane = ground.addComponent<MeshRenderer>();
-    plane.shape = PrimitiveShape::Plane;
-    plane.material = std::make_shared<Material>("Ground");
-    plane.material->color = {0.62f, 0.58f, 0.36f, 1};
 
     GameObject& canvas = world.createObject("Canvas");
     canvas.addComponent<Canvas>();

@@ -10,4 +10,10 @@ class World;
 inline constexpr const char* kZooScene = "Zoo";
 void buildZooScene(World& world);
 
+// Three hundred animals of every kind walking in a herd under the camera, every one in
+// view: the heaviest load of animals the renderer is measured with.
+inline constexpr const char* kHerdScene = "Herd";
+inline constexpr int kHerdSize = 300;
+void buildHerdScene(World& world);
+
 } // namespace wr

@@ -149,10 +149,37 @@ Pose poseFor(const Model& model, const ClipPlayback& playback) {
     return pose;
 }
 
+bool ViewVolume::sees(Vec3 centre, float radius) const {
+    if ((centre - eye).length() - radius > farthest) return false;
+    for (const auto& p : planes)
+        if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+    return true;
+}
+
+ViewVolume viewVolumeOf(const ViewSetup& view, float farthest) {
+    ViewVolume v;
+    v.eye = view.eye;
+    v.farthest = farthest;
+    const Mat4 m = view.projection * view.view;
+    // Each side of the view's frustum as a plane, from the rows of the matrix.
+    const int rows[6][2] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 1}, {2, -1}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        std::array<float, 4> p{};
+        for (int c = 0; c < 4; ++c) p[static_cast<std::size_t>(c)] = m.at(3, c) + static_cast<float>(rows[i][1]) * m.at(rows[i][0], c);
+        const float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (n > 0)
+            for (float& x : p) x /= n;
+        v.planes[i] = p;
+    }
+    return v;
+}
+
 SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
     SceneView out;
     out.view = viewFrom(world, aspect);
     out.light = lightFrom(world);
+    // What lies beyond the haze or outside the view is not posed or drawn.
+    const ViewVolume seen = viewVolumeOf(out.view, out.light.fogEnd);
     world.module<EnabledSet<MeshRenderer>>().forEach(
         [&](const MeshRenderer& r) { addItem(out, r, r.shape, r.material.get()); });
     world.module<EnabledSet<SkinnedMeshRenderer>>().forEach([&](const SkinnedMeshRenderer& r) {
@@ -161,6 +188,16 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
         if (!models || r.model.empty()) return;
         auto model = models->get(r.model, [&](const std::string& problem) { world.log().write(problem); });
         if (!model) return;
+        const Vec3 scale = r.transform().lossyScale();
+        const float size = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        const Vec3 centre = (model->boundsMin + model->boundsMax) * 0.5f;
+        const Vec3 at = r.transform().position() + r.transform().rotation() * Vec3{centre.x * scale.x, centre.y * scale.y, centre.z * scale.z};
+        // Twice the rest radius: a pose (a fall, a jump) may reach beyond the rest bounds.
+        if (!seen.sees(at, (model->boundsMax - model->boundsMin).length() * size)) {
+            out.meshes.pop_back();
+            ++out.culled;
+            return;
+        }
         MeshItem& item = out.meshes.back();
         item.color = material ? material->color : Color::white();
         item.texture = material ? material->mainTexture() : nullptr;

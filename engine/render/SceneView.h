@@ -8,6 +8,7 @@
 #include "engine/visual/SkinnedMeshRenderer.h"
 #include "engine/visual/Texture.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,7 +74,18 @@ struct SceneView {
     ViewSetup view;
     LightSetup light;
     std::vector<MeshItem> meshes;
+    int culled = 0; // models left out: beyond the haze or outside the view
 };
+
+// The part of the world a view can show: inside its frustum and nearer than `farthest`.
+struct ViewVolume {
+    std::array<std::array<float, 4>, 6> planes{}; // inside where a.x + b.y + c.z + d >= 0
+    Vec3 eye;
+    float farthest = 1e9f;
+    // True when a sphere there may show.
+    bool sees(Vec3 centre, float radius) const;
+};
+ViewVolume viewVolumeOf(const ViewSetup& view, float farthest);
 
 // The look of a renderer without a material.
 inline constexpr Color kFallbackSurface{0.8f, 0.8f, 0.8f, 1};

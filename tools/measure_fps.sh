@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Frames a second of the window front end, on two cores under Xvfb with Mesa llvmpipe:
+# runs a scene for a short and a long count of frames and divides the extra frames by the
+# extra seconds, so start-up and loading do not count.
+#   tools/measure_fps.sh SCENE|LEVEL_INDEX [frames] [build folder]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+what=$1 frames=${2:-600}
+game=${3:-$root/build/release}/app/wildride
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+script() {
+  if [[ $what =~ ^[0-9]+$ ]]; then
+    printf 'prefs set SelectedMode int 0\nprefs set UnlockedLevelsCount int 10\nprefs set SelectedLevel int %s\nscene GamePlay\nframes 1\nclick ObjectiveCanvas/ObjectiveScreen/Box/SkipButton\nmount animal:Horse1\n' "$what"
+  else
+    printf 'scene %s\n' "$what"
+  fi
+  printf 'frames %s\n' "$1"
+}
+run() {
+  script "$1" >"$work/run.wrs"
+  local start end
+  start=$(date +%s.%N)
+  LIBGL_ALWAYS_SOFTWARE=1 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --prefs "$work/p.db" \
+    --no-sound --fps 0 --width 1280 --height 720 --script "$work/run.wrs" >/dev/null 2>&1 || true
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+short=$(run 60)
+long=$(run $((60 + frames)))
+echo "$what: $(echo "$frames / ($long - $short)" | bc -l | xargs printf '%.1f') frames a second over $frames frames at 1280x720 on 2 cores"
