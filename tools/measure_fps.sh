@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 script() {
   if [[ $what =~ ^[0-9]+$ ]]; then
-    printf 'prefs set SelectedMode int 0\nprefs set UnlockedLevelsCount int 10\nprefs set SelectedLevel int %s\nscene GamePlay\nframes 1\nclick ObjectiveCanvas/ObjectiveScreen/Box/SkipButton\nmount animal:Horse1\n' "$what"
+    printf 'prefs set SelectedMode int 0\nprefs set UnlockedLevelsCount int 10\nprefs set SelectedLevel int %s\nscene GamePlay\nframes 1\nclick ObjectiveCanvas/ObjectiveScreen/Box/SkipButton\n' "$what"
   else
     printf 'scene %s\n' "$what"
   fi

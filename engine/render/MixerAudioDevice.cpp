@@ -4,15 +4,47 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace wr {
 
 namespace {
 constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024; // about 23 ms: short enough for button sounds
+
+// A sound server (PulseAudio, PipeWire) that SDL can play through without a local card.
+bool soundServerRunning() {
+    std::error_code ec;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const std::filesystem::path dir(runtime);
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(dir / socket, ec)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
+std::string MixerAudioDevice::missingOutput() {
+    // A driver the player chose is tried as asked.
+    if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) return {};
+    if (soundServerRunning()) return {};
+    std::error_code ec;
+    std::ifstream cards("/proc/asound/cards");
+    std::stringstream listed;
+    listed << cards.rdbuf();
+    const bool anyCard = cards && listed.str().find("no soundcards") == std::string::npos && !listed.str().empty();
+    // Without either, ALSA's library would only print its own errors before SDL gives up.
+    if (!anyCard && !std::filesystem::exists("/dev/snd", ec)) return "no sound card and no sound server";
+    return {};
+}
+
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& problem) {
+    if (problem = missingOutput(); !problem.empty()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = SDL_GetError();
         return nullptr;

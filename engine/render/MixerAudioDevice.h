@@ -15,6 +15,10 @@ class MixerAudioDevice final : public AudioDevice {
 public:
     // Null, with the reason, when no audio device can be opened.
     static std::unique_ptr<MixerAudioDevice> open(std::string& problem);
+    // Why no sound can come out here, checked before SDL is asked (so ALSA's library
+    // prints nothing of its own on a machine without a card): no sound card and no sound
+    // server. Empty when one may be there or SDL_AUDIODRIVER names a driver.
+    static std::string missingOutput();
     ~MixerAudioDevice() override;
 
     // The driver SDL chose, "pulseaudio", "alsa", "disk", ...

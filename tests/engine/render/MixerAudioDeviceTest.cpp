@@ -87,3 +87,34 @@ TEST_F(MixerAudioDeviceTest, ALoopingVoicePlaysUntilStopped) {
 
 } // namespace
 } // namespace wr
+
+namespace wr {
+namespace {
+
+// Where a machine has neither a card nor a sound server, SDL is not asked at all, so ALSA's
+// library never prints its own errors; a driver the player names is always tried.
+TEST(MixerAudioDeviceProbe, AChosenDriverOrASoundServerIsAlwaysTried) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime ? runtime : "";
+    const auto dir = std::filesystem::temp_directory_path() / "wildride-probe-runtime";
+    std::filesystem::create_directories(dir / "pulse");
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("PULSE_SERVER");
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    if (!std::filesystem::exists("/dev/snd") && !std::filesystem::exists("/proc/asound/cards")) {
+        EXPECT_EQ(MixerAudioDevice::missingOutput(), "no sound card and no sound server") << "no server socket yet";
+    }
+    { std::ofstream(dir / "pulse" / "native") << ""; }
+    EXPECT_EQ(MixerAudioDevice::missingOutput(), "") << "a PulseAudio socket is worth trying";
+    std::filesystem::remove_all(dir);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_EQ(MixerAudioDevice::missingOutput(), "");
+    ::unsetenv("SDL_AUDIODRIVER");
+    if (runtime)
+        ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace
+} // namespace wr

@@ -123,6 +123,30 @@ TEST(SceneView, SkyGradientIsPalerAtTheHorizonThanAtTheZenith) {
 
 float brightness(Color c) { return c.r + c.g + c.b; }
 
+TEST(SceneView, TheViewVolumeSeesWhatIsInFrontAndNearerThanTheHaze) {
+    ViewSetup view;
+    view.eye = {0, 2, 0};
+    view.view = Mat4::view(view.eye, Quat::identity()); // looking along +z
+    view.projection = Mat4::perspective(60, 16.0f / 9.0f, 0.3f, 1000);
+    const ViewVolume v = viewVolumeOf(view, 100);
+    struct Case {
+        const char* what;
+        Vec3 centre;
+        float radius;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"straight ahead", {0, 2, 20}, 1, true},
+        {"behind the eye", {0, 2, -20}, 1, false},
+        {"far off to the side", {80, 2, 20}, 1, false},
+        {"to the side but big enough to reach in", {30, 2, 20}, 25, true},
+        {"beyond the haze", {0, 2, 150}, 1, false},
+        {"at the haze, reaching into it", {0, 2, 105}, 8, true},
+        {"just behind but round the eye", {0, 2, -1}, 2, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(v.sees(c.centre, c.radius), c.seen) << c.what;
+}
+
 TEST(SceneView, EachSkyLightsTheWorldAsItsHour) {
     struct Case {
         const char* name;
