@@ -644,6 +644,73 @@ def cloth_texture(name):
     return png(size, size, rows)
 
 
+BARK = (0.42, 0.32, 0.22)
+LEAVES = (0.3, 0.45, 0.17)
+STONE = (0.55, 0.52, 0.47)
+
+
+def build_plant(kind):
+    """Savanna scenery on one still joint: acacia, baobab, bush, rock, about their real size
+    with the base at the origin."""
+    rng = random.Random("plant:" + kind)
+    sk = Skeleton()
+    root = sk.joint("Root", None, (0, 0, 0))
+    w = [(root, 1.0)]
+    m = Mesh()
+    if kind == "Acacia":
+        top = (0.3, 4.2, 0.1)
+        m.limb([(0, 0, 0), (0.1, 1.5, 0), (0.25, 3.0, 0.05), top], 0.22, 0.12, BARK, lambda t: w, "plain", seg=8)
+        for a in (0.0, 2.1, 4.2):
+            tip = add(top, (1.6 * math.cos(a), 0.7, 1.6 * math.sin(a)))
+            m.limb([lerp((0.2, 3.3, 0.05), top, 0.5), tip], 0.1, 0.05, BARK, lambda t: w, "plain", seg=6)
+        for i in range(5):
+            a = TAU * i / 5 + rng.random()
+            c = add(top, (1.4 * math.cos(a), 0.9 + rng.random() * 0.25, 1.4 * math.sin(a)))
+            m.ellipsoid(c, (1.5 + rng.random() * 0.4, 0.32, 1.4 + rng.random() * 0.4), LEAVES, w, "plain", axis=Z,
+                        steps=6, seg=12, power=0.7)
+    elif kind == "Baobab":
+        pts = [(0, 0, 0), (0, 1.2, 0), (0, 2.6, 0), (0, 3.6, 0)]
+        m.limb(pts, 1.05, 0.7, BARK, lambda t: w, "plain", seg=14)
+        for i in range(6):
+            a = TAU * i / 6 + rng.random() * 0.4
+            b = (0.4 * math.cos(a), 3.7, 0.4 * math.sin(a))
+            tip = (1.7 * math.cos(a), 4.7 + rng.random() * 0.4, 1.7 * math.sin(a))
+            m.limb([b, tip], 0.22, 0.08, BARK, lambda t: w, "plain", seg=6)
+            m.ellipsoid(add(tip, (0, 0.25, 0)), (0.7, 0.45, 0.7), LEAVES, w, "plain", axis=Y, steps=5, seg=8)
+    elif kind == "Bush":
+        for i in range(5):
+            a = TAU * i / 5 + rng.random()
+            r = 0.35 + rng.random() * 0.25
+            m.ellipsoid((0.5 * math.cos(a), r * 0.8, 0.5 * math.sin(a)), (r + 0.15, r, r + 0.1),
+                        lerp(LEAVES, (0.4, 0.5, 0.2), rng.random()), w, "plain", axis=Y, steps=5, seg=9)
+    else:  # Rock: a lumpy boulder, closed like every part
+        steps, seg = 7, 12
+        bumps = [[0.85 + 0.3 * rng.random() for _ in range(seg)] for _ in range(steps + 1)]
+        pts, rs = [], []
+        for i in range(steps + 1):
+            th = math.pi * i / steps
+            k = math.sin(th) ** 0.7
+            pts.append((0, 0.5 - 0.5 * math.cos(th), 0))
+            rs.append((0.6 * k, 0.5 * k))
+        start = len(m.pos)
+        m.tube(pts, rs, None, STONE, lambda i: w, "plain", seg=seg)
+        # Push each ring's vertices in and out, so no two rocks look alike.
+        v = start
+        for i in range(steps + 1):
+            if rs[i][0] < 1e-6:
+                v += 1
+                continue
+            for sidx in range(seg):
+                p = m.pos[v]
+                c = pts[i]
+                m.pos[v] = (c[0] + (p[0] - c[0]) * bumps[i][sidx], p[1], c[2] + (p[2] - c[2]) * bumps[i][sidx])
+                v += 1
+        m._normals(start)
+    return sk, m
+
+
+PLANTS = ["Acacia", "Baobab", "Bush", "Rock"]
+
 # ---------------------------------------------------------------------------- clips
 
 
@@ -931,8 +998,9 @@ def glb(kind, sk, mesh, clips_json_fn, clips=None, texture=True):
             samplers.append({"input": a_time, "output": accessor("f", 5126, "VEC3", vals, frames),
                              "interpolation": "LINEAR"})
             channels.append({"sampler": len(samplers) - 1, "target": {"node": j + 1, "path": "translation"}})
-        animations.append({"name": clip, "channels": channels, "samplers": samplers,
-                           "extras": {"loop": loops}})
+        if channels:
+            animations.append({"name": clip, "channels": channels, "samplers": samplers,
+                               "extras": {"loop": loops}})
 
     doc = {
         "asset": {"version": "2.0", "generator": "wildride tools/make_models.py"},
@@ -946,7 +1014,7 @@ def glb(kind, sk, mesh, clips_json_fn, clips=None, texture=True):
         "materials": [{"name": kind + " coat", "pbrMetallicRoughness": dict(
             {"metallicFactor": 0.0, "roughnessFactor": 0.9}, **({"baseColorTexture": {"index": 0}} if texture else {}))}],
         "skins": [{"joints": list(range(1, len(sk.names) + 1)), "inverseBindMatrices": a_ibm, "skeleton": 1}],
-        "animations": animations,
+        **({"animations": animations} if animations else {}),
         "accessors": accessors,
         "bufferViews": views,
         "buffers": [{"byteLength": len(buf)}],
@@ -991,6 +1059,13 @@ def main():
     total += len(data)
     print("%-16s %5d vertices %5d triangles %2d joints %7d bytes" %
           ("Rider", len(mesh.pos), len(mesh.idx) // 3, len(sk.names), len(data)))
+    for kind in PLANTS:
+        sk, mesh = build_plant(kind)
+        data = glb(kind, sk, mesh, lambda clip, t: ({}, {}), [("Still", 1.0, True)], texture=False)
+        with open(os.path.join(models, kind + ".glb"), "wb") as f:
+            f.write(data)
+        total += len(data)
+        print("%-16s %5d vertices %5d triangles" % (kind, len(mesh.pos), len(mesh.idx) // 3))
     for name in CLOTHES:
         tex = cloth_texture(name)
         with open(os.path.join(textures, name + ".png"), "wb") as f:

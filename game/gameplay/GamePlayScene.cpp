@@ -151,6 +151,43 @@ ObjectTemplate withAnimalSounds(ObjectTemplate animal) {
     return animal;
 }
 
+// The savanna's own look for a piece of scenery, by its name: acacias and baobabs for the
+// trees, bushes and boulders; a tree's canopy is part of the tree's model. The box stays as
+// the piece's collider and navigation shape.
+void dressScenery(World& world, GameObject& piece, const SceneryDescription& d) {
+    auto starts = [&](std::string_view prefix) { return d.name.rfind(prefix, 0) == 0; };
+    std::string model;
+    Vec3 extent{1, 1, 1}; // of the model, metres, for the ones that fill their box
+    bool fill = true;
+    if (starts("Tree")) {
+        model = d.name.back() % 2 ? "Acacia" : "Baobab";
+        fill = false;
+    } else if (starts("Bush")) {
+        model = "Bush";
+        extent = {2.4f, 1.2f, 2.4f};
+    } else if (starts("Rock")) {
+        model = "Rock";
+        extent = {1.3f, 1, 1.3f};
+    } else if (!starts("Canopy")) {
+        return;
+    }
+    if (auto* box = piece.getComponent<MeshRenderer>()) box->setEnabled(false);
+    if (model.empty()) return;
+    GameObject& look = world.createObject("Model", &piece);
+    look.transform().localPosition = {0, -0.5f, 0}; // the foot of the unit box
+    const Vec3 size = d.size;
+    // A tree keeps its own proportions, as tall as its trunk's box and a little more; the
+    // rest stretch to their box.
+    const float treeScale = size.y / 4.0f;
+    look.transform().localScale = fill ? Vec3{1 / extent.x, 1 / extent.y, 1 / extent.z}
+                                       : Vec3{treeScale / size.x, treeScale / size.y, treeScale / size.z};
+    // Turned, so no two look the same; only in a box as wide as deep, or the turn would shear.
+    if (size.x == size.z) look.transform().localRotation = Quat::angleAxis(static_cast<float>(d.name.back()) * 47.0f, Vec3::up());
+    auto& renderer = look.addComponent<SkinnedMeshRenderer>();
+    renderer.model = model;
+    renderer.materials.push_back(colour(d.name, Color::white()));
+}
+
 Named buildWorld(World& world, const GameplayContent& content) {
     GameObject& ground =
         box(world, "Ground", {0, -0.5f, 0}, {content.groundSize.x, 1, content.groundSize.y}, content.groundColor);
@@ -168,6 +205,7 @@ Named buildWorld(World& world, const GameplayContent& content) {
                 piece.kind == SceneryKind::Obstacle ? NavMeshSource::Role::Obstacle : NavMeshSource::Role::Walkable;
             o.addComponent<BoxCollider>();
         }
+        dressScenery(world, o, piece);
         o.setActive(piece.active);
         scenery[piece.name] = &o;
     }
