@@ -76,12 +76,14 @@ bool NavMeshAgent::setDestination(Vec3 target) {
     if (path.status == NavPathStatus::Invalid) return false;
     path_ = std::move(path);
     nextCorner_ = 1;
+    measureRest();
     return true;
 }
 
 void NavMeshAgent::resetPath() {
     path_ = {};
     nextCorner_ = 0;
+    restLength_ = 0;
     velocity_ = Vec3::zero();
 }
 
@@ -99,10 +101,13 @@ bool NavMeshAgent::warp(Vec3 position) {
 
 float NavMeshAgent::remainingDistance() const {
     if (nextCorner_ >= path_.corners.size()) return 0;
-    float total = distance(transform().position(), path_.corners[nextCorner_]);
+    return distance(transform().position(), path_.corners[nextCorner_]) + restLength_;
+}
+
+void NavMeshAgent::measureRest() {
+    restLength_ = 0;
     for (std::size_t i = nextCorner_ + 1; i < path_.corners.size(); ++i)
-        total += distance(path_.corners[i - 1], path_.corners[i]);
-    return total;
+        restLength_ += distance(path_.corners[i - 1], path_.corners[i]);
 }
 
 void NavMeshAgent::step(float deltaTime) {
@@ -118,6 +123,7 @@ void NavMeshAgent::step(float deltaTime) {
         const float length = toCorner.length();
         if (length <= travel) {
             at = path_.corners[nextCorner_++];
+            measureRest();
             travel -= length;
         } else {
             at += toCorner * (travel / length);

@@ -63,8 +63,13 @@ private:
     Navigation& navigation() const;
     void face(Vec3 motion, float deltaTime);
 
+    void measureRest();
+
     NavPath path_;
     std::size_t nextCorner_ = 0;
+    // Along the path from the next corner to the end, kept as corners are passed, since
+    // every step and every AI decision asks how far is left.
+    float restLength_ = 0;
     // The mesh polygon under the agent at its last step (0: not known), so a step that
     // stays on it reads the height without a search.
     std::uint64_t polygon_ = 0;

@@ -39,7 +39,10 @@ AnimalPose::Choice AnimalPose::choose(std::string_view state, float groundSpeed)
     return {"Run", rate(runSpeed)};
 }
 
-void AnimalPose::onEnable() { havePosition_ = false; }
+void AnimalPose::onEnable() {
+    havePosition_ = false;
+    animatorFound_ = false;
+}
 
 void AnimalPose::lateUpdate() {
     const float dt = world().time().deltaTime();
@@ -55,7 +58,12 @@ void AnimalPose::lateUpdate() {
 
     SkinnedMeshRenderer* renderer = look.get();
     if (!renderer) return;
-    const Animator* animator = gameObject().getComponent<Animator>();
+    // Found once: a look-up by type every frame was a fifth of this call for a herd.
+    if (!animatorFound_) {
+        animator_.reset(gameObject().getComponent<Animator>());
+        animatorFound_ = true;
+    }
+    const Animator* animator = animator_.get();
     const Choice choice = choose(animator ? animator->currentStateName() : AnimalStates::kIdle, speed_);
     ClipPlayback& p = renderer->playback;
     if (p.clip != choice.clip) {

@@ -8,6 +8,7 @@
 
 namespace wr {
 
+class Animator;
 class SkinnedMeshRenderer;
 
 // Shows the animal's animator state on its model: which clip plays, how fast, and the
@@ -39,6 +40,8 @@ private:
     void onEnable() override;
     void lateUpdate() override;
 
+    Ref<Animator> animator_;
+    bool animatorFound_ = false;
     Vec3 lastPosition_;
     bool havePosition_ = false;
     float speed_ = 0;
