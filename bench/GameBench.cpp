@@ -128,7 +128,14 @@ void BM_GameFrame300AI(benchmark::State& state) {
     }
     times.report(state);
 }
-BENCHMARK(BM_GameFrame300AI)->Unit(benchmark::kMicrosecond)->Iterations(10'000);
+// WILDRIDE_BENCH_FRAMES shortens the run, for callgrind: instruction counts need no
+// ten thousand frames to be steady.
+benchmark::IterationCount framesToRun() {
+    const char* asked = std::getenv("WILDRIDE_BENCH_FRAMES");
+    const long frames = asked ? std::strtol(asked, nullptr, 10) : 0;
+    return frames > 0 ? frames : 10'000;
+}
+BENCHMARK(BM_GameFrame300AI)->Unit(benchmark::kMicrosecond)->Iterations(framesToRun());
 
 // 1,000 AI animals, ten of which die every frame and are replaced by fresh ones, so the
 // deaths' notices, the controller's bookkeeping and spawning all show.

@@ -1,5 +1,6 @@
 #include "engine/nav/NavMesh.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -88,22 +89,64 @@ std::optional<Vec3> NavMesh::nearestPoint(Vec3 point, Vec3 halfExtents) const {
     return detour_->fromMesh(found);
 }
 
-std::optional<Vec3> NavMesh::nearestPointFrom(std::uint64_t& polygon, Vec3 point, Vec3 halfExtents) const {
-    if (polygon != 0) {
-        const Vec3 p = detour_->toMesh(point);
-        const float at[3] = {p.x, p.y, p.z};
-        float height = 0;
-        // Fails once the point has left the polygon (or the reference went stale); a height
-        // out of the box's reach means another level (a bridge, a ledge) may be nearer.
-        if (dtStatusSucceed(detour_->query->getPolyHeight(static_cast<dtPolyRef>(polygon), at, &height)) &&
-            std::abs(height - p.y) <= halfExtents.y) {
-            const float found[3] = {p.x, height, p.z};
-            return detour_->fromMesh(found);
+std::optional<Vec3> NavMesh::nearestPointFrom(NavFooting& footing, Vec3 point, Vec3 halfExtents) const {
+    const Vec3 p = detour_->toMesh(point);
+    const float at[3] = {p.x, p.y, p.z};
+    const dtNavMesh& mesh = *detour_->mesh;
+    if (footing.polygon != 0) {
+        const auto ref = static_cast<dtPolyRef>(footing.polygon);
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        // Fails once the reference went stale (another mesh).
+        if (dtStatusSucceed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) {
+            float height = 0;
+            bool over = false;
+            if (footing.level) {
+                // Detour would walk every triangle of the height detail; on level ground
+                // the outline says whether the point is still over the polygon.
+                float outline[DT_VERTS_PER_POLYGON * 3];
+                for (int i = 0; i < poly->vertCount; ++i)
+                    dtVcopy(&outline[i * 3], &tile->verts[poly->verts[i] * 3]);
+                over = dtPointInPolygon(at, outline, poly->vertCount);
+                height = footing.height;
+            } else {
+                over = dtStatusSucceed(detour_->query->getPolyHeight(ref, at, &height));
+            }
+            // A height out of the box's reach means another level (a bridge, a ledge) may
+            // be nearer: searched for below.
+            if (over && std::abs(height - p.y) <= halfExtents.y) {
+                const float found[3] = {p.x, height, p.z};
+                return detour_->fromMesh(found);
+            }
         }
     }
     float found[3];
-    polygon = detour_->nearest(point, halfExtents, found);
-    if (polygon == 0) return std::nullopt;
+    footing = {};
+    footing.polygon = detour_->nearest(point, halfExtents, found);
+    if (footing.polygon == 0) return std::nullopt;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusSucceed(mesh.getTileAndPolyByRef(static_cast<dtPolyRef>(footing.polygon), &tile, &poly)) &&
+        poly->getType() == DT_POLYTYPE_GROUND) {
+        // Level when the outline and every height-detail point lie at one height.
+        const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+        float low = tile->verts[poly->verts[0] * 3 + 1], high = low;
+        for (int i = 1; i < poly->vertCount; ++i) {
+            const float y = tile->verts[poly->verts[i] * 3 + 1];
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        for (unsigned int i = 0; i < detail.vertCount; ++i) {
+            const float y = tile->detailVerts[(detail.vertBase + i) * 3 + 1];
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        constexpr float kLevel = 1e-4f; // metres
+        if (high - low <= kLevel) {
+            footing.level = true;
+            footing.height = found[1];
+        }
+    }
     return detour_->fromMesh(found);
 }
 

@@ -11,6 +11,14 @@ class dtNavMesh;
 
 namespace wr {
 
+// Where a moving point last stood on a mesh, for NavMesh::nearestPointFrom: the polygon
+// (0 at first), and its height when the polygon is level.
+struct NavFooting {
+    std::uint64_t polygon = 0;
+    bool level = false;
+    float height = 0; // mesh coordinates
+};
+
 // A built navigation mesh and its queries, in world coordinates at ground level. The
 // voxelized surface floats a fraction of a cell above the ground it came from; the queries
 // take that lift off their answers and add it to their inputs. Flat ground then reads
@@ -26,10 +34,11 @@ public:
 
     // The closest mesh point among the polygons overlapping the box `halfExtents` around `point`.
     std::optional<Vec3> nearestPoint(Vec3 point, Vec3 halfExtents) const;
-    // The same answer for a point that moves a little at a time: `polygon` remembers where
-    // the last answer lay (0 at first), and while the point stays over that polygon, within
-    // the box's height, its height is read off that polygon without a search.
-    std::optional<Vec3> nearestPointFrom(std::uint64_t& polygon, Vec3 point, Vec3 halfExtents) const;
+    // The same answer for a point that moves a little at a time: `footing` remembers where
+    // the last answer lay, and while the point stays over that polygon, within the box's
+    // height, its height is read off that polygon without a search (on level ground without
+    // even looking at the polygon's height detail).
+    std::optional<Vec3> nearestPointFrom(NavFooting& footing, Vec3 point, Vec3 halfExtents) const;
     // Each end is first moved to the mesh within `halfExtents`.
     NavPath findPath(Vec3 from, Vec3 to, Vec3 halfExtents) const;
 

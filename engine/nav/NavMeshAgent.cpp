@@ -38,7 +38,7 @@ void NavMeshAgent::onDisable() {
 void NavMeshAgent::place() {
     needsPlacement_ = false;
     onMesh_ = false;
-    polygon_ = 0;
+    footing_ = {};
     Navigation& nav = navigation();
     if (!nav.hasMesh()) {
         log().write(fmt::format("NavMeshAgent on {} stays put: no navigation mesh in scene {}", gameObject().path(),
@@ -95,7 +95,7 @@ bool NavMeshAgent::warp(Vec3 position) {
     transform().setPosition(*found);
     onMesh_ = true;
     needsPlacement_ = false;
-    polygon_ = 0;
+    footing_ = {};
     return true;
 }
 
@@ -132,7 +132,7 @@ void NavMeshAgent::step(float deltaTime) {
     }
     // Straight lines between corners cut through rises and dips; the mesh says the height.
     if (const NavMesh* mesh = navigation().mesh())
-        if (const auto ground = mesh->nearestPointFrom(polygon_, at, kGroundReach)) at.y = ground->y;
+        if (const auto ground = mesh->nearestPointFrom(footing_, at, kGroundReach)) at.y = ground->y;
     transform().setPosition(at);
     velocity_ = (at - from) / deltaTime;
     face(at - from, deltaTime);

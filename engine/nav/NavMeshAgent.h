@@ -2,6 +2,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavPath.h"
 
 #include <cstddef>
@@ -72,7 +73,7 @@ private:
     float restLength_ = 0;
     // The mesh polygon under the agent at its last step (0: not known), so a step that
     // stays on it reads the height without a search.
-    std::uint64_t polygon_ = 0;
+    NavFooting footing_;
     Vec3 destination_{};
     Vec3 velocity_{};
     bool onMesh_ = false;

@@ -185,11 +185,11 @@ std::optional<Vec3> AnimalController::groundPoint(World& world, Vec3 target) {
     return navigation->samplePosition(target, kMeshReach);
 }
 
-std::optional<Vec3> AnimalController::groundPoint(World& world, Vec3 target, std::uint64_t& polygon) {
+std::optional<Vec3> AnimalController::groundPoint(World& world, Vec3 target, NavFooting& footing) {
     Navigation* navigation = world.findModule<Navigation>();
     if (!navigation || !navigation->hasMesh()) return target;
     const Vec3 reach{kMeshReach, kMeshReach, kMeshReach};
-    if (const auto found = navigation->mesh()->nearestPointFrom(polygon, target, reach);
+    if (const auto found = navigation->mesh()->nearestPointFrom(footing, target, reach);
         found && distance(*found, target) <= kMeshReach)
         return found;
     return std::nullopt;
@@ -199,7 +199,7 @@ void AnimalController::moveTo(Vec3 target) {
     // Something else may have moved the animal since (a teleport, an agent).
     if (!airborne_) groundY_ = transform().position().y;
     // Looked for at the ground, not at the height of a jump.
-    const auto ground = groundPoint(world(), {target.x, groundY_, target.z}, groundPolygon_);
+    const auto ground = groundPoint(world(), {target.x, groundY_, target.z}, groundFooting_);
     if (!ground) return;
     groundY_ = ground->y;
     const float y = airborne_ ? transform().position().y : ground->y;

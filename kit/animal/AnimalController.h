@@ -4,6 +4,7 @@
 #include "engine/base/Signal.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/nav/NavMesh.h"
 #include "kit/animal/AnimalKinds.h"
 #include "kit/animal/Damageable.h"
 
@@ -126,7 +127,7 @@ public:
     static std::optional<Vec3> groundPoint(World& world, Vec3 target);
     // The same for a point that moves a little at a time; `polygon` (0 at first) keeps the
     // mesh polygon of the last answer, so most answers need no search.
-    static std::optional<Vec3> groundPoint(World& world, Vec3 target, std::uint64_t& polygon);
+    static std::optional<Vec3> groundPoint(World& world, Vec3 target, NavFooting& footing);
 
 private:
     void awake() override;
@@ -154,7 +155,7 @@ private:
     bool jumpHeld_ = false; // the jump flag was set when the current or last jump began
     float jumpTime_ = 0;
     float groundY_ = 0;
-    std::uint64_t groundPolygon_ = 0;
+    NavFooting groundFooting_;
     // Where the per-frame animator values live in the controller they were found for.
     struct AnimatorSlots {
         const AnimatorController* controller = nullptr;

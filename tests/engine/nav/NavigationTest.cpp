@@ -462,3 +462,55 @@ TEST_F(NavigationTest, RebuildTakesInSourcesAddedSinceTheLoad) {
 
 } // namespace
 } // namespace wr
+
+namespace wr {
+namespace {
+
+// A point walked in small steps with its footing kept gets the answers a fresh search
+// gives at every step: over level ground, across polygon edges, round a wall, up a ramp
+// onto a raised floor, off the mesh and back.
+TEST(NavMeshFooting, AWalkedPointGetsTheAnswersOfAFreshSearchAtEveryStep) {
+    World world;
+    world.registerScene("Hill", [](World& w) {
+        Field::build(w);
+        auto& ramp = w.createObject("Ramp").addComponent<NavMeshSource>();
+        ramp.shape = Shape::Triangles;
+        ramp.vertices = {{2, 0, -9}, {2, 0, -7}, {6, 1.5f, -9}, {6, 1.5f, -7}};
+        ramp.indices = {0, 1, 2, 2, 1, 3};
+        addBox(w, Role::Walkable, {8, 0.75f, -8}, {4, 1.5f, 2}, "Floor");
+    });
+    world.loadSceneNow("Hill");
+    const NavMesh& mesh = *world.module<Navigation>().mesh();
+    struct Walk {
+        const char* what;
+        Vec3 from, to;
+    };
+    const Walk walks[] = {
+        {"across the field", {-9, 0, -9}, {-9, 0, 9}},
+        {"diagonally past the wall's end", {-4, 0, 9}, {4, 0, 5}},
+        {"up the ramp onto the floor", {-2, 0, -8}, {9.5f, 1.5f, -8}},
+        {"off the edge and back", {8, 0, 9}, {8, 0, 12}},
+    };
+    const Vec3 reach{0.5f, 1.0f, 0.5f};
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(w.what);
+        NavFooting footing;
+        const int steps = static_cast<int>(distance(w.from, w.to) / 0.05f);
+        int answered = 0;
+        for (int i = 0; i <= steps; ++i) {
+            const Vec3 p = lerp(w.from, w.to, static_cast<float>(i) / static_cast<float>(steps));
+            const auto fresh = mesh.nearestPoint(p, reach);
+            const auto kept = mesh.nearestPointFrom(footing, p, reach);
+            ASSERT_EQ(kept.has_value(), fresh.has_value()) << "step " << i;
+            if (!fresh) continue;
+            ++answered;
+            EXPECT_NEAR(kept->x, fresh->x, 1e-4f) << "step " << i;
+            EXPECT_NEAR(kept->y, fresh->y, 1e-3f) << "step " << i;
+            EXPECT_NEAR(kept->z, fresh->z, 1e-4f) << "step " << i;
+        }
+        EXPECT_GT(answered, 0);
+    }
+}
+
+} // namespace
+} // namespace wr
