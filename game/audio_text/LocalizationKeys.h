@@ -35,6 +35,8 @@ struct LocalizationKeys {
     static constexpr const char* HELP_DISMOUNT = "help_dismount";
     static constexpr const char* HELP_ACTION = "help_action";
     static constexpr const char* HELP_CALL_ANIMAL = "help_call_animal";
+    static constexpr const char* HELP_CHANGE_WEAPON = "help_change_weapon";
+    static constexpr const char* HELP_AIM = "help_aim";
     static constexpr const char* ATTACK_HELP_SWORD = "attack_help_sword";
     static constexpr const char* ATTACK_HELP_GUN = "attack_help_gun";
     static constexpr const char* ATTACK_HELP_BOW = "attack_help_bow";
@@ -123,6 +125,8 @@ struct LocalizationKeys {
                                     HELP_DISMOUNT,
                                     HELP_ACTION,
                                     HELP_CALL_ANIMAL,
+                                    HELP_CHANGE_WEAPON,
+                                    HELP_AIM,
                                     ATTACK_HELP_SWORD,
                                     ATTACK_HELP_GUN,
                                     ATTACK_HELP_BOW,

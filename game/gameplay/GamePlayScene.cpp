@@ -21,6 +21,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GamePlayCanvas.h"
 #include "game/gameplay/GameplayContent.h"
+#include "game/help/HelpScene.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/FreeLookCamera.h"
@@ -381,6 +382,7 @@ void buildGamePlayScene(World& world) {
     buildRoamingStarts(world, content, controller);
     buildControlCanvas(world, rider, rig);
     buildGamePlayCanvas(world, controller);
+    buildHelp(world);
     buildDebugCanvas(world, world.module<GamePlayOptions>().debugTools);
 }
 

@@ -9,6 +9,7 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/Timer.h"
+#include "game/help/HelpManager.h"
 #include "game/roaming/RoamingManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/Typer.h"
@@ -59,6 +60,7 @@ void ObjectiveManager::showObjectiveScreen(std::string words) {
 void ObjectiveManager::ObjectiveOkButtonPressed() {
     setActiveIfSet(objectiveScreen, false);
     isObjectiveShown = true;
+    if (auto* help = HelpManager::Instance.get()) help->isObjectiveShown = true;
     const bool levelMode = GameController::SELECTED_MODE(prefs()) == GameMode::LevelMode;
     if (levelMode)
         if (auto* timer = Timer::Instance.get()) timer->resumeTimer();
@@ -103,7 +105,7 @@ void ObjectiveManager::delayedWaveGenerator() {
 
 void ObjectiveManager::showStartControlsHelp() {
     if (prefs().getInt(PrefsConstants::START_HELP_SHOWN_ONCE, 0) != 0) return;
-    // The help queue's first lesson joins here when the lesson queue is built.
+    if (auto* help = HelpManager::Instance.get()) help->showHelpOfPriorityQueueItem();
 }
 
 } // namespace wr
