@@ -182,13 +182,14 @@ void ScriptRunner::addExpectations() {
     });
     for (const bool wantPresent : {true, false}) {
         const std::string what = wantPresent ? "instance" : "no-instance";
-        addCommand("expect " + what, {"expect " + what + " Type", 1, 1}, [wantPresent](ScriptRunner&, Args a) {
+        addCommand("expect " + what, {"expect " + what + " Type", 1, 1}, [wantPresent](ScriptRunner& r, Args a) {
             const SceneInstanceBase* instance = SceneInstanceBase::named(a[0].text);
             if (!instance) return fmt::format("{} has no scene instance", a[0].text);
-            const bool present = instance->component() != nullptr;
+            const Component* found = instance->componentIn(r.world());
+            const bool present = found != nullptr;
             if (present == wantPresent) return std::string{};
             return fmt::format("expected {} instance of {}, found {}", wantPresent ? "an" : "no", a[0].text,
-                               present ? "one on " + instance->component()->gameObject().path() : "none");
+                               present ? "one on " + found->gameObject().path() : "none");
         });
     }
 }

@@ -169,8 +169,7 @@ GameObject* ScriptRunner::select(std::string_view selector, std::string& error) 
     const std::size_t slash = selector.find('/');
     const std::string typeName(selector.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1));
     GameObject* base = nullptr;
-    if (const SceneInstanceBase* instance = SceneInstanceBase::named(typeName); instance && instance->component())
-        base = &instance->component()->gameObject();
+    if (Component* instance = world_.sceneInstances().find(typeName)) base = &instance->gameObject();
     if (!base) {
         world_.forEachObject([&](GameObject& object) {
             if (base || !object.activeInHierarchy()) return;
@@ -221,7 +220,7 @@ std::string ScriptRunner::runCall(std::span<const ScriptToken> args) {
         const std::string typeName = first.substr(0, first.find('.'));
         const SceneInstanceBase* instance = SceneInstanceBase::named(typeName);
         if (!instance) return fmt::format("{} has no scene instance", typeName);
-        target = instance->component();
+        target = instance->componentIn(world_);
         if (!target) return fmt::format("no instance of {} in scene {}", typeName, world_.activeScene());
         args = args.subspan(1);
     } else {
