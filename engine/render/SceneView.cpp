@@ -201,7 +201,12 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
         MeshItem& item = out.meshes.back();
         item.color = material ? material->color : Color::white();
         item.texture = material ? material->mainTexture() : nullptr;
-        if (!model->joints.empty()) item.skin = model->skinMatrices(poseFor(*model, r.playback));
+        if (!model->joints.empty()) {
+            Pose pose = poseFor(*model, r.playback);
+            if (const int head = model->jointIndex("Head"); head >= 0 && r.headScale != 1.0f)
+                pose[static_cast<std::size_t>(head)].scale = pose[static_cast<std::size_t>(head)].scale * r.headScale;
+            item.skin = model->skinMatrices(pose);
+        }
         addShadow(out, r.transform(), *model);
         out.meshes[out.meshes.size() - 2].asset = std::move(model);
     });

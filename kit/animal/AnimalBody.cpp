@@ -44,6 +44,8 @@ AnimalBodyLayout buildAnimalBody(World& world, GameObject& root, const AnimalBod
     auto& renderer = look.addComponent<SkinnedMeshRenderer>();
     renderer.model = modelName;
     renderer.shape = PrimitiveShape::Capsule;
+    // A small copy of a grown animal reads as its young by the bigger head.
+    if (modelScale < 1.0f) renderer.headScale = 1.4f;
     auto coat = std::make_shared<Material>(root.name + " coat");
     coat->color = Color::white();
     renderer.materials.push_back(std::move(coat));

@@ -37,8 +37,8 @@ struct AnimalBodyLayout {
 AnimalBodyLayout animalBodyLayout(const AnimalBodyShape& shape);
 
 // Adds "Model" under `root`: a SkinnedMeshRenderer of the model `modelName`, drawn at
-// `modelScale` (a young animal is a small copy of its parent's model), tinted by one
-// material named after the root. Returns the layout of `shape`.
+// `modelScale` (a young animal is a small copy of its parent's model, with a bigger head),
+// with one material named after the root. Returns the layout of `shape`.
 AnimalBodyLayout buildAnimalBody(World& world, GameObject& root, const AnimalBodyShape& shape,
                                  const std::string& modelName, float modelScale = 1.0f);
 
