@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -16,6 +17,8 @@ namespace {
 // Two seconds at 60 frames a second: a text that blinks, or is typed a letter at a time,
 // keeps its image when it is drawn again within that time.
 constexpr std::int64_t kTextKeepFrames = 120;
+// Pixels at 720 lines, scaled with the screen's height.
+constexpr float kCornerRadius = 10.0f;
 
 constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
@@ -32,8 +35,22 @@ constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
+// A plain panel or button: its size in pixels, drawn with rounded corners of uRadius and a
+// light from above; 0 for anything else.
+uniform vec2 uPanelSize;
+uniform float uRadius;
 out vec4 fragColor;
-void main() { fragColor = uColor * texture(uTexture, vUv); }
+void main() {
+    vec4 c = uColor * texture(uTexture, vUv);
+    if (uRadius > 0.0) {
+        vec2 p = vUv * uPanelSize;
+        vec2 inner = clamp(p, vec2(uRadius), uPanelSize - vec2(uRadius));
+        float outside = length(p - inner) - uRadius;
+        c.a *= clamp(0.5 - outside, 0.0, 1.0);
+        c.rgb *= 0.94 + 0.12 * vUv.y;
+    }
+    fragColor = c;
+}
 )";
 
 } // namespace
@@ -46,6 +63,8 @@ GlUiPass::~GlUiPass() {
 bool GlUiPass::init(bool gles, std::string& problem) {
     if (!program_.build(kUiVertex, kUiFragment, gles, problem)) return false;
     colorAt_ = program_.uniform("uColor");
+    panelSizeAt_ = program_.uniform("uPanelSize");
+    radiusAt_ = program_.uniform("uRadius");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -66,6 +85,7 @@ void GlUiPass::draw(const std::vector<UiItem>& items, GlTextures& textures, Text
     const Mat4 projection = Mat4::orthographic(viewport.x, viewport.y);
     glUniformMatrix4fv(program_.uniform("uProjection"), 1, GL_FALSE, projection.m.data());
     glUniform1i(program_.uniform("uTexture"), 0);
+    glUniform1f(radiusAt_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -89,7 +109,18 @@ void GlUiPass::draw(const std::vector<UiItem>& items, GlTextures& textures, Text
                 v.uv = {(r.x + v.uv.x * r.width) / static_cast<float>(texture.width),
                         (r.y + v.uv.y * r.height) / static_cast<float>(texture.height)};
         }
+        // Untextured whole rectangles are the skin's panels and buttons: rounded.
+        // A screen-wide shade is not a panel.
+        const bool panel = !item.texture && mapped.size() == 6 && mapped[0].uv.x == 0 && mapped[0].uv.y == 0 &&
+                           mapped[2].uv.x == 1 && mapped[2].uv.y == 1 &&
+                           mapped[2].position.x - mapped[0].position.x < viewport.x - 1;
+        if (panel) {
+            const Vec2 size = mapped[2].position - mapped[0].position;
+            glUniform2f(panelSizeAt_, size.x, size.y);
+            glUniform1f(radiusAt_, std::min(kCornerRadius * viewport.y / 720.0f, std::min(size.x, size.y) * 0.3f));
+        }
         drawTriangles(mapped, texture.id, item.color);
+        if (panel) glUniform1f(radiusAt_, 0);
     }
     for (std::uint32_t id : texts.evict(frame, kTextKeepFrames)) GlTextures::destroy(id);
     glBindVertexArray(0);

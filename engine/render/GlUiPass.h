@@ -32,6 +32,8 @@ private:
     GlProgram program_;
     unsigned vao_ = 0, vbo_ = 0;
     int colorAt_ = -1;
+    int panelSizeAt_ = -1;
+    int radiusAt_ = -1;
 };
 
 } // namespace wr
