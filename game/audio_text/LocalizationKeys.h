@@ -78,6 +78,9 @@ struct LocalizationKeys {
     static constexpr const char* HUNGER = "hunger";
     static constexpr const char* THIRST = "thirst";
     static constexpr const char* STAMINA = "stamina";
+    static constexpr const char* DRINK = "drink";
+    static constexpr const char* COINS = "coins";
+    static constexpr const char* UPGRADES = "upgrades";
     static constexpr const char* HEALTH = "health";
     static constexpr const char* ROAMING_LEVEL = "roaming_level";
     static constexpr const char* PAUSED = "paused";
@@ -167,6 +170,9 @@ struct LocalizationKeys {
                                     HUNGER,
                                     THIRST,
                                     STAMINA,
+                                    DRINK,
+                                    COINS,
+                                    UPGRADES,
                                     HEALTH,
                                     ROAMING_LEVEL,
                                     PAUSED,

@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "game/gameplay/GameController.h"
+#include "game/survival/HungerManager.h"
+#include "game/survival/ThirstManager.h"
 #include "kit/animal/AnimalController.h"
 
 namespace wr {
@@ -20,6 +22,12 @@ void ActionZoneFillBar::onDisable() { actionStarted_.disconnect(); }
 
 void ActionZoneFillBar::onActionStarted(AnimalController& animal) {
     log().write("On Action LIstener");
+    // Eating and drinking feed the survival bars as the animal begins.
+    if (actionType == ActionsType::EAT) {
+        if (auto* hunger = HungerManager::Instance.get()) hunger->IncreaseHunger();
+    } else if (actionType == ActionsType::DRINK) {
+        if (auto* thirst = ThirstManager::Instance.get()) thirst->IncreaseThirst();
+    }
     startRoutine(onActionDelay(actionDelay, Ref<AnimalController>(&animal)));
 }
 

@@ -16,6 +16,10 @@
 #include "game/state/LevelSelectionPrefs.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/SelectedMode.h"
+#include "game/survival/HungerManager.h"
+#include "game/survival/StaminaManager.h"
+#include "game/survival/SurvivalEvents.h"
+#include "game/survival/ThirstManager.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/AnimalEvents.h"
 #include "kit/animal/AnimalTemplates.h"
@@ -85,9 +89,19 @@ void GameController::onDestroy() { Instance.withdraw(this); }
 void GameController::onEnable() {
     animalDied_ =
         world().module<AnimalEvents>().animalDied.connect([this](AnimalController& died) { animalDied(died); });
+    // Hunger and thirst sit below the controller and tell it through their notices.
+    SurvivalEvents& survival = world().module<SurvivalEvents>();
+    needRanOut_ = survival.needRanOut.connect([this] { GameFailed(); });
+    healthRestored_ = survival.healthRestored.connect([](float amount) {
+        if (auto* health = PlayerHealthManager::Instance.get()) health->increasePlayerHealth(amount);
+    });
 }
 
-void GameController::onDisable() { animalDied_.disconnect(); }
+void GameController::onDisable() {
+    animalDied_.disconnect();
+    needRanOut_.disconnect();
+    healthRestored_.disconnect();
+}
 
 void GameController::start() {
     if (SELECTED_MODE(prefs()) == GameMode::LevelMode) {
@@ -492,6 +506,9 @@ void GameController::IncreaseHealth() {
     cancelInvoke(&GameController::StopTime);
     failureShown_ = false;
     if (auto* timer = Timer::Instance.get()) timer->resumeTimer();
+    if (auto* hunger = HungerManager::Instance.get()) hunger->ResetHunger();
+    if (auto* thirst = ThirstManager::Instance.get()) thirst->resetThirst();
+    if (auto* stamina = StaminaManager::Instance.get()) stamina->ResetStamina();
     setActive(GameFailedScreen, false);
     MoveUpCamera();
     if (auto* health = PlayerHealthManager::Instance.get()) health->increasePlayerHealth(kHealthReward);

@@ -138,6 +138,8 @@ private:
     bool completed_ = false;
     bool failureShown_ = false;
     Connection animalDied_;
+    Connection needRanOut_;
+    Connection healthRestored_;
 };
 
 } // namespace wr

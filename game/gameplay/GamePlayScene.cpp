@@ -23,6 +23,7 @@
 #include "game/gameplay/GameplayContent.h"
 #include "game/help/HelpScene.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
+#include "game/survival/SurvivalHud.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/FreeLookCamera.h"
 #include "kit/animal/Rider.h"
@@ -207,6 +208,7 @@ Named buildWorld(World& world, const GameplayContent& content) {
             o.addComponent<BoxCollider>();
         }
         dressScenery(world, o, piece);
+        if (piece.kind == SceneryKind::Water) addWaterVolume(world, o);
         o.setActive(piece.active);
         scenery[piece.name] = &o;
     }

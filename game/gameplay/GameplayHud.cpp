@@ -18,6 +18,7 @@
 #include "game/gameplay/PlayerHealthManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Timer.h"
+#include "game/survival/SurvivalHud.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/Typer.h"
 #include "kit/animal/AnimalKinds.h"
@@ -143,6 +144,7 @@ void buildGameplayHud(World& world, GameObject& canvas, GameObject& timerBackgro
 
     buildQuestPanel(world, canvas, quests);
     buildHealthBar(world, canvas, health);
+    buildSurvivalBars(world, canvas, player);
     buildHelpPanel(world, canvas, objectives);
     // A canvas of its own above the gameplay canvas, so that no control is reachable while
     // the game is held for the objective.

@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/GamePlayButtonHandler.h"
+#include "game/economy/UpgradeScreen.h"
+#include "game/survival/SurvivalHud.h"
 #include "game/ui/GameUi.h"
 
 namespace wr {
@@ -25,17 +27,20 @@ void buildPauseScreen(World& world, GameObject& canvas) {
     auto& button = pauseButton.addComponent<Button>();
     button.targetGraphic = pauseButton.getComponent<Image>();
     button.onClick.add(bindTo(handler, &GamePlayButtonHandler::pauseButtonPressed));
+    button.onClick.add(haltSurvivalBars);
     makeLabel(world, pauseButton, "Label", "II", 36);
 
     GameObject& screen = makeCover(world, canvas, "PauseScreen", kPanelColor);
     GameObject& title = makePanel(world, screen, "Title", {0.5f, 0.5f}, {0, 200}, {900, 110}, Color::clear());
     makeLabel(world, title, "Text", "Paused", 60, K::PAUSED);
     makeButton(world, screen, "ResumeButton", "Resume", {0, 60}, bindTo(handler, &GamePlayButtonHandler::resumeButtonPressed),
-               K::RESUME);
+               K::RESUME)
+        .onClick.add(resumeSurvivalBars);
     makeButton(world, screen, "RestartButton", "Restart", {0, -40},
                bindTo(handler, &GamePlayButtonHandler::restartButtonPressed), K::RESTART);
     makeButton(world, screen, "MainMenuButton", "Main menu", {0, -140},
                bindTo(handler, &GamePlayButtonHandler::backToMainMenu), K::MAIN_MENU);
+    buildUpgradeScreen(world, canvas, screen, {0, -240});
     screen.setActive(false);
     handler.pauseScreen.reset(&screen);
 

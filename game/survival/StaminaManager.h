@@ -47,7 +47,9 @@ private:
     void start() override;
     void update() override;
 
-    Routine drainRoutine() override { return decreaseStaminaLevel(); }
+    // A resume with the toggle off recovers: consumption would end at once and leave the
+    // bar short of full with nothing to fill it.
+    Routine drainRoutine() override { return isStaminaConsuming ? decreaseStaminaLevel() : IncreaseStaminaLevel(); }
     void IncreaseStamina();
     Routine decreaseStaminaLevel();
     Routine IncreaseStaminaLevel();

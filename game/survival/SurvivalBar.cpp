@@ -15,7 +15,10 @@
 
 namespace wr {
 
-void SurvivalBar::OnGameHalted() { stopAllRoutines(); }
+void SurvivalBar::OnGameHalted() {
+    ranWhenHalted_ = isRoutineRunning();
+    stopAllRoutines();
+}
 
 void SurvivalBar::OnGameResumed() {
     stopAllRoutines();

@@ -25,6 +25,8 @@ public:
 
     // Stops every routine of this bar, refill stoppers included.
     void OnGameHalted();
+    // Whether a drain or refill ran when play was last halted.
+    bool ranWhenHalted() const { return ranWhenHalted_; }
     // Stops every routine of this bar and starts draining, in every mode.
     void OnGameResumed();
     // A bar upgrade: the maximum becomes `totalValue` and the level rises by
@@ -64,6 +66,9 @@ protected:
     float level_ = 100;
     float maximum_ = 100;
     RoutineHandle routine_;
+
+private:
+    bool ranWhenHalted_ = false;
 };
 
 } // namespace wr
