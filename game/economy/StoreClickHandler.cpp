@@ -33,7 +33,8 @@ std::string StoreClickHandler::changeText(int amount) {
 }
 
 void StoreClickHandler::awake() {
-    if (StoreClickHandler* older = Instance.get(); older && older != this) world().destroy(older->gameObject());
+    if (StoreClickHandler* older = Instance.get(); older && older != this && &older->world() == &world())
+        world().destroy(older->gameObject());
     Instance.publish(this);
     coinsAddedEvent = CoinAddedEvent{};
 }

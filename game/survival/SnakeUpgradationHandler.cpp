@@ -80,7 +80,8 @@ void playButtonSound() {
 
 void SnakeUpgradationHandler::awake() {
     // The newest screen is the one in use: an older one still alive goes.
-    if (SnakeUpgradationHandler* older = Instance.get(); older && older != this) world().destroy(older->gameObject());
+    if (SnakeUpgradationHandler* older = Instance.get(); older && older != this && &older->world() == &world())
+        world().destroy(older->gameObject());
     Instance.publish(this);
 }
 
