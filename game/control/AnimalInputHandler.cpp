@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/state/GameControllerFacts.h"
+#include "game/survival/SurvivalEvents.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/ControllerInput.h"
 #include "kit/animal/MountAI.h"
@@ -81,6 +82,13 @@ void AnimalInputHandler::resetAnimalSpeed() {
     // Switching it on from off raises its change, which starts the stamina drain.
     if (Toggle* toggle = staminaToggle.get()) toggle->setIsOn(true);
 }
+
+void AnimalInputHandler::onEnable() {
+    runWalkChanged_ =
+        world().module<SurvivalEvents>().runWalkChanged.connect([this](bool hasStamina) { changeSpeed(hasStamina); });
+}
+
+void AnimalInputHandler::onDisable() { runWalkChanged_.disconnect(); }
 
 void AnimalInputHandler::changeSpeed(bool hasStamina) {
     setSpeedSprite(hasStamina ? kRun : kWalk);

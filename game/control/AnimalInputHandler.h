@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -55,6 +56,8 @@ public:
 private:
     void awake() override;
     void start() override;
+    void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
     void pressJump();
@@ -65,6 +68,9 @@ private:
     Routine resetInput(Input_Reset_Type inputResetType, float delayTime, bool status);
     void setSpeedSprite(int animalCurrentSpeed);
     void playButtonSound();
+
+    // The stamina bar's answer to the run/walk toggle sets the speed.
+    Connection runWalkChanged_;
 };
 
 } // namespace wr

@@ -387,9 +387,8 @@ void buildControlCanvas(World& world, GameObject& rider, GameObject& cameraRig) 
     c.steering->onClick.add([owner = Ref<AnimalInputHandler>(&input)] {
         if (AnimalInputHandler* h = owner.get()) h->changeAnimalInput();
     });
-    // Until the stamina bar joins the scene, the toggle sets the speed itself, as the
-    // stamina manager does on each change.
-    c.stamina->onValueChanged.add(forward(input, &AnimalInputHandler::changeSpeed));
+    // The toggle's changes reach the speed through the stamina bar, which the gameplay
+    // canvas attaches to it.
     auto& speedWords = c.speed->gameObject().addComponent<SpriteCaption>();
     speedWords.image.reset(c.speed->gameObject().getComponent<Image>());
     speedWords.caption.reset(c.speed->gameObject().find("Label")->getComponent<LocalizedText>());

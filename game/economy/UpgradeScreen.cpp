@@ -22,7 +22,7 @@ namespace {
 
 using K = LocalizationKeys;
 
-constexpr Color kShade{0.02f, 0.02f, 0.05f, 0.92f};
+constexpr Color kShade{0.02f, 0.02f, 0.05f, 0.98f};
 constexpr Color kRowColor{0.1f, 0.12f, 0.16f, 1};
 constexpr Color kSegmentOff{0.25f, 0.25f, 0.28f, 1};
 constexpr Color kSegmentOn{0.35f, 0.85f, 0.3f, 1};
@@ -121,7 +121,9 @@ void buildNotEnoughCoins(World& world, GameObject& canvas, StoreClickHandler& st
 
 void buildUpgradeScreen(World& world, GameObject& canvas, GameObject& opener, Vec2 openerPosition) {
     GameObject& dialog = makeCover(world, canvas, "UpgradeDialog", kShade);
-    auto& handler = dialog.addComponent<SnakeUpgradationHandler>();
+    // On an object of its own that is always active, so it is the scene's handler from the
+    // start, for the rewarded videos too, and not only once the screen has been opened.
+    auto& handler = world.createObject("SnakeUpgradationHandler").addComponent<SnakeUpgradationHandler>();
     auto& store = world.createObject("StoreClickHandler").addComponent<StoreClickHandler>();
 
     GameObject& title = makePanel(world, dialog, "Title", {0.5f, 1}, {0, -50}, {700, 70}, Color::clear());

@@ -11,6 +11,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuild.h"
 #include "game/audio_text/LocalizationKeys.h"
+#include "game/control/AnimalInputHandler.h"
 #include "game/gameplay/DestinationPointManager.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/ObjectiveManager.h"
@@ -18,6 +19,7 @@
 #include "game/gameplay/PlayerHealthManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Timer.h"
+#include "game/survival/StaminaManager.h"
 #include "game/survival/SurvivalHud.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/Typer.h"
@@ -144,7 +146,10 @@ void buildGameplayHud(World& world, GameObject& canvas, GameObject& timerBackgro
 
     buildQuestPanel(world, canvas, quests);
     buildHealthBar(world, canvas, health);
-    buildSurvivalBars(world, canvas, player);
+    StaminaManager& stamina = buildSurvivalBars(world, canvas, player);
+    // The run/walk toggle is the controls'; each of its changes goes through stamina first.
+    if (auto* input = world.findObjectOfType<AnimalInputHandler>(true))
+        if (Toggle* toggle = input->staminaToggle.get()) stamina.attachToggle(*toggle);
     buildHelpPanel(world, canvas, objectives);
     // A canvas of its own above the gameplay canvas, so that no control is reachable while
     // the game is held for the objective.

@@ -62,7 +62,7 @@ BarRow barRow(World& world, GameObject& parent, const std::string& name, const s
 
 } // namespace
 
-void buildSurvivalBars(World& world, GameObject& canvas, GameObject& rider) {
+StaminaManager& buildSurvivalBars(World& world, GameObject& canvas, GameObject& rider) {
     GameObject& bars = world.createObject("SurvivalBars", &canvas);
     placeRect(bars, {0.5f, 0}, {-40, 20}, {kRowSize.x, 10}).pivot = {0.5f, 0};
     const BarRow hunger = barRow(world, bars, "HungerBar", "Hunger", K::HUNGER, 84, kHungerColor);
@@ -97,10 +97,7 @@ void buildSurvivalBars(World& world, GameObject& canvas, GameObject& rider) {
     staminaManager.staminaInnerBar.reset(stamina.fill);
     staminaManager.staminaCountText.reset(stamina.count);
     staminaManager.player.reset(rider.getComponent<Rider>());
-}
-
-void attachStaminaToggle(Toggle& toggle) {
-    if (StaminaManager* stamina = StaminaManager::Instance.get()) stamina->attachToggle(toggle);
+    return staminaManager;
 }
 
 void addWaterVolume(World& world, GameObject& water) {

@@ -3,16 +3,14 @@
 namespace wr {
 
 class GameObject;
-class Toggle;
+class StaminaManager;
 class World;
 
 // The survival bars of the gameplay scene and their managers: hunger, thirst and stamina
 // rows at the bottom of `canvas`, and the drink panel that water shows, with its drink
 // button. `rider` is the player's rider, whose riding drains stamina.
-void buildSurvivalBars(World& world, GameObject& canvas, GameObject& rider);
-
-// Makes `toggle` the stamina bar's run/walk toggle, when the scene has the bar.
-void attachStaminaToggle(Toggle& toggle);
+// Returns the stamina bar, for the builder to attach the controls' run/walk toggle.
+StaminaManager& buildSurvivalBars(World& world, GameObject& canvas, GameObject& rider);
 
 // A water volume over `water`'s area, in which the player's animal can drink.
 void addWaterVolume(World& world, GameObject& water);
