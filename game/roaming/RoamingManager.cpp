@@ -16,6 +16,7 @@
 #include "game/roaming/RoamingXpManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/SelectedMode.h"
+#include "game/survival/HungerManager.h"
 #include "kit/animal/AnimalController.h"
 
 #include <algorithm>
@@ -205,7 +206,8 @@ void RoamingManager::opponentAnimalDied(GameObject& diedAnimalObj) {
     std::erase_if(currentlyAliveAnimalsList, [&](const Ref<GameObject>& o) { return o.get() == &diedAnimalObj || !o; });
     if (mode == GameMode::RoamingMode) {
         if (auto* xp = RoamingXpManager::Instance.get()) xp->changeXp(animal->animalNature);
-        // The hunger refill of a roaming kill joins here with the survival bars.
+        // A kill is the hunter's meal.
+        if (auto* hunger = HungerManager::Instance.get()) hunger->IncreaseHunger();
     }
     world().destroy(diedAnimalObj, diedAnimalDestroyedTime);
 }
