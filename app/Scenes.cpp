@@ -8,6 +8,7 @@
 #include "game/gameplay/GameplayScenes.h"
 #include "game/state/menu/MenuScenes.h"
 #include "game/state/menu/SelectionPlaceholders.h"
+#include "kit/ads/AdScriptCommands.h"
 #include "kit/animal/KitScriptCommands.h"
 
 #include <fstream>
@@ -47,6 +48,9 @@ bool scriptLoadsItsSceneFirst(const std::filesystem::path& script) {
     return false;
 }
 
-void registerScriptCommands(ScriptRunner& runner) { registerKitScriptCommands(runner); }
+void registerScriptCommands(ScriptRunner& runner) {
+    registerKitScriptCommands(runner);
+    registerAdScriptCommands(runner);
+}
 
 } // namespace wr

@@ -11,6 +11,7 @@
 #include "game/audio_text/SoundRecords.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/gameplay/GameCompleteButtonHandler.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/GameSettings.h"
 #include "game/ui/GameUi.h"
 
@@ -54,6 +55,7 @@ void buildGameCompleteScene(World& world) {
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kBackground;
 
+    AdmobManager::ensureIn(world);
     world.createObject("LocalizationManager").addComponent<LocalizationManager>();
     world.createObject("SoundsManager").addComponent<SoundsManager>().loadStandardClips();
 

@@ -12,6 +12,7 @@
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Timer.h"
 #include "game/roaming/RoamingManager.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
 #include "game/state/LevelSelectionPrefs.h"
 #include "game/state/PrefsConstants.h"
@@ -104,6 +105,10 @@ void GameController::onDisable() {
 }
 
 void GameController::start() {
+    if (auto* ads = AdmobManager::Instance.get())
+        adReward_ = ads->rewardGranted.connect([this](RewardType reward) {
+            if (reward == RewardType::Health) IncreaseHealth();
+        });
     if (SELECTED_MODE(prefs()) == GameMode::LevelMode) {
         initLevel();
         checkForAllTaskCompletion();
@@ -483,7 +488,9 @@ void GameController::ResumeTime() {
     time().setTimeScale(1);
 }
 
-void GameController::WatchVideoToIncreaseHealth() {}
+void GameController::WatchVideoToIncreaseHealth() {
+    if (auto* ads = AdmobManager::Instance.get()) ads->MultiRewardedAdsOption1(RewardType::Health);
+}
 
 void GameController::SkipHealth() {
     isLoad = false;

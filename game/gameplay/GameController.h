@@ -136,6 +136,7 @@ private:
 
     bool levelSetUp_ = false;
     bool completed_ = false;
+    Connection adReward_;
     bool failureShown_ = false;
     Connection animalDied_;
     Connection needRanOut_;

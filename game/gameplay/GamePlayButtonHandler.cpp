@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/audio_text/SoundsManager.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
 
 namespace wr {
@@ -27,7 +28,7 @@ void GamePlayButtonHandler::pauseButtonPressed() {
     time().setTimeScale(kPausedTimeScale);
     setActiveIfSet(pauseScreen, true);
     world().module<Audio>().setVolume(0);
-    // The interstitial shown on pausing comes with the ad network manager.
+    if (auto* ads = AdmobManager::Instance.get()) ads->ShowAdmobInterstitial();
 }
 
 void GamePlayButtonHandler::resumeButtonPressed() {

@@ -22,6 +22,7 @@
 #include "game/gameplay/GamePlayCanvas.h"
 #include "game/gameplay/GameplayContent.h"
 #include "game/help/HelpScene.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
 #include "game/survival/SurvivalHud.h"
 #include "kit/animal/AnimalTemplates.h"
@@ -383,6 +384,7 @@ void buildGamePlayScene(World& world) {
         controller.levelInfo.push_back(buildLevel(world, content.levels[i], static_cast<int>(i), scenery, controller));
     buildRoamingStarts(world, content, controller);
     buildControlCanvas(world, rider, rig);
+    AdmobManager::ensureIn(world);
     buildGamePlayCanvas(world, controller);
     buildHelp(world);
     buildDebugCanvas(world, world.module<GamePlayOptions>().debugTools);

@@ -7,6 +7,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/AnimateText.h"
 
@@ -83,7 +84,7 @@ void RoamingXpManager::showLevelUpgradationDialog() {
     if (AudioSource* sound = levelUpAchievementSound.get()) sound->play();
     setActiveIfSet(levelUpgraded_OkButton, false);
     log().write("completed-quest-level");
-    // The interstitial shown with the dialog joins here with the ad network manager.
+    if (auto* ads = AdmobManager::Instance.get()) ads->ShowAdmobInterstitial();
     startRoutine(delay());
 }
 

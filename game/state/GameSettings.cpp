@@ -34,6 +34,10 @@ GameSettings::GameSettings(World& world) {
     readText(*table, "storeAppDetailsUrl", storeAppDetailsUrl, world.log());
     readText(*table, "developerPageUrl", developerPageUrl, world.log());
     readText(*table, "privacyPolicyUrl", privacyPolicyUrl, world.log());
+    readText(*table, "admobBannerId", admobBannerId, world.log());
+    readText(*table, "admobInterstitialId", admobInterstitialId, world.log());
+    readText(*table, "admobRewardedId", admobRewardedId, world.log());
+    readText(*table, "ironAppKey", ironAppKey, world.log());
 }
 
 std::string GameSettings::storePageUrl(const std::string& package) const {

@@ -21,6 +21,11 @@ public:
     std::string storeAppDetailsUrl = "https://play.google.com/store/apps/details";
     std::string developerPageUrl = "https://play.google.com/store/apps/developer?id=Wildride+Games";
     std::string privacyPolicyUrl = "https://wildride.example.com/privacy";
+    // The ad networks' unit ids and the mediation network's app key.
+    std::string admobBannerId = "stand-in-banner";
+    std::string admobInterstitialId = "stand-in-interstitial";
+    std::string admobRewardedId = "stand-in-rewarded";
+    std::string ironAppKey = "wildride-stand-in";
 
     // The store page of `packageName`, its value percent-encoded: "...details?id=X&hl=en".
     std::string storePageUrl(const std::string& packageName) const;

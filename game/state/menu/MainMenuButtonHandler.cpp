@@ -6,11 +6,15 @@
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/services/AdmobManager.h"
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/SharedEnums.h"
+
+#include <climits>
 
 namespace wr {
 
@@ -40,6 +44,8 @@ void MainMenuButtonHandler::awake() {
 }
 
 void MainMenuButtonHandler::start() {
+    if (auto* ads = AdmobManager::Instance.get())
+        reward_ = ads->rewardGranted.connect([this](RewardType reward) { onReward(reward); });
     isAnimalShowcase = false;
     if (prefs().getInt(PrefsConstants::FIRST_TIME_BONUS_CLAIM, 0) != 1) setActiveIfSet(settingsDialog, true);
 }
@@ -93,9 +99,15 @@ void MainMenuButtonHandler::moveToAnimalSelection() {
 }
 
 void MainMenuButtonHandler::WatchAd() {
-    // The coin video comes from the ad network manager once it is in the game; until then
-    // the button has nothing to ask.
-    log().write("No rewarded video available");
+    if (auto* ads = AdmobManager::Instance.get()) ads->MultiRewardedAdsOption1(RewardType::Cash);
+}
+
+void MainMenuButtonHandler::onReward(RewardType reward) {
+    if (reward != RewardType::Cash) return;
+    const int before = prefs().getInt(PrefsConstants::TOTAL_COINS, 0);
+    const int after = before > INT_MAX - kVideoCoins ? INT_MAX : before + kVideoCoins;
+    prefs().setInt(PrefsConstants::TOTAL_COINS, after);
+    if (Text* text = coinsText.get()) text->text = std::to_string(after);
 }
 
 } // namespace wr

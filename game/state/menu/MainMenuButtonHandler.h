@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/base/Event.h"
 #include "engine/core/Object.h"
+#include "game/state/SharedEnums.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 namespace wr {
 
 class Image;
+class Text;
 struct Sprite;
 
 // The main menu: the language choice with its marks and logos, the first-run settings
@@ -33,6 +36,10 @@ public:
     std::vector<LanguageButtons> multipleButtons;
     Ref<Image> logoImage;
     std::vector<std::shared_ptr<const Sprite>> logoSprites;
+    // The balance on the menu, redrawn when a coin video pays.
+    Ref<Text> coinsText;
+
+    static constexpr int kVideoCoins = 250;
 
     // True while the player reached animal selection through the showcase; read by the garage.
     static inline bool isAnimalShowcase = false;
@@ -51,6 +58,9 @@ private:
     void awake() override;
     void start() override;
     void openAddress(const std::string& address);
+    void onReward(RewardType reward);
+
+    Connection reward_;
 };
 
 } // namespace wr

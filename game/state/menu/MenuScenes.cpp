@@ -13,6 +13,7 @@
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundsManager.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/menu/Loading.h"
@@ -58,6 +59,7 @@ void addCamera(World& world, Color background) {
 
 // Every menu scene has its texts and its click sounds.
 void addSceneServices(World& world) {
+    AdmobManager::ensureIn(world);
     world.createObject("LocalizationManager").addComponent<LocalizationManager>();
     world.createObject("SoundsManager").addComponent<SoundsManager>().loadStandardClips();
 }
@@ -110,6 +112,8 @@ void registerMenuScenes(World& world) {
 
 void buildLoadingScene(World& world) {
     addCamera(world, kBackground);
+    // The run's ad manager is made here and kept across the scenes that follow.
+    AdmobManager::ensureIn(world);
     world.createObject("LocalizationManager").addComponent<LocalizationManager>();
     if (auto* localization = LocalizationManager::Instance.get())
         localization->LoadLocalizedText(
@@ -143,6 +147,7 @@ void buildMainMenuScene(World& world) {
 
     GameObject& coins = makePanel(world, canvas, "Coins", {1, 1}, {-150, -50}, {260, 64}, kShade);
     Text& coinsText = makeLabel(world, coins, "Text", std::to_string(world.prefs().getInt(PrefsConstants::TOTAL_COINS, 0)), 32);
+    handler.coinsText.reset(&coinsText);
     coinsText.color = Color{1, 0.85f, 0.2f, 1};
 
     makeButton(world, canvas, "PlayButton", "Play", {0, -40}, bindTo(handler, &MainMenuButtonHandler::playButtonClicked),

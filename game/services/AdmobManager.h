@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/base/Event.h"
+#include "engine/base/Signal.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneInstance.h"
+#include "game/state/SharedEnums.h"
+
+#include <string>
+
+namespace wr {
+
+class World;
+
+// The one entry point for ads of the run: the banner, the interstitial and the rewarded
+// video of the first network, loaded at start and after each show. Every watch-video button
+// asks it for a video with the reward it wants; when the video has been watched to the end the
+// reward is announced to whoever in the scene can grant that kind, and time runs at normal
+// speed again. Made with the first scene that holds it, and kept across scene loads.
+class AdmobManager final : public Component {
+public:
+    WR_COMPONENT_TYPE
+
+    static SceneInstance<AdmobManager> Instance;
+
+    std::string IronappKey;
+    bool IsAdmobBanner = false;
+    bool IsLoadAdmobInterstitial = true;
+    bool IsLoadAdmobRewarded = true;
+    bool IsIronInterstitial = false;
+    bool IsIronBanner = false;
+
+    static constexpr float kStartUpDelay = 2;
+    static constexpr float kInterstitialReloadDelay = 0.1f;
+    static constexpr float kRewardedReloadDelay = 1;
+
+    // The pending reward, granted here: the receivers of each kind connect to it, so a reward
+    // whose receiver is not in the scene is dropped.
+    OwnedSignal<AdmobManager, RewardType> rewardGranted;
+
+    void InitAdmobSdk();
+    void RequestAdmobBanner();
+    void ShowBanner();
+    void HideBanner();
+    void LoadAdmobInterstitial();
+    void ShowAdmobInterstitial();
+    bool isLoaded_AdmobInterstitial() const;
+    void LoadAdmobRewarded();
+    void ShowAdmobRewarded();
+    void MultiRewardedAdsOption1(RewardType rT);
+    void PleaseRewardPlayer();
+    void StopTime();
+    void ResumeTime();
+    RewardType pendingReward() const { return _rewardType; }
+
+    // Adds the run's ad manager to the scene being built, unless one survives from before.
+    static void ensureIn(World& world);
+
+private:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+    Routine startUp(float delay);
+    Routine loadInterstitialLater(float delay);
+    Routine loadRewardedLater(float delay);
+    void HandleUserEarnedReward(float amount, const std::string& type);
+    void HandleRewardedAdClosed();
+    // Bound by value, for buttons and scripts.
+    void multiRewardedByValue(int rewardType);
+
+    std::string AdmobBannerId;
+    std::string AdmobInterstitialId;
+    std::string AdmobRewardedId;
+    RewardType _rewardType = RewardType::Cash;
+    Connection earned_;
+    Connection closed_;
+};
+
+} // namespace wr
