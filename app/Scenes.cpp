@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "app/SandboxScene.h"
+#include "app/ZooScene.h"
 #include "engine/core/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/audio_text/LocalizationCheckScene.h"
@@ -19,6 +20,9 @@ namespace wr {
 void registerScenes(World& world, bool debugTools) {
     world.module<GamePlayOptions>().debugTools = debugTools;
     world.registerScene(kSandboxScene, buildSandboxScene);
+    // Headless too, so a script can watch the Zoo cycle through the clips.
+    world.registerScene(kZooScene, buildZooScene);
+    world.registerScene(kHerdScene, buildHerdScene);
     registerLocalizationCheckScene(world);
     registerMenuScenes(world);
     registerSelectionPlaceholders(world);
