@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "game/audio_text/LocalizationCheckScene.h"
+#include "game/economy/EconomyScenes.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/gameplay/GameplayScenes.h"
 #include "game/state/menu/MenuScenes.h"
@@ -26,6 +27,7 @@ void registerScenes(World& world, bool debugTools) {
     registerLocalizationCheckScene(world);
     registerMenuScenes(world);
     registerSelectionPlaceholders(world);
+    registerEconomyScenes(world);
     registerGameplayScenes(world);
 }
 

@@ -46,9 +46,6 @@ void buildPassThrough(World& world, const char* title, const char* titleKey, con
 
 void registerSelectionPlaceholders(World& world) {
     using P = PrefsConstants;
-    world.registerScene(P::LEVEL_SELECTION_SCENE_NAME, [](World& w) {
-        buildPassThrough(w, "Select level", K::SELECT_LEVEL, P::WEAPON_SELECTION_SCENE_NAME);
-    });
     world.registerScene(P::ANIMAL_SELECTION_SCENE_NAME, [](World& w) {
         buildPassThrough(w, "Select animal", K::SELECT_ANIMAL, P::WEAPON_SELECTION_SCENE_NAME);
     });
