@@ -9,6 +9,7 @@ packages=(
   libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libtinygltf-dev
   xvfb x11-utils xauth libgl1-mesa-dri libegl-mesa0 mesa-utils fonts-dejavu-core sox
   clang libclang-rt-14-dev
+  clang-format clang-tidy python3 ccache
 )
 
 missing=()

@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs the whole test suite twice: a release build
-# with warnings as errors, and an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# with warnings as errors, whose sources are also checked for the house style (clang-format)
+# and for the faults clang-tidy finds, and an AddressSanitizer + UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The style check waits for the one commit that formats the whole tree (tools/format.sh);
+# from then on it is 1.
+check_format=0
+
 tools/install-deps.sh
 jobs=$(nproc)
+# ccache, where installed, makes the builds of a second run cheap.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWILDRIDE_WERROR=ON
+if [ "$check_format" -eq 1 ]; then
+  tools/format.sh --check
+else
+  echo "format: not checked until the tree has been formatted once (tools/format.sh; then check_format=1 in tools/test.sh)"
+fi
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWILDRIDE_WERROR=ON \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}"
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+# Only the files whose sources, headers or flags changed since they last passed.
+tools/tidy.py build/release -j "$jobs"
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWILDRIDE_WERROR=ON -DWILDRIDE_SANITIZE=ON \
-  -DWILDRIDE_BUILD_BENCH=OFF
+  -DWILDRIDE_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs"

@@ -163,7 +163,7 @@ private:
     // A state's or sub-machine's name, unique among its siblings and free of the path
     // separator.
     std::optional<std::string> childName(const json& object, const std::string& where, const std::string& machinePath) {
-        const auto name = reader.string(object, where, "name");
+        auto name = reader.string(object, where, "name");
         if (!name) return std::nullopt;
         const std::string path = joined(machinePath, *name);
         if (name->empty() || name->find('.') != std::string::npos) {

@@ -66,8 +66,8 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 
 void RoutineScheduler::stopAll(const std::vector<std::uint32_t>& ownerSlots) {
     if (ownerSlots.empty()) return;
-    // Copy: release() edits the owner's list.
-    const std::vector<std::uint32_t> owned = ownerSlots;
+    // Copy: release() edits the owner's list, which is what ownerSlots refers to.
+    const std::vector<std::uint32_t> owned = ownerSlots; // NOLINT(performance-unnecessary-copy-initialization)
     for (std::uint32_t index : owned) stop({index, slots_[index].generation});
 }
 

@@ -297,7 +297,7 @@ NavMeshBuildResult NavMeshBuilder::build(const NavGeometry& geometry, const NavM
                 result.error = fmt::format("tile ({}, {}): Detour refused the tile", x, z);
                 return result;
             }
-            tile.bytes.release(); // the mesh frees it now
+            static_cast<void>(tile.bytes.release()); // the mesh frees it now
             ++tilesBuilt;
         }
     }

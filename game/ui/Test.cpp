@@ -24,6 +24,6 @@ void Test::changeTimeScale() {
     time().setTimeScale(time().timeScale() < kSlowThreshold ? 1.0f : kSlowTimeScale);
 }
 
-void Test::LevelEnd(std::string namme) { world().loadScene(namme); }
+void Test::LevelEnd(const std::string& namme) { world().loadScene(namme); }
 
 } // namespace wr

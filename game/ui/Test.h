@@ -23,7 +23,7 @@ public:
     // Replaces the balance, so a larger balance is lowered.
     void CoinsGift();
     void changeTimeScale();
-    void LevelEnd(std::string namme);
+    void LevelEnd(const std::string& namme);
 };
 
 } // namespace wr

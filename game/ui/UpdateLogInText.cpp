@@ -61,6 +61,6 @@ void UpdateLogInText::ResumeLog() { logging = !logging; }
 void UpdateLogInText::HideLogger() {}
 void UpdateLogInText::ShowLogger() {}
 
-void UpdateLogInText::LogSomehtig(std::string log) { this->log().write(log); }
+void UpdateLogInText::LogSomehtig(const std::string& log) { this->log().write(log); }
 
 } // namespace wr

@@ -27,7 +27,7 @@ public:
     void ResumeLog();
     void HideLogger();
     void ShowLogger();
-    void LogSomehtig(std::string log);
+    void LogSomehtig(const std::string& log);
 
     void HandleLog(std::string_view logString, std::string_view stackTrace);
     void clearFromTop();
