@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/render/VoiceMixer.h"
+#include "engine/audio/VoiceMixer.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/render/VoiceMixer.h"
+#include "engine/audio/VoiceMixer.h"
 
 #include "engine/audio/AudioClip.h"
 
