@@ -16,7 +16,7 @@ using navtest::addGround;
 using navtest::addWall;
 using navtest::Field;
 using navtest::horizontalDistance;
-using navtest::LogLines;
+using test::LogCapture;
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -44,7 +44,7 @@ protected:
     Vec3 position(const NavMeshAgent& agent) const { return agent.transform().position(); }
 
     World world;
-    LogLines log{world};
+    LogCapture log{world};
 };
 
 TEST_F(NavMeshAgentTest, WalksRoundTheWallAndStopsAtTheStoppingDistance) {
@@ -229,7 +229,7 @@ TEST_F(NavMeshAgentTest, AgentNearTheMeshSnapsOntoItFarOffItStaysPutAndSaysSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World world;
-        LogLines lines(world);
+        LogCapture lines(world);
         world.registerScene("Meadow", [&](World& w) {
             Field::build(w);
             w.createObject("Deer").transform().localPosition = c.at;
@@ -241,7 +241,7 @@ TEST_F(NavMeshAgentTest, AgentNearTheMeshSnapsOntoItFarOffItStaysPutAndSaysSo) {
 
         EXPECT_EQ(agent.isOnNavMesh(), c.snaps);
         EXPECT_TRUE(approxEqual(agent.transform().position(), c.expected, 0.4f));
-        EXPECT_EQ(lines.count("NavMeshAgent on Deer stays put: off the navigation mesh"), c.snaps ? 0 : 1);
+        EXPECT_EQ(lines.countContaining("NavMeshAgent on Deer stays put: off the navigation mesh"), c.snaps ? 0 : 1);
         EXPECT_EQ(agent.setDestination({-5, 0, -8}), c.snaps);
     }
 }
@@ -252,8 +252,8 @@ TEST_F(NavMeshAgentTest, AgentsInASceneWithoutAMeshStayPutAndSaySo) {
     run(1);
     EXPECT_EQ(position(agent), Vec3(1, 0, 1));
     EXPECT_FALSE(agent.isOnNavMesh());
-    EXPECT_EQ(log.count("Scene Meadow has no navigation mesh: no walkable geometry"), 1);
-    EXPECT_EQ(log.count("NavMeshAgent on Deer stays put: no navigation mesh in scene Meadow"), 1);
+    EXPECT_EQ(log.countContaining("Scene Meadow has no navigation mesh: no walkable geometry"), 1);
+    EXPECT_EQ(log.countContaining("NavMeshAgent on Deer stays put: no navigation mesh in scene Meadow"), 1);
 }
 
 TEST_F(NavMeshAgentTest, AgentMadeDuringPlayFindsTheMeshByTheNextFrame) {

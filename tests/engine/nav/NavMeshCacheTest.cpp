@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using navtest::addGround;
 using navtest::addWall;
 using navtest::Field;
-using navtest::LogLines;
+using test::LogCapture;
 using Origin = Navigation::MeshOrigin;
 
 // A data folder of the test's own, gone afterwards.
@@ -172,7 +172,7 @@ protected:
         Navigation& nav() { return world.module<Navigation>(); }
         float route() { return nav().findPath({-5, 0, 0}, {5, 0, 0}).length(); }
         World world;
-        LogLines log;
+        LogCapture log;
     };
 
     fs::path cacheFile() const { return folder.path / "navmesh" / "Field.bin"; }
@@ -200,7 +200,7 @@ TEST_F(NavMeshReuse, ASceneLoadedAgainReusesItsMeshFromMemory) {
     EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Memory);
     EXPECT_EQ(run.nav().mesh(), first);
     EXPECT_GT(run.route(), 15.0f);
-    EXPECT_EQ(run.log.count("Navigation mesh built for scene Field"), 2) << "the same line either way";
+    EXPECT_EQ(run.log.countContaining("Navigation mesh built for scene Field"), 2) << "the same line either way";
 }
 
 TEST_F(NavMeshReuse, ANewRunReadsTheMeshFromTheDataFolder) {
@@ -214,7 +214,7 @@ TEST_F(NavMeshReuse, ANewRunReadsTheMeshFromTheDataFolder) {
     Run second(folder.path);
     EXPECT_EQ(second.nav().lastMeshOrigin(), Origin::File);
     EXPECT_EQ(second.route(), builtRoute);
-    EXPECT_EQ(second.log.count("damaged"), 0);
+    EXPECT_EQ(second.log.countContaining("damaged"), 0);
 }
 
 TEST_F(NavMeshReuse, ChangedGeometryIsBuiltAndReplacesTheFile) {
@@ -225,7 +225,7 @@ TEST_F(NavMeshReuse, ChangedGeometryIsBuiltAndReplacesTheFile) {
         addWall(w, -0.5f, -8, 0.5f, 8); // longer than the field's
     });
     EXPECT_EQ(moved.nav().lastMeshOrigin(), Origin::Built);
-    EXPECT_EQ(moved.log.count("damaged"), 0) << "other geometry is no damage";
+    EXPECT_EQ(moved.log.countContaining("damaged"), 0) << "other geometry is no damage";
     EXPECT_NE(fileBytes(), before);
     Run again(folder.path, [](World& w) {
         addGround(w, 20, 20);
@@ -253,7 +253,7 @@ TEST_F(NavMeshReuse, ADamagedFileIsReportedAndBuiltOver) {
         writeFile(damaged);
         Run run(folder.path);
         EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Built) << c.what;
-        EXPECT_EQ(run.log.count("Navigation mesh cache navmesh/Field.bin is damaged"), 1) << c.what;
+        EXPECT_EQ(run.log.countContaining("Navigation mesh cache navmesh/Field.bin is damaged"), 1) << c.what;
         EXPECT_GT(run.route(), 15.0f) << c.what;
         EXPECT_EQ(fileBytes(), good) << c.what << ": written again, whole";
     }
@@ -264,7 +264,7 @@ TEST_F(NavMeshReuse, WithoutADataFolderNothingIsWritten) {
     EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Built);
     run.world.loadSceneNow("Field");
     EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Memory);
-    EXPECT_EQ(run.log.count("Data file"), 0) << "no complaint about the missing folder";
+    EXPECT_EQ(run.log.countContaining("Data file"), 0) << "no complaint about the missing folder";
     EXPECT_TRUE(fs::is_empty(folder.path));
     EXPECT_FALSE(fs::exists("navmesh")) << "nor beside the program";
 }

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/Navigation.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 #include <string>
@@ -10,24 +11,6 @@
 #include <vector>
 
 namespace wr::navtest {
-
-// The lines a world logs, kept for the test to read.
-class LogLines {
-public:
-    explicit LogLines(World& world)
-        : connection_(world.log().messageReceived.connect([this](const std::string& line) { lines.push_back(line); })) {
-    }
-
-    int count(std::string_view part) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    Connection connection_;
-};
 
 // A flat walkable plane of `width` by `depth` metres centred on `center`, sized by the
 // transform's scale.

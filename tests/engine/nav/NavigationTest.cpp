@@ -17,7 +17,7 @@ using navtest::addBox;
 using navtest::addGround;
 using navtest::addWall;
 using navtest::Field;
-using navtest::LogLines;
+using test::LogCapture;
 using Role = NavMeshSource::Role;
 using Shape = NavMeshSource::Shape;
 
@@ -30,7 +30,7 @@ protected:
     Navigation& nav() { return world.module<Navigation>(); }
 
     World world;
-    LogLines log{world};
+    LogCapture log{world};
 };
 
 // Every point of the route, sampled every 10 cm, keeps out of the wall's footprint.
@@ -47,7 +47,7 @@ void expectRouteClearsWall(const NavPath& path) {
 
 TEST_F(NavigationTest, LoadingASceneWithSourcesBuildsItsMesh) {
     World fresh; // no one has asked for the module: the sources must make it
-    LogLines freshLog(fresh);
+    LogCapture freshLog(fresh);
     fresh.registerScene("Field", Field::build);
     fresh.loadSceneNow("Field");
 
@@ -55,7 +55,7 @@ TEST_F(NavigationTest, LoadingASceneWithSourcesBuildsItsMesh) {
     ASSERT_NE(module, nullptr);
     EXPECT_TRUE(module->hasMesh());
     EXPECT_GE(module->mesh()->polygonCount(), 1);
-    EXPECT_EQ(freshLog.count("Navigation mesh built for scene Field"), 1);
+    EXPECT_EQ(freshLog.countContaining("Navigation mesh built for scene Field"), 1);
 }
 
 TEST_F(NavigationTest, SamplePositionFindsTheNearestMeshPointWithinTheDistance) {
@@ -342,7 +342,7 @@ TEST_F(NavigationTest, MalformedTrianglesAreReportedOnceAndTheSourceLeftOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World world;
-        LogLines lines(world);
+        LogCapture lines(world);
         world.registerScene("Bad", [&](World& w) {
             addGround(w, 4, 4, {-50, 0, 0});
             auto& s = w.createObject("Hill").addComponent<NavMeshSource>();
@@ -353,8 +353,8 @@ TEST_F(NavigationTest, MalformedTrianglesAreReportedOnceAndTheSourceLeftOut) {
         world.loadSceneNow("Bad");
         Navigation& nav = world.module<Navigation>();
         nav.rebuild();
-        EXPECT_EQ(lines.count("NavMeshSource on Hill"), 1);
-        EXPECT_EQ(lines.count(c.reported), 1);
+        EXPECT_EQ(lines.countContaining("NavMeshSource on Hill"), 1);
+        EXPECT_EQ(lines.countContaining(c.reported), 1);
         EXPECT_TRUE(nav.hasMesh());
         EXPECT_FALSE(nav.samplePosition({0, 0, 0}, 0.5f)); // the bad source's ground is not there
     }
@@ -379,14 +379,14 @@ TEST_F(NavigationTest, BadBuildSettingsFailTheBuildWithTheReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World world;
-        LogLines lines(world);
+        LogCapture lines(world);
         Navigation& nav = world.module<Navigation>();
         c.spoil(nav.settings);
         world.registerScene("Field", Field::build);
         world.loadSceneNow("Field");
         EXPECT_FALSE(nav.hasMesh());
-        EXPECT_EQ(lines.count("Navigation mesh build failed for scene Field"), 1);
-        EXPECT_EQ(lines.count(c.reason), 1);
+        EXPECT_EQ(lines.countContaining("Navigation mesh build failed for scene Field"), 1);
+        EXPECT_EQ(lines.countContaining(c.reason), 1);
         EXPECT_FALSE(nav.samplePosition({3, 0, 3}, 1));
         EXPECT_EQ(nav.findPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Invalid);
         EXPECT_EQ(lines.lines.size(), 1u); // the failure already said there is no mesh
@@ -398,8 +398,8 @@ TEST_F(NavigationTest, GroundNeedingTooManyTilesFailsBeforeBuildingAny) {
     nav().settings.tileSize = 16;
     load("Huge", [](World& w) { addGround(w, 200, 200); });
     EXPECT_FALSE(nav().hasMesh());
-    EXPECT_EQ(log.count("Navigation mesh build failed for scene Huge"), 1);
-    EXPECT_EQ(log.count("tiles, more than 16384"), 1);
+    EXPECT_EQ(log.countContaining("Navigation mesh build failed for scene Huge"), 1);
+    EXPECT_EQ(log.countContaining("tiles, more than 16384"), 1);
 }
 
 TEST_F(NavigationTest, GeometryTallerThanTheVoxelColumnsFailsTheBuild) {
@@ -409,13 +409,13 @@ TEST_F(NavigationTest, GeometryTallerThanTheVoxelColumnsFailsTheBuild) {
         addBox(w, Role::Walkable, {50, 50, 0}, {4, 100, 4});
     });
     EXPECT_FALSE(nav().hasMesh());
-    EXPECT_EQ(log.count("Navigation mesh build failed for scene Cliff: the geometry is 102 m tall"), 1);
+    EXPECT_EQ(log.countContaining("Navigation mesh build failed for scene Cliff: the geometry is 102 m tall"), 1);
 }
 
 TEST_F(NavigationTest, SceneWithoutWalkableGeometryHasNoMeshAndSaysSoOnce) {
     load("Bare", [](World& w) { addBox(w, Role::Obstacle, {0, 1, 0}, {2, 2, 2}); });
     EXPECT_FALSE(nav().hasMesh());
-    EXPECT_EQ(log.count("Scene Bare has no navigation mesh: no walkable geometry"), 1);
+    EXPECT_EQ(log.countContaining("Scene Bare has no navigation mesh: no walkable geometry"), 1);
     EXPECT_FALSE(nav().samplePosition({0, 0, 0}, 100));
     EXPECT_EQ(nav().findPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Invalid);
     EXPECT_EQ(log.lines.size(), 1u);
@@ -427,7 +427,7 @@ TEST_F(NavigationTest, SceneThatUsesNoNavigationIsQuietUntilAsked) {
     EXPECT_FALSE(nav().samplePosition({0, 0, 0}, 10));
     EXPECT_FALSE(nav().samplePosition({1, 0, 0}, 10));
     EXPECT_EQ(nav().findPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Invalid);
-    EXPECT_EQ(log.count("samplePosition found nothing: no navigation mesh in scene Menu"), 1);
+    EXPECT_EQ(log.countContaining("samplePosition found nothing: no navigation mesh in scene Menu"), 1);
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
@@ -448,7 +448,7 @@ TEST_F(NavigationTest, EachSceneLoadBuildsThatScenesMesh) {
     world.loadScene("Walled"); // at the end of a frame, as the game loads scenes
     world.frame(1.0 / 60);
     EXPECT_GT(routeLength(), 15.0f);
-    EXPECT_EQ(log.count("Navigation mesh built for scene Walled"), 3);
+    EXPECT_EQ(log.countContaining("Navigation mesh built for scene Walled"), 3);
 }
 
 TEST_F(NavigationTest, RebuildTakesInSourcesAddedSinceTheLoad) {
@@ -457,7 +457,7 @@ TEST_F(NavigationTest, RebuildTakesInSourcesAddedSinceTheLoad) {
     EXPECT_NEAR(nav().findPath({-5, 0, 0}, {5, 0, 0}).length(), 10.0f, 0.05f); // not before it is asked
     EXPECT_TRUE(nav().rebuild());
     EXPECT_GT(nav().findPath({-5, 0, 0}, {5, 0, 0}).length(), 15.0f);
-    EXPECT_EQ(log.count("Navigation mesh built for scene Open"), 2);
+    EXPECT_EQ(log.countContaining("Navigation mesh built for scene Open"), 2);
 }
 
 } // namespace

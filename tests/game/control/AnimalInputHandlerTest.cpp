@@ -216,9 +216,9 @@ TEST(AnimalInputHandler, TheRunWalkChangeSetsPictureAndSpeed) {
 TEST(AnimalInputHandler, SteeringModeAlternatesAndNeedsAnAnimal) {
     InputScene scene;
     scene.build();
-    LogLines log(scene.world);
+    test::LogCapture log(scene.world);
     scene.input->changeAnimalInput();
-    EXPECT_EQ(log.count("Character is null"), 1);
+    EXPECT_EQ(log.countExactly("Character is null"), 1);
     scene.mountIt();
     auto* steering = scene.animal->gameObject().getComponent<ControllerInput>();
     scene.input->changeAnimalInput();
@@ -240,11 +240,11 @@ TEST(AnimalInputHandler, TheCallButtonWalksThePartnerToTheRiderAndDrivesIt) {
     EXPECT_EQ(scene.input->playerAnimal.get(), scene.animal);
     EXPECT_EQ(scene.animal->gameObject().getComponent<MountAI>()->target(), &scene.controller->rider->transform());
 
-    LogLines log(scene.world);
+    test::LogCapture log(scene.world);
     GameObject& stone = scene.world.createObject("Stone");
     scene.input->setAnimalCallListener(&stone);
     scene.call->onClick();
-    EXPECT_EQ(log.count("Mount AI not found"), 1);
+    EXPECT_EQ(log.countExactly("Mount AI not found"), 1);
     EXPECT_EQ(InputScene::listeners(scene.call), 2u) << "listeners add up; none is removed";
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/audio_text/SoundsManager.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,18 +21,6 @@ inline constexpr double kFrame = 1.0 / 60;
 inline void run(World& world, double seconds) {
     for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
 }
-
-class LogLines {
-public:
-    explicit LogLines(World& world)
-        : connection_(world.log().messageReceived.connect([this](const std::string& line) { lines.push_back(line); })) {
-    }
-    int count(std::string_view line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
-    std::vector<std::string> lines;
-
-private:
-    Connection connection_;
-};
 
 // An interface-sound manager whose click the test can hear; a new click cuts the last.
 inline SoundsManager& addSounds(World& world) {

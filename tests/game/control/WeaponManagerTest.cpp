@@ -255,11 +255,11 @@ TEST(WeaponManager, ZoomingInAimsThroughTheToggleAndHidesItUntilZoomingOut) {
 TEST(WeaponManager, ResettingTheWeaponStopsAimingAndEmptiesTheSelection) {
     WeaponScene scene;
     scene.build(0);
-    LogLines log(scene.world);
+    test::LogCapture log(scene.world);
     scene.manager->changeWeapon();
     scene.aim->setIsOn(true);
     scene.manager->resetCurrentWeapon();
-    EXPECT_EQ(log.count("Reset Current Weapon"), 1);
+    EXPECT_EQ(log.countExactly("Reset Current Weapon"), 1);
     EXPECT_FALSE(scene.aim->isOn());
     EXPECT_FALSE(scene.aim->gameObject().activeSelf());
     EXPECT_FALSE(scene.aimingMark->activeSelf());

@@ -23,7 +23,7 @@ using P = PrefsConstants;
 
 struct GamePlayLoad {
     World world{withContent()};
-    LogLines logLines{world};
+    test::LogCapture logLines{world};
 
     GamePlayLoad() { registerGameplayScenes(world); }
     void load(int level) {

@@ -214,9 +214,9 @@ TEST(ActionZoneFillBar, TheReportCompletesALevelWhoseOnlyTaskIsTheAction) {
     g.start();
     g.pressAction();
     g.run(2.75 + 1.9);
-    EXPECT_EQ(g.scene.logLines.count("Game Completed"), 0);
+    EXPECT_EQ(g.scene.logLines.countExactly("Game Completed"), 0);
     g.run(0.2);
-    EXPECT_EQ(g.scene.logLines.count("Game Completed"), 1);
+    EXPECT_EQ(g.scene.logLines.countExactly("Game Completed"), 1);
 }
 
 TEST(ActionZoneFillBar, BoundOperationsStartTheActionAndStopTheFill) {

@@ -39,7 +39,7 @@ inline ObjectTemplate standingStill(ObjectTemplate animal) {
 class ControllerScene {
 public:
     World world{withContent()};
-    LogLines logLines{world};
+    test::LogCapture logLines{world};
     // Adds the test's levels (and anything else) to the controller before it wakes.
     std::function<void(ControllerScene&, GameController&)> levels;
 

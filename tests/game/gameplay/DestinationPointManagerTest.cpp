@@ -47,7 +47,7 @@ protected:
     }
     bool completedAfter(double seconds) {
         run(scene.world, seconds);
-        return scene.logLines.count("Game Completed") > 0;
+        return scene.logLines.countExactly("Game Completed") > 0;
     }
     std::vector<Connection> connections;
 };
@@ -77,7 +77,7 @@ TEST_F(Destinations, TheWrongAnimalAtTheLastDestinationDoesNotCompleteButTheRigh
     AnimalController& other = animalOf(AnimalName::Horse2);
     manager().destinationReached(&other);
     EXPECT_TRUE(manager().isAllDestinationPointsCovered());
-    EXPECT_EQ(scene.logLines.count("You didn't ride on the particular animal"), 1);
+    EXPECT_EQ(scene.logLines.countExactly("You didn't ride on the particular animal"), 1);
     EXPECT_FALSE(completedAfter(2.5));
     manager().destinationReached(scene.partner()->getComponent<AnimalController>());
     EXPECT_FALSE(completedAfter(1.9)) << "two seconds after the last task";
@@ -111,7 +111,7 @@ TEST_F(Destinations, WithAllShownTheTouchedPointHidesAndTheNextInTheListIsMarked
 
 TEST(TriggerHandlerTest, AnEntryIsHandledOnceUntilTheNextExit) {
     World world;
-    LogLines logLines{world};
+    test::LogCapture logLines{world};
     auto& handler = world.createObject("RideZone").addComponent<TriggerHandler>();
     int entered = 0, exited = 0;
     handler.TriggerEnterEvent.add([&] { ++entered; });
@@ -122,11 +122,11 @@ TEST(TriggerHandlerTest, AnEntryIsHandledOnceUntilTheNextExit) {
     handler.onTriggerEnter(collider);
     handler.onTriggerEnter(collider);
     EXPECT_EQ(entered, 1);
-    EXPECT_EQ(logLines.count("collider : Player"), 2);
-    EXPECT_EQ(logLines.count("player is triggered without animal"), 1);
+    EXPECT_EQ(logLines.countExactly("collider : Player"), 2);
+    EXPECT_EQ(logLines.countExactly("player is triggered without animal"), 1);
     handler.onTriggerExit(collider);
     EXPECT_EQ(exited, 1);
-    EXPECT_EQ(logLines.count("player is exited without animal"), 1);
+    EXPECT_EQ(logLines.countExactly("player is exited without animal"), 1);
     handler.onTriggerEnter(collider);
     EXPECT_EQ(entered, 2);
 }

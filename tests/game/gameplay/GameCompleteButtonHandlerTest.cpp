@@ -24,7 +24,7 @@ using H = GameCompleteButtonHandler;
 class EndScene : public ::testing::Test {
 protected:
     World world{withContent()};
-    LogLines logLines{world};
+    test::LogCapture logLines{world};
     std::vector<std::string> opened;
 
     void SetUp() override {
@@ -80,7 +80,7 @@ TEST_F(EndScene, TheRateDialogComesOnTheSecondOfEveryThreeCompletions) {
         shown.push_back(active("Canvas/RateDialog"));
     }
     EXPECT_EQ(shown, (std::vector<bool>{false, true, false, false, true, false, false, true}));
-    EXPECT_EQ(logLines.count("rate us"), 5) << "written when shown and when the cycle restarts";
+    EXPECT_EQ(logLines.countExactly("rate us"), 5) << "written when shown and when the cycle restarts";
     open(1);
     EXPECT_FALSE(active("Canvas/RateDialog")) << "a failure leaves the cycle alone";
     EXPECT_EQ(world.prefs().getInt(H::RATE_US_COUNTER, -1), 2);
@@ -117,7 +117,7 @@ TEST_F(EndScene, NextLevelGoesOneOnAndReplaysTheLast) {
         click("Canvas/GameCompleteScreen/NextLevelButton");
         EXPECT_EQ(world.prefs().getInt(P::SELECTED_LEVEL, -1), c.expectSelected) << c.played;
         EXPECT_EQ(world.time().timeScale(), 1.0f);
-        EXPECT_EQ(logLines.count("current level is : " + std::to_string(c.played + 1) +
+        EXPECT_EQ(logLines.countExactly("current level is : " + std::to_string(c.played + 1) +
                                  ", total level : " + std::to_string(c.total)),
                   1);
         world.frame(kFrame);

@@ -58,7 +58,7 @@ TEST_F(Outcomes, SkippingTheHealthOfferLoadsTheEndSceneAsFailed) {
     run(scene.world, 5); // frozen: waits at the panel
     EXPECT_EQ(scene.world.activeScene(), "Mini");
     controller().SkipHealth();
-    EXPECT_EQ(scene.logLines.count("Resume Time"), 1);
+    EXPECT_EQ(scene.logLines.countExactly("Resume Time"), 1);
     EXPECT_EQ(scene.world.time().timeScale(), 1.0f);
     EXPECT_FALSE(controller().isLoad);
     run(scene.world, 0.9);

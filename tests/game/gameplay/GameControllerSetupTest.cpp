@@ -302,7 +302,7 @@ TEST(GameControllerYoungAnimal, IsMadeOnlyWhereTheLevelOrTheStartAsksAndATemplat
             EXPECT_EQ(young->getComponent<AnimalController>()->animalName, kind) << c.name;
         }
         const bool asked = c.mode != 0 || c.hasChild;
-        EXPECT_EQ(s.logLines.count("No Player Animal child found!!!"), asked && !c.expectYoung ? 1 : 0) << c.name;
+        EXPECT_EQ(s.logLines.countExactly("No Player Animal child found!!!"), asked && !c.expectYoung ? 1 : 0) << c.name;
     }
 }
 

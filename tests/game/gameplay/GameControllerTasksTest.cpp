@@ -38,7 +38,7 @@ protected:
         if (mounted) scene.mountPartner();
     }
     LevelInfo& level() { return *scene.controller().selectedLevelInfo(); }
-    int completions() const { return scene.logLines.count("Game Completed"); }
+    int completions() const { return scene.logLines.countExactly("Game Completed"); }
 };
 
 TEST_F(LevelTasks, AKillThatMeetsTheLastTargetCompletesTheLevelTwoSecondsLater) {
@@ -222,7 +222,7 @@ TEST_F(LevelTasks, ALevelIsWonOncePaidOnceAndEndsOnceWhateverFollowsTheLastTask)
         fresh.mountPartner();
         c.play(fresh);
         run(fresh.world, 5);
-        EXPECT_EQ(fresh.logLines.count("Game Completed"), 1) << c.name;
+        EXPECT_EQ(fresh.logLines.countExactly("Game Completed"), 1) << c.name;
         EXPECT_EQ(fresh.world.prefs().getInt(P::TOTAL_COINS, 0), 1500) << c.name;
         EXPECT_EQ(endScenes, 1) << c.name;
     }
@@ -268,9 +268,9 @@ TEST_P(LevelUnlock, OnlyWinningTheHighestUnlockedLevelUnlocksTheNext) {
     EXPECT_EQ(prefs.getInt(P::UNLOCKED_LEVELS_COUNT, -1), c.expectUnlocked);
     EXPECT_EQ(LevelSelectionPrefs::CurrentLevel(prefs), c.expectCurrentLevel);
     EXPECT_EQ(prefs.getInt("CurrentLevel", -1), c.expectCurrentLevel) << "the stored key itself";
-    EXPECT_EQ(scene.logLines.count("Unlocked Levels Count " + std::to_string(c.expectUnlocked)), c.logsUnlock ? 1 : 0);
+    EXPECT_EQ(scene.logLines.countExactly("Unlocked Levels Count " + std::to_string(c.expectUnlocked)), c.logsUnlock ? 1 : 0);
     EXPECT_EQ(prefs.getInt(P::TOTAL_COINS, 0), 1700);
-    EXPECT_EQ(scene.logLines.count("previous total Coins : 200"), 1);
+    EXPECT_EQ(scene.logLines.countExactly("previous total Coins : 200"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameController, LevelUnlock,

@@ -26,7 +26,7 @@ using P = PrefsConstants;
 class GamePlayScene : public ::testing::Test {
 protected:
     World world{withContent()};
-    LogLines logLines{world};
+    test::LogCapture logLines{world};
 
     void SetUp() override { registerGameplayScenes(world); }
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "game/gameplay/GameController.h"
 #include "game/state/PrefsConstants.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,22 +31,6 @@ inline WorldSettings withContent() {
     settings.contentDir = contentDir();
     return settings;
 }
-
-class LogLines {
-public:
-    explicit LogLines(World& world)
-        : connection_(world.log().messageReceived.connect([this](const std::string& line) { lines.push_back(line); })) {
-    }
-    int count(std::string_view line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
-    int countContaining(std::string_view part) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-    std::vector<std::string> lines;
-
-private:
-    Connection connection_;
-};
 
 inline void setMode(World& world, int mode) { world.prefs().setInt(PrefsConstants::SELECTED_MODE, mode); }
 

@@ -19,7 +19,7 @@ namespace {
 
 using kittest::FakeHealth;
 using kittest::kFrame;
-using kittest::LogLines;
+using test::LogCapture;
 using kittest::run;
 using kittest::runUntil;
 
@@ -102,7 +102,7 @@ protected:
     void decide() { run(world, 0.15); }
 
     World world;
-    LogLines log{world};
+    LogCapture log{world};
     Herd herd;
     GameObject* player = nullptr;
     FakeHealth* health = nullptr;
@@ -348,7 +348,7 @@ TEST_F(AnimalAITest, AnAIWithoutAnAgentSaysSoOnceAndStandsStill) {
         loner->gameObject().addComponent<AnimalAI>();
     });
     run(world, 1);
-    EXPECT_EQ(log.count("AnimalAI on Loner needs an AnimalController and a NavMeshAgent on its object"), 1);
+    EXPECT_EQ(log.countContaining("AnimalAI on Loner needs an AnimalController and a NavMeshAgent on its object"), 1);
     EXPECT_EQ(loner->transform().position(), (Vec3{5, 0, 0}));
     EXPECT_FALSE(loner->attack1);
 }

@@ -20,7 +20,7 @@ using kittest::addGround;
 using kittest::addRider;
 using kittest::FakeHealth;
 using kittest::kFrame;
-using kittest::LogLines;
+using test::LogCapture;
 using kittest::NoticeRecorder;
 using kittest::run;
 
@@ -45,7 +45,7 @@ protected:
     }
 
     World world;
-    LogLines log{world};
+    LogCapture log{world};
 };
 
 TEST_F(AnimalControllerTest, SetSpeedTurnsOnOneFlagAndTakesItsConfiguredValue) {
@@ -70,7 +70,7 @@ TEST_F(AnimalControllerTest, SetSpeedTurnsOnOneFlagAndTakesItsConfiguredValue) {
         EXPECT_TRUE(a.isRun());
         EXPECT_EQ(a.currentSpeed(), 10);
     }
-    EXPECT_EQ(log.count("no ground speed"), 3);
+    EXPECT_EQ(log.countContaining("no ground speed"), 3);
 }
 
 TEST_F(AnimalControllerTest, StartsAtItsConfiguredStartSpeed) {

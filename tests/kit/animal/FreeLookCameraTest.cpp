@@ -14,7 +14,7 @@ namespace wr {
 namespace {
 
 using kittest::kFrame;
-using kittest::LogLines;
+using test::LogCapture;
 using kittest::run;
 
 // What the game's weapon manager is to the camera.
@@ -47,7 +47,7 @@ protected:
     }
 
     World world;
-    LogLines log{world};
+    LogCapture log{world};
     GameObject* followed = nullptr;
     GameObject* rig = nullptr;
     Camera* camera = nullptr;
@@ -150,7 +150,7 @@ TEST_F(FreeLookCameraTest, AnUnknownStateIsReportedOnceAndTheStateStays) {
     freeLook->setState("Orbit");
     freeLook->setState("Orbit");
     EXPECT_EQ(freeLook->currentState(), FreeLookCamera::kAimState);
-    EXPECT_EQ(log.count("FreeLookCamera on CameraRig has no camera state \"Orbit\"; it stays in \"Aim\""), 1);
+    EXPECT_EQ(log.countContaining("FreeLookCamera on CameraRig has no camera state \"Orbit\"; it stays in \"Aim\""), 1);
 }
 
 TEST_F(FreeLookCameraTest, LookingTurnsTheRigAndPitchStaysWithinItsLimits) {

@@ -10,7 +10,7 @@ namespace {
 
 using kittest::addMount;
 using kittest::kFrame;
-using kittest::LogLines;
+using test::LogCapture;
 using kittest::NoticeRecorder;
 
 class MountableTest : public ::testing::Test {
@@ -55,12 +55,12 @@ TEST_F(MountableTest, SettingTheStateItAlreadyHasCallsNothing) {
 }
 
 TEST_F(MountableTest, WithoutAnAnimalTheStateChangesButNobodyIsTold) {
-    LogLines log(world);
+    LogCapture log(world);
     GameObject& cart = world.createObject("Cart");
     auto& bare = cart.addComponent<Mountable>();
     bare.setMounted(true);
     EXPECT_TRUE(bare.isMounted());
-    EXPECT_EQ(log.count("has no AnimalController"), 1);
+    EXPECT_EQ(log.countContaining("has no AnimalController"), 1);
     EXPECT_TRUE(notices.calls.empty());
 }
 

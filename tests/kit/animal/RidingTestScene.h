@@ -11,6 +11,7 @@
 #include "kit/animal/MountAI.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,21 +37,6 @@ inline bool runUntil(World& world, const std::function<bool()>& done, double lim
     }
     return done();
 }
-
-class LogLines {
-public:
-    explicit LogLines(World& world)
-        : connection_(world.log().messageReceived.connect([this](const std::string& line) { lines.push_back(line); })) {
-    }
-    int count(std::string_view part) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-    std::vector<std::string> lines;
-
-private:
-    Connection connection_;
-};
 
 // Listens to every notice the kit gives the game, so a test reads what the kit told the
 // game and in which order, mixed with whatever else the test records into `calls`.
