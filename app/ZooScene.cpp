@@ -135,8 +135,8 @@ void buildHerdScene(World& world) {
         const AnimalName kind = kinds[static_cast<std::size_t>(i) % kinds.size()];
         const std::string name(toString(kind));
         GameObject& animal = world.createObject(name);
-        animal.transform().localPosition = {static_cast<float>(i % columns - columns / 2) * 3.2f, 0,
-                                            static_cast<float>(i / columns) * 3.4f};
+        const int column = i % columns - columns / 2, row = i / columns;
+        animal.transform().localPosition = {static_cast<float>(column) * 3.2f, 0, static_cast<float>(row) * 3.4f};
         auto& look = animal.addComponent<SkinnedMeshRenderer>();
         look.model = name;
         look.materials.push_back(std::make_shared<Material>(name + " coat"));

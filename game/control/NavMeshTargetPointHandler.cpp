@@ -58,7 +58,7 @@ Transform* NavMeshTargetPointHandler::getRandomTransform(Transform& currentAnima
 
 Transform* NavMeshTargetPointHandler::getPlayerTransform(Transform& currentAnimalTransform) {
     if (distanceToPlayer(currentAnimalTransform) > static_cast<float>(maxDistanceForHarmfulAttack)) return nullptr;
-    return &player.get()->transform();
+    return &player->transform();
 }
 
 void NavMeshTargetPointHandler::getPoints() {

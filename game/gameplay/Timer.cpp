@@ -45,7 +45,8 @@ void Timer::DisableTimerText() {
 
 void Timer::increaseTime(int numberOfSecondsIncreased) {
     const int total = static_cast<int>(seconds) + numberOfSecondsIncreased;
-    minutes += static_cast<float>(total / 60);
+    const int wholeMinutes = total / 60;
+    minutes += static_cast<float>(wholeMinutes);
     seconds = static_cast<float>(total % 60);
     show();
 }
