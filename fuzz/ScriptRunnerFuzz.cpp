@@ -29,7 +29,8 @@ struct Live {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Live live;
+    // Never destroyed: the world's registry is thread-local and is gone before statics are.
+    static Live& live = *new Live;
     wr::ScriptRunner runner(live.world, 1.0 / 60);
     wr::registerKitScriptCommands(runner);
     runner.loadText(wr::fuzz::bytes(data, size), "fuzz.wrs");
