@@ -2,6 +2,15 @@
 
 namespace wr {
 
+ComponentType::ComponentType(std::string name, std::initializer_list<Entry> entries) : name_(std::move(name)) {
+    for (const Entry& entry : entries) {
+        if (const auto* operation = std::get_if<Operation>(&entry))
+            operations_.push_back(*operation);
+        else
+            fields_.push_back(std::get<FieldBinding>(entry));
+    }
+}
+
 const Operation* ComponentType::find(std::string_view operation) const {
     for (auto& op : operations_)
         if (op.name == operation) return &op;
@@ -11,6 +20,12 @@ const Operation* ComponentType::find(std::string_view operation) const {
 const Operation* ComponentType::find(const MethodKey& method) const {
     for (auto& op : operations_)
         if (op.method == method) return &op;
+    return nullptr;
+}
+
+const FieldBinding* ComponentType::findField(std::string_view field) const {
+    for (auto& f : fields_)
+        if (f.name == field) return &f;
     return nullptr;
 }
 

@@ -26,6 +26,12 @@ Result<> Operation::call(Component& target, std::span<const Value> args) const {
     return fits;
 }
 
+Result<Value> Operation::read(Component& target, std::span<const Value> args) const {
+    if (!reader_) return fail(fmt::format("{} returns nothing a script can read", name));
+    if (Result<> fits = check(args); !fits) return fail(fits.error());
+    return reader_(target, args);
+}
+
 namespace detail {
 
 GameObject* resolveObject(const Value& value) { return std::get<Ref<GameObject>>(value).get(); }

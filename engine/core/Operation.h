@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
@@ -46,9 +47,12 @@ private:
 class Operation {
 public:
     using Invoker = std::function<void(Component&, std::span<const Value>)>;
+    using Reader = std::function<Value(Component&, std::span<const Value>)>;
 
-    Operation(std::string name, std::vector<ValueKind> parameters, Invoker invoker, MethodKey method = {})
-        : name(std::move(name)), parameters(std::move(parameters)), method(method), invoker_(std::move(invoker)) {}
+    Operation(std::string name, std::vector<ValueKind> parameters, Invoker invoker, MethodKey method = {},
+              Reader reader = {})
+        : name(std::move(name)), parameters(std::move(parameters)), method(method), invoker_(std::move(invoker)),
+          reader_(std::move(reader)) {}
 
     std::string name;
     std::vector<ValueKind> parameters;
@@ -59,9 +63,15 @@ public:
     // Calls the operation on `target` if the arguments fit; otherwise does nothing and says
     // why. `target` must be of the type whose table holds this operation.
     Result<> call(Component& target, std::span<const Value> args) const;
+    // Whether it returns something a script can read (`expect result`): a bool, int, float
+    // or text, or an enumeration with a toString, read as its member name.
+    bool returnsValue() const { return static_cast<bool>(reader_); }
+    // Calls it as call() does and gives back what it returned.
+    Result<Value> read(Component& target, std::span<const Value> args) const;
 
 private:
     Invoker invoker_;
+    Reader reader_;
 };
 
 namespace detail {
@@ -105,21 +115,57 @@ decltype(auto) convert(const Value& value) {
     }
 }
 
+template <typename R>
+concept NamedEnum = std::is_enum_v<R> && requires(R r) {
+    { toString(r) } -> std::convertible_to<std::string_view>;
+};
+
+template <typename R>
+concept Readable = std::same_as<Plain<R>, int> || std::same_as<Plain<R>, float> || std::same_as<Plain<R>, double> ||
+                   std::same_as<Plain<R>, bool> || std::same_as<Plain<R>, std::string> ||
+                   std::same_as<Plain<R>, std::string_view> || NamedEnum<Plain<R>>;
+
+template <Readable R>
+Value toValue(R&& result) {
+    using P = Plain<R>;
+    if constexpr (std::same_as<P, double>) return Value{static_cast<float>(result)};
+    else if constexpr (std::same_as<P, std::string_view>) return Value{std::string(result)};
+    else if constexpr (NamedEnum<P>) return Value{std::string(std::string_view(toString(result)))};
+    else return Value{P(std::forward<R>(result))};
+}
+
+template <typename T, typename R, typename... Args, typename Method>
+Operation makeOperation(std::string name, Method method) {
+    Operation::Invoker invoker = [method](Component& self, std::span<const Value> args) {
+        auto& target = static_cast<T&>(self);
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (target.*method)(convert<Args>(args[I])...);
+        }(std::index_sequence_for<Args...>{});
+    };
+    Operation::Reader reader;
+    if constexpr (Readable<R>) {
+        reader = [method](Component& self, std::span<const Value> args) -> Value {
+            auto& target = static_cast<T&>(self);
+            return [&]<std::size_t... I>(std::index_sequence<I...>) {
+                return toValue((target.*method)(convert<Args>(args[I])...));
+            }(std::index_sequence_for<Args...>{});
+        };
+    }
+    return Operation(std::move(name), {kindFor<Args>()...}, std::move(invoker), MethodKey(method), std::move(reader));
+}
+
 } // namespace detail
 
 // op("consumeHunger", &HungerManager::consumeHunger): an entry of a type's operation table.
-// Operations that return a value can be bound too; the value is dropped.
+// An operation that returns a value can be bound too: a button or a delayed call drops the
+// value, a script can read it.
 template <typename T, typename R, typename... Args>
 Operation op(std::string name, R (T::*method)(Args...)) {
-    return Operation(
-        std::move(name), {detail::kindFor<Args>()...},
-        [method](Component& self, std::span<const Value> args) {
-            auto& target = static_cast<T&>(self);
-            [&]<std::size_t... I>(std::index_sequence<I...>) {
-                (target.*method)(detail::convert<Args>(args[I])...);
-            }(std::index_sequence_for<Args...>{});
-        },
-        MethodKey(method));
+    return detail::makeOperation<T, R, Args...>(std::move(name), method);
+}
+template <typename T, typename R, typename... Args>
+Operation op(std::string name, R (T::*method)(Args...) const) {
+    return detail::makeOperation<T, R, Args...>(std::move(name), method);
 }
 
 } // namespace wr
