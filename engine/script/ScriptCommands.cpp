@@ -104,6 +104,14 @@ void ScriptRunner::addBuiltins() {
         for (auto& line : r.logLines_) r.print("log: " + line);
         return {};
     });
+    addCommand("dump where", {"dump where SEL", 1, 1}, [](ScriptRunner& r, Args a) -> std::string {
+        std::string error;
+        GameObject* object = r.select(a[0].text, error);
+        if (!object) return error;
+        const Vec3 p = object->transform().position();
+        r.print(fmt::format("{} is at {:.2f} {:.2f} {:.2f}", object->path(), p.x, p.y, p.z));
+        return {};
+    });
     addCommand("dump", [](ScriptRunner& r, Args a) -> std::string {
         return fmt::format("unknown dump \"{}\" (dumps: {})", a.empty() ? "" : a[0].text, r.knownForms("dump"));
     });
@@ -120,27 +128,6 @@ void ScriptRunner::addExpectations() {
         if (found == a[0].text) return {};
         return fmt::format("expected scene {}, found {}", a[0].text, found.empty() ? "no scene" : found);
     });
-    addCommand("expect prefs", {"expect prefs KEY missing | expect prefs KEY == N|\"TEXT\"", 2, 3},
-               [](ScriptRunner& r, Args a) -> std::string {
-                   auto value = r.world().prefs().get(a[0].text);
-                   if (a.size() == 2) {
-                       if (a[1].text != "missing") return usage("expect prefs KEY missing | expect prefs KEY == N|\"TEXT\"");
-                       if (!value) return {};
-                       return fmt::format("expected {} missing, found {}", a[0].text, describePrefsValue(*value));
-                   }
-                   if (a[1].text != "==") return usage("expect prefs KEY missing | expect prefs KEY == N|\"TEXT\"");
-                   const std::string found = value ? describePrefsValue(*value) : "no such key";
-                   if (a[2].quoted) {
-                       const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-                       if (text && *text == a[2].text) return {};
-                       return fmt::format("expected {} == \"{}\", found {}", a[0].text, a[2].text, found);
-                   }
-                   auto want = parseScriptInt(a[2]);
-                   if (!want) return fmt::format("\"{}\" is neither an integer nor a \"quoted text\"", a[2].text);
-                   const int* number = value ? std::get_if<int>(&*value) : nullptr;
-                   if (number && *number == *want) return {};
-                   return fmt::format("expected {} == {}, found {}", a[0].text, *want, found);
-               });
     for (const bool wantActive : {true, false}) {
         const std::string what = wantActive ? "active" : "inactive";
         addCommand("expect " + what, {"expect " + what + " SEL", 1, 1}, [what, wantActive](ScriptRunner& r, Args a) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/core/World.h"
+#include "engine/script/Comparison.h"
 
 #include <fmt/format.h>
 
@@ -36,6 +37,8 @@ ScriptRunner::ScriptRunner(World& world, double frameSeconds)
     logConnection_ = world_.log().messageReceived.connect([this](const std::string& line) { logLines_.push_back(line); });
     addBuiltins();
     addExpectations();
+    addValueCommands();
+    addPlaceCommands();
 }
 
 ScriptRunner::~ScriptRunner() = default;
@@ -49,6 +52,7 @@ void ScriptRunner::addCommand(std::string name, Form form, Command command) {
 }
 
 void ScriptRunner::addDescriber(Describer describer) { describers_.push_back(std::move(describer)); }
+void ScriptRunner::addSelector(SelectorForm form) { selectorForms_.push_back(std::move(form)); }
 
 bool ScriptRunner::load(const std::filesystem::path& file) {
     std::string problem;
@@ -67,6 +71,9 @@ void ScriptRunner::loadText(std::string_view text, std::string fileName) {
     lines_.clear();
     nextLine_ = 0;
     pendingFrames_ = 0;
+    positions_.clear();
+    framePlayed_ = false;
+    notesPositions_ = false;
     failure_.reset();
     std::size_t pos = 0;
     while (pos <= text.size()) {
@@ -74,6 +81,11 @@ void ScriptRunner::loadText(std::string_view text, std::string fileName) {
         std::string_view raw = text.substr(pos, end - pos);
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         lines_.emplace_back(raw);
+        std::string ignored, name;
+        std::size_t argsAt = 0;
+        if (auto tokens = tokenizeScriptLine(raw, ignored))
+            if (const Entry* entry = findEntry(*tokens, name, argsAt); entry && entry->form.readsMotion)
+                notesPositions_ = true;
         if (end == text.size()) break;
         pos = end + 1;
     }
@@ -95,9 +107,26 @@ ScriptStep ScriptRunner::step() {
     }
     if (pendingFrames_ > 0) {
         --pendingFrames_;
+        if (notesPositions_) notePositions();
         return ScriptStep::Frame;
     }
     return ScriptStep::Finished;
+}
+
+// Called just before the front end plays a frame, so `expect moving` compares with where
+// things were one frame ago; the frame's length is read after it, from the world's clock.
+void ScriptRunner::notePositions() {
+    positions_.clear();
+    world_.forEachObject([this](GameObject& object) {
+        positions_.emplace(&object, Noted{Ref<GameObject>(&object), object.transform().position()});
+    });
+    framePlayed_ = true;
+}
+
+std::optional<Vec3> ScriptRunner::positionBeforeLastFrame(const GameObject& object) const {
+    auto it = positions_.find(&object);
+    if (!framePlayed_ || it == positions_.end() || it->second.object.get() != &object) return std::nullopt;
+    return it->second.position;
 }
 
 bool ScriptRunner::runFile(const std::filesystem::path& file) {
@@ -122,22 +151,29 @@ void ScriptRunner::waitFrames(long frames) {
     if (frames > 0) pendingFrames_ += frames;
 }
 
-std::string ScriptRunner::execute(const ScriptLine& line) {
-    const ScriptToken& head = line.tokens.front();
-    if (head.quoted) return fmt::format("unknown command \"{}\"", head.text);
-    auto args = std::span<const ScriptToken>(line.tokens).subspan(1);
-    std::string name = head.text;
-    auto it = commands_.end();
-    if (!args.empty() && !args[0].quoted) {
-        it = commands_.find(name + " " + args[0].text);
-        if (it != commands_.end()) {
+const ScriptRunner::Entry* ScriptRunner::findEntry(std::span<const ScriptToken> tokens, std::string& name,
+                                                   std::size_t& argsAt) const {
+    if (tokens.empty() || tokens[0].quoted) return nullptr;
+    if (tokens.size() >= 2 && !tokens[1].quoted)
+        if (auto it = commands_.find(tokens[0].text + " " + tokens[1].text); it != commands_.end()) {
             name = it->first;
-            args = args.subspan(1);
+            argsAt = 2;
+            return &it->second;
         }
-    }
-    if (it == commands_.end()) it = commands_.find(name);
-    if (it == commands_.end()) return fmt::format("unknown command \"{}\"", head.text);
-    const Entry& entry = it->second;
+    auto it = commands_.find(tokens[0].text);
+    if (it == commands_.end()) return nullptr;
+    name = it->first;
+    argsAt = 1;
+    return &it->second;
+}
+
+std::string ScriptRunner::execute(const ScriptLine& line) {
+    std::string name;
+    std::size_t argsAt = 0;
+    const Entry* found = findEntry(line.tokens, name, argsAt);
+    if (!found) return fmt::format("unknown command \"{}\"", line.tokens.front().text);
+    const Entry& entry = *found;
+    const auto args = std::span<const ScriptToken>(line.tokens).subspan(argsAt);
     if (entry.checksForm && (args.size() < entry.form.minArgs || args.size() > entry.form.maxArgs))
         return fmt::format("{} takes {} after it, got {} (usage: {})", name, wordCount(entry.form), args.size(),
                            entry.form.usage);
@@ -157,14 +193,46 @@ std::string ScriptRunner::knownForms(std::string_view head) const {
 }
 
 GameObject* ScriptRunner::select(std::string_view selector, std::string& error) const {
-    if (selector.empty()) {
-        error = "empty selector";
+    Selection found = selectAll(selector);
+    if (!found.error.empty()) {
+        error = found.error;
         return nullptr;
     }
+    if (found.many) {
+        error = fmt::format("{} names every match, and this step takes one object", selector);
+        return nullptr;
+    }
+    if (found.objects.empty()) {
+        error = fmt::format("{} names nothing", selector);
+        return nullptr;
+    }
+    return found.objects.front();
+}
+
+ScriptRunner::Selection ScriptRunner::selectAll(std::string_view selector) const {
+    Selection own = selectOwn(selector);
+    if (own.error.empty()) return own;
+    // Only a selector that names nothing as written is read as a field: an object's name
+    // may hold a dot.
+    if (Selection field = selectField(selector); !field.error.empty() || !field.objects.empty()) return field;
+    return own;
+}
+
+ScriptRunner::Selection ScriptRunner::selectOwn(std::string_view selector) const {
+    Selection out;
+    if (selector.empty()) {
+        out.error = "empty selector";
+        out.malformed = true;
+        return out;
+    }
+    for (const SelectorForm& form : selectorForms_)
+        if (auto found = form(*this, selector)) return *found;
     if (selector.front() != '#') {
-        GameObject* found = world_.find(selector);
-        if (!found) error = fmt::format("no object at \"{}\"", selector);
-        return found;
+        if (GameObject* found = world_.find(selector))
+            out.objects.push_back(found);
+        else
+            out.error = fmt::format("no object at \"{}\"", selector);
+        return out;
     }
     const std::size_t slash = selector.find('/');
     const std::string typeName(selector.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1));
@@ -177,13 +245,62 @@ GameObject* ScriptRunner::select(std::string_view selector, std::string& error) 
         });
     }
     if (!base) {
-        error = fmt::format("no instance of {} and no active object with a {} component", typeName, typeName);
-        return nullptr;
+        out.error = fmt::format("no instance of {} and no active object with a {} component", typeName, typeName);
+        return out;
     }
-    if (slash == std::string_view::npos) return base;
-    GameObject* found = base->find(selector.substr(slash + 1));
-    if (!found) error = fmt::format("{} has no child \"{}\"", base->path(), selector.substr(slash + 1));
-    return found;
+    if (slash == std::string_view::npos) {
+        out.objects.push_back(base);
+        return out;
+    }
+    if (GameObject* found = base->find(selector.substr(slash + 1)))
+        out.objects.push_back(found);
+    else
+        out.error = fmt::format("{} has no child \"{}\"", base->path(), selector.substr(slash + 1));
+    return out;
+}
+
+// "#Type.field" (the field of that very component) or "SEL.Type.field"; an empty result
+// without an error when the selector has neither shape.
+ScriptRunner::Selection ScriptRunner::selectField(std::string_view selector) const {
+    Selection out;
+    const std::size_t slash = selector.rfind('/');
+    const std::size_t tail = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t fieldDot = selector.rfind('.');
+    if (fieldDot == std::string_view::npos || fieldDot < tail || fieldDot + 1 == selector.size()) return out;
+    std::string_view base, typeName;
+    if (selector.front() == '#' && slash == std::string_view::npos && selector.find('.') == fieldDot) {
+        base = selector.substr(0, fieldDot);
+        typeName = selector.substr(1, fieldDot - 1);
+    } else {
+        const std::size_t typeDot = fieldDot == 0 ? std::string_view::npos : selector.rfind('.', fieldDot - 1);
+        if (typeDot == std::string_view::npos || typeDot < tail || typeDot == 0 || typeDot + 1 == fieldDot) return out;
+        base = selector.substr(0, typeDot);
+        typeName = selector.substr(typeDot + 1, fieldDot - typeDot - 1);
+    }
+    if (typeName.empty()) return out;
+    const std::string_view fieldName = selector.substr(fieldDot + 1);
+    GameObject* object = select(base, out.error);
+    if (!object) return out;
+    Component* component = findComponent(*object, typeName);
+    if (!component) {
+        out.error = fmt::format("{} has no {} component", object->path(), typeName);
+        return out;
+    }
+    const ComponentType& type = component->type();
+    const FieldBinding* field = type.findField(fieldName);
+    if (!field) {
+        std::string known;
+        for (auto& f : type.fields()) known += (known.empty() ? "" : ", ") + f.name;
+        out.error = fmt::format("{} has no bound field {} (fields: {})", type.name(), fieldName,
+                                known.empty() ? "none" : known);
+        out.malformed = true;
+        return out;
+    }
+    if (GameObject* target = field->target(*component))
+        out.objects.push_back(target);
+    else
+        out.error = fmt::format("{}.{} of {} points at nothing", type.name(), fieldName, object->path());
+    return out;
 }
 
 Component* ScriptRunner::findComponent(GameObject& object, std::string_view typeName) const {
@@ -197,6 +314,15 @@ std::optional<Value> ScriptRunner::parseValue(const ScriptToken& token, std::str
     if (token.quoted) return Value{t};
     if (t == "true") return Value{true};
     if (t == "false") return Value{false};
+    if (t.starts_with('$')) {
+        auto number = evaluate(std::span<const ScriptToken>(&token, 1), error);
+        if (!number) return std::nullopt;
+        if (*number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
+            error = fmt::format("{} is {}, past a 32-bit integer", t, formatNumber(*number));
+            return std::nullopt;
+        }
+        return Value{static_cast<int>(*number)};
+    }
     if (auto i = parseScriptInt(token)) return Value{*i};
     if (auto d = parseScriptNumber(token); d && std::isfinite(static_cast<float>(*d))) return Value{static_cast<float>(*d)};
     if (!t.empty() && (t.front() == '-' || std::isdigit(static_cast<unsigned char>(t.front())))) {
@@ -208,50 +334,74 @@ std::optional<Value> ScriptRunner::parseValue(const ScriptToken& token, std::str
     return Value{Ref<GameObject>(object)};
 }
 
-std::string ScriptRunner::runCall(std::span<const ScriptToken> args) {
-    // `call Type.op ...` reaches the scene instance; `call SEL Type.op ...` a component of SEL.
+ScriptRunner::PreparedCall ScriptRunner::prepareCall(std::span<const ScriptToken> args) const {
+    PreparedCall call;
+    if (args.empty()) {
+        call.error = "needs Type.operation, or a selector and Type.operation";
+        return call;
+    }
+    // `Type.op ...` reaches the scene instance; `SEL Type.op ...` a component of SEL.
     const std::string& first = args[0].text;
     const bool firstIsOperation = !args[0].quoted && first.find('.') != std::string::npos &&
-                                  first.find('/') == std::string::npos && first.front() != '#';
-    Component* target = nullptr;
-    std::string qualified;
+                                  first.find('.') == first.rfind('.') && first.find('/') == std::string::npos &&
+                                  first.front() != '#';
     if (firstIsOperation) {
-        qualified = first;
+        call.name = first;
         const std::string typeName = first.substr(0, first.find('.'));
         const SceneInstanceBase* instance = SceneInstanceBase::named(typeName);
-        if (!instance) return fmt::format("{} has no scene instance", typeName);
-        target = instance->componentIn(world_);
-        if (!target) return fmt::format("no instance of {} in scene {}", typeName, world_.activeScene());
+        if (!instance) {
+            call.error = fmt::format("{} has no scene instance", typeName);
+            return call;
+        }
+        call.target = instance->componentIn(world_);
+        if (!call.target) {
+            call.error = fmt::format("no instance of {} in scene {}", typeName, world_.activeScene());
+            return call;
+        }
         args = args.subspan(1);
     } else {
-        if (args.size() < 2) return "call SEL needs Type.operation after the selector";
-        std::string error;
-        GameObject* object = select(first, error);
-        if (!object) return error;
-        qualified = args[1].text;
-        const auto dot = qualified.find('.');
-        if (dot == std::string::npos) return fmt::format("\"{}\" is not Type.operation", qualified);
-        const std::string typeName = qualified.substr(0, dot);
-        target = findComponent(*object, typeName);
-        if (!target) return fmt::format("{} has no {} component", object->path(), typeName);
+        if (args.size() < 2) {
+            call.error = "a selector needs Type.operation after it";
+            return call;
+        }
+        GameObject* object = select(first, call.error);
+        if (!object) return call;
+        call.name = args[1].text;
+        const auto dot = call.name.find('.');
+        if (dot == std::string::npos) {
+            call.error = fmt::format("\"{}\" is not Type.operation", call.name);
+            return call;
+        }
+        const std::string typeName = call.name.substr(0, dot);
+        call.target = findComponent(*object, typeName);
+        if (!call.target) {
+            call.error = fmt::format("{} has no {} component", object->path(), typeName);
+            return call;
+        }
         args = args.subspan(2);
     }
-    const std::string operationName = qualified.substr(qualified.find('.') + 1);
-    const Operation* operation = target->type().find(operationName);
-    if (!operation) {
+    const std::string operationName = call.name.substr(call.name.find('.') + 1);
+    call.operation = call.target->type().find(operationName);
+    if (!call.operation) {
         std::string known;
-        for (auto& op : target->type().operations()) known += (known.empty() ? "" : ", ") + op.name;
-        return fmt::format("{} has no operation {} (it has: {})", target->type().name(), operationName,
-                           known.empty() ? "none" : known);
+        for (auto& op : call.target->type().operations()) known += (known.empty() ? "" : ", ") + op.name;
+        call.error = fmt::format("{} has no operation {} (it has: {})", call.target->type().name(), operationName,
+                                 known.empty() ? "none" : known);
+        return call;
     }
-    std::vector<Value> values;
     for (auto& token : args) {
-        std::string error;
-        auto value = parseValue(token, error);
-        if (!value) return error;
-        values.push_back(std::move(*value));
+        auto value = parseValue(token, call.error);
+        if (!value) return call;
+        call.arguments.push_back(std::move(*value));
     }
-    if (auto done = operation->call(*target, values); !done) return done.error();
+    if (Result<> fits = call.operation->check(call.arguments); !fits) call.error = fits.error();
+    return call;
+}
+
+std::string ScriptRunner::runCall(std::span<const ScriptToken> args) {
+    PreparedCall call = prepareCall(args);
+    if (!call.error.empty()) return call.error;
+    if (auto done = call.operation->call(*call.target, call.arguments); !done) return done.error();
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "engine/script/ScriptLine.h"
 #include "engine/script/ScriptRunner.h"
 #include "kit/animal/AnimalController.h"
+#include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/ControllerInput.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
@@ -13,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -30,6 +32,8 @@ constexpr std::string_view kPlayer = "player";
 constexpr std::string_view kPartner = "partner";
 constexpr std::string_view kAnimalPrefix = "animal:";
 constexpr std::string_view kAnimalsPrefix = "animals:";
+constexpr std::string_view kNearest = "nearest:";
+constexpr std::string_view kNaturePrefix = "nature=";
 
 std::string usage(std::string_view form) { return fmt::format("usage: {}", form); }
 
@@ -45,53 +49,137 @@ std::optional<float> parseFloat(const ScriptToken& token) {
 
 Rider* findRider(World& world) { return world.findObjectOfType<Rider>(); }
 
-// The animals of a kind the player is not steering: not the one ridden, nor one whose
-// input component is on. Dead ones are left out.
-std::vector<AnimalController*> animalsOfKind(World& world, AnimalName kind) {
+bool controlledByPlayer(const AnimalController& a, const Mountable* ridden) {
+    if (ridden && ridden->animal() == &a) return true;
+    const auto* input = a.gameObject().getComponent<ControllerInput>();
+    return input && input->enabled();
+}
+
+// What follows `animal:` or `animals:`: a kind, `*` for any, or `nature=NATURE`, with
+// `nearest:` before it to take the one closest to the player.
+struct AnimalFilter {
+    std::optional<AnimalName> kind;
+    std::optional<AnimalNature> nature;
+    bool nearest = false;
+};
+
+std::optional<AnimalNature> natureFromString(std::string_view text) {
+    for (AnimalNature n : {AnimalNature::Calmful, AnimalNature::Harmful, AnimalNature::Fearful,
+                           AnimalNature::PartnerParentFollower})
+        if (toString(n) == text) return n;
+    return std::nullopt;
+}
+
+std::optional<AnimalFilter> parseFilter(std::string_view text, std::string& error) {
+    AnimalFilter filter;
+    if (text.starts_with(kNearest)) {
+        filter.nearest = true;
+        text.remove_prefix(kNearest.size());
+    }
+    if (text == "*") return filter;
+    if (text.starts_with(kNaturePrefix)) {
+        const std::string_view name = text.substr(kNaturePrefix.size());
+        filter.nature = natureFromString(name);
+        if (filter.nature) return filter;
+        error = fmt::format("\"{}\" is no AnimalNature (Calmful, Harmful, Fearful, PartnerParentFollower)", name);
+        return std::nullopt;
+    }
+    filter.kind = animalNameFromString(text);
+    if (filter.kind) return filter;
+    error = fmt::format("\"{}\" is no AnimalName (e.g. Horse1, Zebra, Lion), * or nature=NATURE", text);
+    return std::nullopt;
+}
+
+// The live animals a filter names. Never one the player is steering: not the one ridden,
+// nor one whose input component is on. `*` and natures also leave out the player's side:
+// the partner (the animal last ridden, or one tagged as the player's before it is ridden)
+// and its young; a kind names those too (`mount animal:Horse1`).
+std::vector<AnimalController*> animalsMatching(World& world, const AnimalFilter& filter) {
     const Rider* rider = findRider(world);
     const Mountable* ridden = rider ? rider->getMount() : nullptr;
+    const Mountable* partner = rider ? rider->lastMount() : nullptr;
     std::vector<AnimalController*> found;
     for (AnimalController* a : world.findObjectsOfType<AnimalController>()) {
-        if (a->animalName != kind || a->isDead()) continue;
-        if (ridden && ridden->animal() == a) continue;
-        if (const auto* input = a->gameObject().getComponent<ControllerInput>(); input && input->enabled()) continue;
+        if (a->isDead() || controlledByPlayer(*a, ridden)) continue;
+        if (filter.kind) {
+            if (a->animalName != *filter.kind) continue;
+        } else {
+            if (partner && partner->animal() == a) continue;
+            const std::string& tag = a->gameObject().tag;
+            if (tag == kPlayerAnimalTag || tag == kPlayerAnimalChildTag) continue;
+            if (filter.nature && a->animalNature != *filter.nature) continue;
+        }
         found.push_back(a);
     }
     return found;
 }
 
-std::optional<AnimalName> kindAfter(std::string_view selector, std::string_view prefix, std::string& error) {
-    const std::string_view text = selector.substr(prefix.size());
-    if (auto kind = animalNameFromString(text)) return kind;
-    error = fmt::format("\"{}\" is no AnimalName (e.g. Horse1, Zebra, Lion)", text);
+using Selection = ScriptRunner::Selection;
+
+Selection one(GameObject& object) {
+    Selection out;
+    out.objects.push_back(&object);
+    return out;
+}
+
+Selection failed(std::string error, bool malformed = false) {
+    Selection out;
+    out.error = std::move(error);
+    out.malformed = malformed;
+    return out;
+}
+
+Selection selectAnimals(World& world, std::string_view selector, bool many) {
+    std::string error;
+    const auto filter = parseFilter(selector.substr(many ? kAnimalsPrefix.size() : kAnimalPrefix.size()), error);
+    if (!filter) return failed(error, true);
+    if (many && filter->nearest)
+        return failed(fmt::format("{}: nearest picks one animal; write animal:{}", selector,
+                                  selector.substr(kAnimalsPrefix.size())),
+                      true);
+    auto animals = animalsMatching(world, *filter);
+    Selection out;
+    out.many = many;
+    if (filter->nearest && !animals.empty()) {
+        const Rider* rider = findRider(world);
+        if (!rider) return failed(fmt::format("{}: no active object has a Rider to be near", selector));
+        const Vec3 at = rider->transform().position();
+        const auto closer = [&](AnimalController* x, AnimalController* y) {
+            return distance(x->transform().position(), at) < distance(y->transform().position(), at);
+        };
+        animals = {*std::min_element(animals.begin(), animals.end(), closer)};
+    }
+    for (AnimalController* a : animals) {
+        out.objects.push_back(&a->gameObject());
+        if (!many) break;
+    }
+    if (!many && out.objects.empty()) {
+        const std::string what = filter->kind     ? std::string(toString(*filter->kind))
+                                 : filter->nature ? fmt::format("{} animal", toString(*filter->nature))
+                                                  : "animal";
+        out.error = fmt::format("{}: no live {} that the player does not control{}", selector, what,
+                                filter->kind ? "" : ", other than the partner and its young");
+    }
+    return out;
+}
+
+std::optional<Selection> kitSelector(const ScriptRunner& runner, std::string_view selector) {
+    World& world = runner.world();
+    if (selector == kPlayer) {
+        if (Rider* rider = findRider(world)) return one(rider->gameObject());
+        return failed("player: no active object has a Rider");
+    }
+    if (selector == kPartner) {
+        Rider* rider = findRider(world);
+        if (Mountable* mount = rider ? rider->lastMount() : nullptr) return one(mount->gameObject());
+        return failed(rider ? "partner: the player has not ridden an animal yet" : "partner: no active object has a Rider");
+    }
+    if (selector.starts_with(kAnimalPrefix)) return selectAnimals(world, selector, false);
+    if (selector.starts_with(kAnimalsPrefix)) return selectAnimals(world, selector, true);
     return std::nullopt;
 }
 
 GameObject* resolve(ScriptRunner& runner, std::string_view selector, std::string& error) {
-    World& world = runner.world();
-    if (selector == kPlayer) {
-        if (Rider* rider = findRider(world)) return &rider->gameObject();
-        error = "player: no active object has a Rider";
-        return nullptr;
-    }
-    if (selector == kPartner) {
-        Rider* rider = findRider(world);
-        if (Mountable* mount = rider ? rider->lastMount() : nullptr) return &mount->gameObject();
-        error = rider ? "partner: the player has not ridden an animal yet" : "partner: no active object has a Rider";
-        return nullptr;
-    }
-    if (selector.starts_with(kAnimalPrefix)) {
-        const auto kind = kindAfter(selector, kAnimalPrefix, error);
-        if (!kind) return nullptr;
-        const auto animals = animalsOfKind(world, *kind);
-        if (!animals.empty()) return &animals.front()->gameObject();
-        error = fmt::format("{}: no live {} that the player does not control", selector, toString(*kind));
-        return nullptr;
-    }
-    if (selector.starts_with(kAnimalsPrefix)) {
-        error = fmt::format("{} names every such animal; only `expect count` takes it (use animal:KIND)", selector);
-        return nullptr;
-    }
     return runner.select(selector, error);
 }
 
@@ -105,7 +193,6 @@ std::string axis(ScriptRunner& r, Args a) {
 }
 
 std::string mount(ScriptRunner& r, Args a) {
-    if (a.size() != 1) return usage("mount SEL");
     Rider* rider = findRider(r.world());
     if (!rider) return "mount: no active object has a Rider";
     std::string error;
@@ -129,8 +216,7 @@ std::string mount(ScriptRunner& r, Args a) {
     return {};
 }
 
-std::string dismount(ScriptRunner& r, Args a) {
-    if (!a.empty()) return usage("dismount");
+std::string dismount(ScriptRunner& r, Args) {
     Rider* rider = findRider(r.world());
     if (!rider) return "dismount: no active object has a Rider";
     if (!rider->isMounted()) return "dismount: the player is not riding";
@@ -138,16 +224,31 @@ std::string dismount(ScriptRunner& r, Args a) {
     return {};
 }
 
+// Exactly what is left, as a lethal bite would take it.
+void killAnimal(AnimalController& animal) { animal.getDamaged({animal.health > 0 ? animal.health : 1.0f}); }
+
 std::string kill(ScriptRunner& r, Args a) {
-    if (a.size() != 1) return usage("kill SEL");
     std::string error;
     GameObject* o = resolve(r, a[0].text, error);
     if (!o) return error;
     AnimalController* animal = o->getComponentInParent<AnimalController>();
     if (!animal) return fmt::format("{} is no animal (kill takes animals; use damage for others)", o->path());
     if (animal->isDead()) return fmt::format("{} is already dead", animal->gameObject().path());
-    // Exactly what is left, as a lethal bite would take it.
-    animal->getDamaged({animal->health > 0 ? animal->health : 1.0f});
+    killAnimal(*animal);
+    return {};
+}
+
+std::string killAll(ScriptRunner& r, Args a) {
+    const Selection found = r.selectAll(a[0].text);
+    if (!found.error.empty()) return found.error;
+    std::vector<Ref<AnimalController>> victims;
+    for (GameObject* o : found.objects)
+        if (auto* animal = o->getComponentInParent<AnimalController>(); animal && !animal->isDead())
+            victims.emplace_back(animal);
+    if (victims.empty()) return fmt::format("{} names no live animal to kill", a[0].text);
+    // Held by handle: a death may end the wave, and the game may remove the others at once.
+    for (auto& victim : victims)
+        if (AnimalController* animal = victim.get(); animal && !animal->isDead()) killAnimal(*animal);
     return {};
 }
 
@@ -190,34 +291,27 @@ std::string teleport(ScriptRunner& r, Args a) {
 }
 
 std::string expectCount(ScriptRunner& r, Args a) {
-    const auto want = a.size() == 2 ? parseScriptInt(a[1]) : std::nullopt;
+    const auto want = parseScriptInt(a[1]);
     if (!want || *want < 0) return usage("expect count SEL N");
-    const std::string_view selector = a[0].text;
-    int found = 0;
-    if (selector.starts_with(kAnimalsPrefix)) {
-        std::string error;
-        const auto kind = kindAfter(selector, kAnimalsPrefix, error);
-        if (!kind) return error;
-        found = static_cast<int>(animalsOfKind(r.world(), *kind).size());
-    } else {
-        std::string error;
-        if (selector.starts_with(kAnimalPrefix) && !kindAfter(selector, kAnimalPrefix, error)) return error;
-        found = resolve(r, selector, error) ? 1 : 0;
-    }
-    if (found == *want) return {};
-    return fmt::format("expected {} of {}, found {}", *want, selector, found);
+    const Selection found = r.selectAll(a[0].text);
+    if (found.malformed) return found.error;
+    const int count = static_cast<int>(found.objects.size());
+    if (count == *want) return {};
+    return fmt::format("expected {} of {}, found {}", *want, a[0].text, count);
 }
 
 } // namespace
 
 void registerKitScriptCommands(ScriptRunner& runner) {
+    runner.addSelector(kitSelector);
     runner.addCommand("axis", axis);
-    runner.addCommand("mount", mount);
-    runner.addCommand("dismount", dismount);
-    runner.addCommand("kill", kill);
+    runner.addCommand("mount", {"mount SEL", 1, 1}, mount);
+    runner.addCommand("dismount", {"dismount", 0, 0}, dismount);
+    runner.addCommand("kill", {"kill SEL | kill all SEL", 1, 1}, kill);
+    runner.addCommand("kill all", {"kill all SEL", 1, 1}, killAll);
     runner.addCommand("damage", damage);
     runner.addCommand("teleport", teleport);
-    runner.addCommand("expect count", expectCount);
+    runner.addCommand("expect count", {"expect count SEL N", 2, 2}, expectCount);
 }
 
 } // namespace wr

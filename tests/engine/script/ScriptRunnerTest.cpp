@@ -106,19 +106,19 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasFound) {
         {"expect instance Nobody", "Nobody has no scene instance"},
         {"scene Empty\nexpect instance ScriptProbe", "expected an instance of ScriptProbe, found none"},
         {"expect log \"never\"", "expected the log line \"never\" since the previous expect log"},
-        {"expect sideways", "unknown expectation \"sideways\" (expectations: active, inactive, instance, log, no-instance"},
+        {"expect sideways", "unknown expectation \"sideways\" (expectations: active, distance, facing, inactive, instance, log"},
         {"expect", "unknown expectation \"\""},
         {"expect scene", "expect scene takes 1 word after it, got 0 (usage: expect scene NAME)"},
         {"expect active Root Panel", "expect active takes 1 word after it, got 2 (usage: expect active SEL)"},
-        {"expect prefs Key", "expect prefs takes 2 to 3 words after it, got 1"},
-        {"expect prefs Key < 3", "usage: expect prefs KEY missing"},
+        {"expect prefs Key", "expect prefs takes at least 2 words after it, got 1"},
+        {"expect prefs Key is 3", "usage: expect prefs KEY missing"},
         {"expect log said", "usage: expect log \"LINE\""},
         {"wait", "wait takes 1 word after it, got 0 (usage: wait SECONDS)"},
         {"click", "click takes 1 word after it, got 0 (usage: click SEL)"},
         {"call", "call takes at least 1 word after it, got 0"},
         {"prefs jump", "unknown prefs command \"jump\" (prefs commands: clear, delete, flush, set)"},
         {"prefs set Key float 3", "usage: prefs set KEY int N"},
-        {"dump everything", "unknown dump \"everything\" (dumps: log, prefs, tree)"},
+        {"dump everything", "unknown dump \"everything\" (dumps: log, prefs, tree, where)"},
         {"echo \"open", "unclosed quote"},
         {"scene Probe\nexpect active #Missing", "no instance of Missing and no active object with a Missing component"},
         {"scene Probe\nexpect active #ScriptProbe/Nope", "Root has no child \"Nope\""},
@@ -162,7 +162,10 @@ TEST_F(ScriptRunnerTest, PrefsCommandsEditTheStore) {
 }
 
 TEST_F(ScriptRunnerTest, DumpsPrintTreePrefsAndLog) {
-    EXPECT_EQ(run("scene Probe\nprefs set Coins int 7\ncall ScriptProbe.say \"hi\"\ndump tree\ndump prefs\ndump log"), "");
+    EXPECT_EQ(run("scene Probe\nprefs set Coins int 7\ncall ScriptProbe.say \"hi\"\ndump tree\ndump prefs\ndump log\n"
+                  "dump where Root/Panel"),
+              "");
+    EXPECT_THAT(printed, ::testing::Contains("Root/Panel is at 0.00 0.00 0.00"));
     ASSERT_GE(printed.size(), 3u);
     EXPECT_THAT(printed[0], ::testing::HasSubstr("Root (ScriptProbe)"));
     EXPECT_THAT(printed[0], ::testing::HasSubstr("Hidden [inactive]"));
