@@ -24,7 +24,8 @@ namespace wr {
 WR_DEFINE_COMPONENT(AnimalController, op("setSpeed", &AnimalController::setSpeed),
                     op("requestNextSpeed", &AnimalController::requestNextSpeed),
                     op("attack", &AnimalController::attack), op("stopAction", &AnimalController::stopAction),
-                    op("refreshHealthBar", &AnimalController::refreshHealthBar))
+                    op("refreshHealthBar", &AnimalController::refreshHealthBar),
+                    op("isDead", &AnimalController::isDead), bindField("healthBar", &AnimalController::healthBar))
 
 namespace {
 

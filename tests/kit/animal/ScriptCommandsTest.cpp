@@ -58,6 +58,8 @@ axis Vertical 0
 kill animal:Zebra
 expect count animals:Zebra 1
 damage animal:Lion 25
+expect result animal:Lion AnimalController.isDead == false
+expect active animal:Lion.AnimalController.healthBar
 teleport animal:Lion to partner
 )")) << failure();
 
