@@ -5,17 +5,22 @@
 #include "engine/res/JsonReader.h"
 #include "engine/res/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Camera.h"
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundsManager.h"
+#include "game/economy/CurrentCash.h"
 #include "game/economy/LevelSelectionManager.h"
+#include "game/economy/WeaponSelectionScript.h"
 #include "game/state/LevelAnimal.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/GameUi.h"
 
+#include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,26 @@ constexpr Color kLockBadge{0.55f, 0.12f, 0.1f, 1};
 constexpr int kLevelEntries = 10;
 constexpr int kColumns = 5;
 constexpr const char* kLevelsFile = "levels/levels";
+constexpr const char* kEconomyFile = "economy/economy";
+constexpr Color kCardColor{0.15f, 0.22f, 0.3f, 1};
+constexpr Color kShade{0, 0, 0, 0.55f};
+constexpr Color kPriceColor{1, 0.85f, 0.2f, 1};
+
+// The weapons in carousel order, which is the order the game's weapon manager reads the
+// chosen index in (0 gun, 1 sniper, 2 bow, 3 sword). Each item object is named by the digit
+// of its ownership key, so a coin unlock writes that key.
+struct WeaponCard {
+    const char* panel;
+    const char* item;
+    const char* caption;
+    const char* key;
+};
+constexpr std::array<WeaponCard, 4> kWeaponCards{{
+    {"Gun", "2", "Gun", LocalizationKeys::WEAPON_GUN},
+    {"Sniper", "3", "Sniper", LocalizationKeys::WEAPON_SNIPER},
+    {"Bow", "4", "Bow and arrow", LocalizationKeys::WEAPON_BOW},
+    {"Sword", "1", "Sword", LocalizationKeys::WEAPON_SWORD},
+}};
 
 void addCameraAndServices(World& world) {
     GameObject& view = world.createObject("Main Camera");
@@ -57,6 +82,15 @@ GameObject& loadingOverlay(World& world, GameObject& canvas) {
     return overlay;
 }
 
+// Moves and sizes a control made with the standard button size.
+RectTransform& replace(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {
+    auto& rect = *object.getComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return rect;
+}
+
 // Which levels are ridden on a horse, in level order, from the levels file; a level the
 // file leaves out (or a file that cannot be read) plays its own animal.
 std::vector<LevelAnimal::AnimalInCurrentLevel> levelAnimals(World& world) {
@@ -74,6 +108,115 @@ std::vector<LevelAnimal::AnimalInCurrentLevel> levelAnimals(World& world) {
 }
 
 } // namespace
+
+EconomyContent readEconomyContent(World& world) {
+    EconomyContent content;
+    const auto document = world.resources().loadJson(kEconomyFile);
+    if (!document) return content;
+    JsonReader reader(world.log(), kEconomyFile);
+    if (auto coins = reader.integer(*document, "", "startingCoins", 0, 0, INT_MAX)) content.startingCoins = *coins;
+    if (const auto* prices = reader.member(*document, "", "weaponPrices", false); prices && prices->is_object())
+        for (const auto& [item, price] : prices->items())
+            if (auto value = reader.integerValue(price, JsonReader::at("weaponPrices", item), 0, INT_MAX))
+                content.weaponPrices[item] = *value;
+    return content;
+}
+
+void buildWeaponSelectionScene(World& world) {
+    addCameraAndServices(world);
+    const EconomyContent content = readEconomyContent(world);
+    GameObject& canvas = makeCanvas(world, "Canvas");
+    makeCover(world, canvas, "Background", kBackground);
+    addTitle(world, canvas, "Choose your weapon", K::SELECT_WEAPON);
+
+    GameObject& view = *world.findWithTag(Camera::kMainCameraTag);
+    auto& carousel = view.addComponent<WeaponSelectionScript>();
+
+    auto& wallet = world.createObject("CurrentCash").addComponent<CurrentCash>();
+    wallet.Current_Cash = content.startingCoins;
+    wallet.itemPrefString = P::WEAPON_UNLOCKED_PREF;
+    GameObject& coins = makePanel(world, canvas, "Coins", {1, 1}, {-150, -50}, {260, 64}, kShade);
+    Text& balance = makeLabel(world, coins, "Text", "0", 40);
+    balance.color = kPriceColor;
+    wallet.Cash_Text.reset(&balance);
+
+    GameObject& weapons = makePanel(world, canvas, "Weapons", {0.5f, 0.5f}, {0, 10}, {560, 360}, Color::clear());
+    for (std::size_t i = 0; i < kWeaponCards.size(); ++i) {
+        const WeaponCard& card = kWeaponCards[i];
+        GameObject& panel = makePanel(world, weapons, card.panel, {0.5f, 0.5f}, {0, 0}, {560, 360}, kShade);
+        Button& itemButton = makeButton(world, panel, card.item, card.caption, {0, 60}, {}, card.key);
+        replace(itemButton.gameObject(), {0.5f, 0.5f}, {0, 60}, {500, 200});
+        itemButton.gameObject().getComponent<Image>()->color = kCardColor;
+        if (auto* label = itemButton.gameObject().find("Label")) label->getComponent<Text>()->fontSize = 52;
+        auto& item = itemButton.gameObject().addComponent<Items_>();
+        item.prefString = P::WEAPON_UNLOCKED_PREF;
+        item.Current_Cash_Instance.reset(&wallet);
+        itemButton.onClick.add(bindTo(item, &Items_::Button_Click));
+
+        // Locked: a shade over the card with the price and the unlock button of this place.
+        GameObject& lock = makeCover(world, panel, "Lock", Color{0.05f, 0.05f, 0.08f, 0.45f});
+        GameObject& badge = makePanel(world, lock, "Badge", {0.5f, 0.5f}, {0, 128}, {220, 50}, Color{0.55f, 0.12f, 0.1f, 1});
+        makeLabel(world, badge, "Text", "Locked", 28, K::LOCKED);
+        GameObject& priceBox = makePanel(world, lock, "Price", {0.5f, 0.5f}, {0, -8}, {300, 50}, Color::clear());
+        Text& price = makeLabel(world, priceBox, "Text", "0", 34);
+        price.color = kPriceColor;
+        item.coinsText.reset(&price);
+        Button& unlock = makeButton(world, lock, "UnlockButton", "Unlock", {0, 0}, bindTo(item, &Items_::Button_Click),
+                                    K::UNLOCK);
+        RectTransform& unlockRect = replace(unlock.gameObject(), {0.5f, 0}, {-1000, 0}, {300, 70});
+        carousel.unlockButtons.emplace_back(&unlockRect);
+        item.LockingChild_Images.emplace_back(&lock);
+
+        if (auto found = content.weaponPrices.find(card.item); found != content.weaponPrices.end()) {
+            item.Items_Value = Item_to_Pick::coins;
+            item.cost_ = found->second;
+        }
+        carousel.Item_Buttons.emplace_back(&item);
+        panel.setActive(i == 0);
+    }
+    carousel.showRespectiveUnlockButton(0, 0);
+
+    Button& forward = makeButton(world, canvas, "ForwardButton", ">", {470, 10}, bindTo(carousel, &WeaponSelectionScript::SelectNext));
+    replace(forward.gameObject(), {0.5f, 0.5f}, {420, 10}, {110, 110});
+    Button& reverse = makeButton(world, canvas, "ReverseButton", "<", {-470, 10}, bindTo(carousel, &WeaponSelectionScript::SelectPrev));
+    replace(reverse.gameObject(), {0.5f, 0.5f}, {-420, 10}, {110, 110});
+    carousel.Forward_Btn.reset(&forward);
+    carousel.Reverse_Btn.reset(&reverse);
+    makeButton(world, canvas, "PlayButton", "Play", {0, -270}, bindTo(carousel, &WeaponSelectionScript::PlayBtn), K::PLAY);
+    makeButton(world, canvas, "BackButton", "Back", {-470, -290}, bindTo(carousel, &WeaponSelectionScript::Back_Btn), K::BACK);
+
+    // The wallet's dialog: confirm the price, not enough coins, unlocked.
+    GameObject& dialog = makeCover(world, canvas, "UnlockDialog", kShade);
+    GameObject& box = makePanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {640, 360}, kDialogColor);
+    const auto page = [&](const char* name, const char* words, const char* key) -> GameObject& {
+        GameObject& p = makeCover(world, box, name, Color::clear());
+        GameObject& heading = makePanel(world, p, "Heading", {0.5f, 1}, {0, -70}, {600, 80}, Color::clear());
+        makeLabel(world, heading, "Text", words, 40, key ? key : "");
+        return p;
+    };
+    GameObject& confirm = page("ConfirmPage", "Unlock", K::UNLOCK);
+    GameObject& priceLine = makePanel(world, confirm, "Price", {0.5f, 0.5f}, {0, 10}, {400, 70}, Color::clear());
+    Text& dialogPrice = makeLabel(world, priceLine, "Text", "0", 56);
+    dialogPrice.color = kPriceColor;
+    makeButton(world, confirm, "UnlockButton", "Unlock", {-160, -110}, bindTo(wallet, &CurrentCash::Unlock_Button), K::UNLOCK);
+    makeButton(world, confirm, "CancelButton", "Close", {160, -110}, bindTo(wallet, &CurrentCash::Cancel), K::CLOSE);
+    GameObject& notEnough = page("NotEnoughPage", "Not enough coins", nullptr);
+    makeButton(world, notEnough, "CloseButton", "Close", {0, -110}, bindTo(wallet, &CurrentCash::Cancel), K::CLOSE);
+    GameObject& success = page("SuccessPage", "Unlocked!", nullptr);
+    makeButton(world, success, "OkButton", "OK", {0, -110}, bindTo(wallet, &CurrentCash::Cancel), K::OK);
+    notEnough.setActive(false);
+    success.setActive(false);
+    dialog.setActive(false);
+    wallet.UnlockDialogue.reset(&dialog);
+    wallet.Coin_Text_Dialogue.reset(&dialogPrice);
+    wallet.Unlocked_.reset(&confirm);
+    wallet.NotEnoughCash_.reset(&notEnough);
+    wallet.Success_.reset(&success);
+    carousel.UnlockDialogue.reset(&dialog);
+
+    GameObject& loading = loadingOverlay(world, canvas);
+    carousel.Loading_image.reset(&loading);
+}
 
 void buildLevelSelectionScene(World& world) {
     addCameraAndServices(world);
@@ -108,6 +251,7 @@ void buildLevelSelectionScene(World& world) {
 
 void registerEconomyScenes(World& world) {
     world.registerScene(P::LEVEL_SELECTION_SCENE_NAME, buildLevelSelectionScene);
+    world.registerScene(P::WEAPON_SELECTION_SCENE_NAME, buildWeaponSelectionScene);
 }
 
 } // namespace wr

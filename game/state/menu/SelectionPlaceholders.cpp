@@ -49,9 +49,6 @@ void registerSelectionPlaceholders(World& world) {
     world.registerScene(P::ANIMAL_SELECTION_SCENE_NAME, [](World& w) {
         buildPassThrough(w, "Select animal", K::SELECT_ANIMAL, P::WEAPON_SELECTION_SCENE_NAME);
     });
-    world.registerScene(P::WEAPON_SELECTION_SCENE_NAME, [](World& w) {
-        buildPassThrough(w, "Select weapon", K::SELECT_WEAPON, P::GAME_PLAY_SCENE_NAME);
-    });
 }
 
 } // namespace wr
