@@ -13,7 +13,9 @@ namespace wr {
 
 namespace {
 // Per thread, so worlds on other threads (none today) would not answer for each other.
-thread_local std::vector<World*> tLiveWorlds;
+// Plain pointers, with nothing to destroy: a world that outlives the thread's other
+// thread-locals (a static one, destroyed at exit) still finds them intact.
+thread_local World* tNewest = nullptr; // the live worlds, newest first, linked through olderWorld_
 thread_local World* tRunning = nullptr;
 
 // Makes a world the running one for a while, restoring the one before.
@@ -31,7 +33,7 @@ private:
 
 World* World::current() {
     if (tRunning) return tRunning;
-    return tLiveWorlds.empty() ? nullptr : tLiveWorlds.back();
+    return tNewest;
 }
 
 World::CallScope::CallScope(World& world) : world_(world), previous_(std::exchange(tRunning, &world)) {
@@ -49,7 +51,7 @@ World::World(WorldSettings settings, const std::function<void(Log&)>& wireLog)
       resources_(settings_.contentDir, log_),
       routines_(time_, log_),
       delayedCalls_(time_, log_) {
-    tLiveWorlds.push_back(this);
+    olderWorld_ = std::exchange(tNewest, this);
     sceneInstances_ = &module<SceneInstances>();
     if (wireLog) wireLog(log_);
     prefs_ = settings_.prefsFile ? std::make_unique<PrefsStore>(*settings_.prefsFile, log_)
@@ -62,7 +64,11 @@ World::~World() {
     roots_.clear();
     modules_.clear();
     moduleIndex_.clear();
-    std::erase(tLiveWorlds, this);
+    for (World** link = &tNewest; *link; link = &(*link)->olderWorld_)
+        if (*link == this) {
+            *link = olderWorld_;
+            break;
+        }
     if (tRunning == this) tRunning = nullptr;
 }
 

@@ -225,6 +225,7 @@ private:
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
     SceneInstances* sceneInstances_ = nullptr;
+    World* olderWorld_ = nullptr; // the next older live world on this thread
 };
 
 } // namespace wr

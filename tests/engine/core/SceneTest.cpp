@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace wr::test {
@@ -302,6 +303,27 @@ TEST_F(SceneTest, ATemplateWhoseBuilderThrowsGivesAnEmptyObjectAndALogLine) {
     EXPECT_TRUE(made.components().empty());
     EXPECT_EQ(made.transform().position(), Vec3(1, 0, 0));
     EXPECT_TRUE(loggedContains("Template Broken failed to build: no wolf"));
+}
+
+} // namespace
+} // namespace wr::test
+
+namespace wr::test {
+namespace {
+
+TEST(WorldCurrent, IsTheNewestLiveWorldWhicheverGoesFirst) {
+    ASSERT_EQ(World::current(), nullptr);
+    auto a = std::make_unique<World>();
+    auto b = std::make_unique<World>();
+    EXPECT_EQ(World::current(), b.get());
+    a.reset();
+    EXPECT_EQ(World::current(), b.get());
+    auto c = std::make_unique<World>();
+    EXPECT_EQ(World::current(), c.get());
+    c.reset();
+    EXPECT_EQ(World::current(), b.get());
+    b.reset();
+    EXPECT_EQ(World::current(), nullptr);
 }
 
 } // namespace
