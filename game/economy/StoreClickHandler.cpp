@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/economy/CoinBalance.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/survival/SurvivalEvents.h"
 #include "game/ui/AnimateText.h"
@@ -54,6 +55,10 @@ void StoreClickHandler::onDisable() {
 }
 
 void StoreClickHandler::start() {
+    if (AdmobManager* ads = AdmobManager::Instance.get())
+        adReward_ = ads->rewardGranted.connect([this](RewardType reward) {
+            if (reward == RewardType::Cash) addRewardedCoins(kCashReward);
+        });
     coinsAdded_ = coinsAddedEvent.connect([owner = Ref<StoreClickHandler>(this)](int amount) {
         if (StoreClickHandler* store = owner.get()) store->CoinsAdded(amount);
     });

@@ -29,6 +29,8 @@ public:
     // Made anew by each handler, so an earlier scene's listeners go with the old one.
     static inline CoinAddedEvent coinsAddedEvent;
     Ref<GameObject> notEnoughCoinsDialog;
+    // The coins of a watched Cash video.
+    static constexpr int kCashReward = 250;
 
     void addRewardedCoins(int value);
     // The caller has checked the balance; the store is saved by the caller too.
@@ -55,6 +57,7 @@ private:
     Connection coinsAdded_;
     Connection coinsSpent_;
     Connection notEnoughCoins_;
+    Connection adReward_;
 };
 
 } // namespace wr

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio_text/SoundsManager.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/survival/HungerManager.h"
 #include "game/survival/StaminaManager.h"
@@ -114,6 +115,12 @@ SnakeUpgradationHandler::Row SnakeUpgradationHandler::row(Bar bar) {
 }
 
 void SnakeUpgradationHandler::start() {
+    // A watched video's upgrade; the ad manager drops it when no handler is in the scene.
+    if (AdmobManager* ads = AdmobManager::Instance.get())
+        adReward_ = ads->rewardGranted.connect([this](RewardType reward) {
+            if (reward == RewardType::Stamina) UnlockUpgradeStamina();
+            if (reward == RewardType::Hunger) UnlockUpgradeHunger();
+        });
     if (UnlockAgility() == 1) {
         setActive(upgradeDialog, false);
         setActive(upgradeDialogButton, false);
@@ -148,12 +155,11 @@ void SnakeUpgradationHandler::UnlockUpgradeStamina() { upgrade(Bar::Stamina, fal
 void SnakeUpgradationHandler::UnlockUpgradeHunger() { upgrade(Bar::Hunger, false); }
 
 void SnakeUpgradationHandler::UpgradeStaminaWatchVideo() {
-    // The rewarded video comes with the ad network manager, which calls UnlockUpgradeStamina.
-    log().write("SnakeUpgradationHandler: no rewarded video in this build; Stamina not offered");
+    if (AdmobManager* ads = AdmobManager::Instance.get()) ads->MultiRewardedAdsOption1(RewardType::Stamina);
 }
 
 void SnakeUpgradationHandler::UpgradeHungerWatchVideo() {
-    log().write("SnakeUpgradationHandler: no rewarded video in this build; Hunger not offered");
+    if (AdmobManager* ads = AdmobManager::Instance.get()) ads->MultiRewardedAdsOption1(RewardType::Hunger);
 }
 
 void SnakeUpgradationHandler::upgrade(Bar bar, bool withCoins) {

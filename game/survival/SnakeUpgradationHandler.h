@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
@@ -85,6 +86,8 @@ private:
     int UnlockAgility() const;
     void setUnlockAgility(int value);
     SnakeUpgradationProperties& properties();
+
+    Connection adReward_;
 };
 
 } // namespace wr
