@@ -16,9 +16,9 @@
 #include "engine/render/UiDrawList.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/Screen.h"
+#include "engine/visual/Camera.h"
 #include "kit/animal/FreeLookCamera.h"
 #include "kit/input/Joystick.h"
-#include "engine/visual/Camera.h"
 
 #include <SDL2/SDL.h>
 

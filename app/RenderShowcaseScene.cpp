@@ -49,7 +49,8 @@ Text& label(World& world, GameObject& parent, const std::string& text, int size,
     return t;
 }
 
-Image& panel(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, Color color) {
+Image& panel(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+             Color color) {
     GameObject& o = world.createObject(name, &parent);
     place(o, anchor, offset, size);
     auto& image = o.addComponent<Image>();
@@ -83,12 +84,13 @@ void buildCanvas(World& world, ParticleSystem& fountain) {
     auto& jumpButton = jump.gameObject().addComponent<Button>();
     jumpButton.targetGraphic = &jump;
     Text& jumpLabel = label(world, jump.gameObject(), "Jump", 30, Color::white());
-    jumpButton.onClick.add([&world, text = Ref<Text>(&jumpLabel), effect = Ref<ParticleSystem>(&fountain), jumps = 0]() mutable {
-        ++jumps;
-        if (text) text->setText(fmt::format("Jumps: {}", jumps));
-        if (effect) effect->emit(40);
-        world.log().write(fmt::format("Showcase: jump {}", jumps));
-    });
+    jumpButton.onClick.add(
+        [&world, text = Ref<Text>(&jumpLabel), effect = Ref<ParticleSystem>(&fountain), jumps = 0]() mutable {
+            ++jumps;
+            if (text) text->setText(fmt::format("Jumps: {}", jumps));
+            if (effect) effect->emit(40);
+            world.log().write(fmt::format("Showcase: jump {}", jumps));
+        });
 
     Image& locked = panel(world, canvas, "LockedButton", {1, 0}, {-260, 40}, {200, 90}, {0.55f, 0.2f, 0.2f, 1});
     auto& lockedButton = locked.gameObject().addComponent<Button>();

@@ -16,8 +16,7 @@ SceneInstance<SandboxController> SandboxController::Instance;
 
 WR_DEFINE_COMPONENT(SandboxController, op("countSeconds", &SandboxController::countSeconds),
                     op("announceLater", &SandboxController::announceLater),
-                    op("announce", &SandboxController::announce),
-                    op("setTimeScale", &SandboxController::setTimeScale),
+                    op("announce", &SandboxController::announce), op("setTimeScale", &SandboxController::setTimeScale),
                     op("savePoints", &SandboxController::savePoints),
                     op("reloadScene", &SandboxController::reloadScene),
                     op("pulseBadge", &SandboxController::pulseBadge),

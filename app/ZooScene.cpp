@@ -24,7 +24,8 @@ namespace wr {
 
 namespace {
 
-constexpr const char* kClips[] = {"Idle", "Walk", "Trot", "Run", "Jump", "Eat", "Drink", "Swim", "Attack", "Hit", "Death"};
+constexpr const char* kClips[] = {"Idle",  "Walk", "Trot",   "Run", "Jump", "Eat",
+                                  "Drink", "Swim", "Attack", "Hit", "Death"};
 constexpr float kSecondsPerClip = 3.0f;
 
 // Plays each clip on every animal in turn and keeps each name under its animal.
@@ -174,7 +175,8 @@ void buildZooScene(World& world) {
     const std::size_t perRow = 6;
     for (std::size_t row = 0; row * perRow < kinds.size(); ++row) {
         std::vector<AnimalName> members(kinds.begin() + static_cast<std::ptrdiff_t>(row * perRow),
-                                        kinds.begin() + static_cast<std::ptrdiff_t>(std::min(kinds.size(), (row + 1) * perRow)));
+                                        kinds.begin() +
+                                            static_cast<std::ptrdiff_t>(std::min(kinds.size(), (row + 1) * perRow)));
         float width = 0;
         std::vector<float> lengths;
         for (AnimalName kind : members) {

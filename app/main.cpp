@@ -29,8 +29,10 @@ const CLI::Validator kScriptFile(
 
 const CLI::Validator kSeed(
     [](std::string& text) -> std::string {
-        return wr::parseSeed(text) ? "" : "a seed is a whole number from 0 to 18446744073709551615, written without "
-                                          "sign or leading zeros, not " + text;
+        return wr::parseSeed(text) ? ""
+                                   : "a seed is a whole number from 0 to 18446744073709551615, written without "
+                                     "sign or leading zeros, not " +
+                                         text;
     },
     "SEED");
 
@@ -48,10 +50,13 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a window");
     auto* scriptOption = app.add_option("--script", script, "Scenario script to play")->check(kScriptFile);
     app.add_flag("--debug", debugTools, "Show the debug canvas in the gameplay scene (log console, debug panel)");
-    app.add_flag("--demo", demo, "Play the built-in tour (on throwaway progress unless --prefs is given): in a window when there is a display, else headless")
+    app.add_flag("--demo", demo,
+                 "Play the built-in tour (on throwaway progress unless --prefs is given): in a window when there is a "
+                 "display, else headless")
         ->excludes(scriptOption);
     auto* prefsOption = app.add_option("--prefs", prefs, "Saved-progress file (default: the user's data folder)");
-    auto* dataDirOption = app.add_option("--data-dir", dataDir, "Persistent data folder (default: beside the saved-progress file)");
+    auto* dataDirOption =
+        app.add_option("--data-dir", dataDir, "Persistent data folder (default: beside the saved-progress file)");
     app.add_option("--seed", seed, "Seed of the random source")->check(kSeed);
     app.add_option("--dt", dt, "Fixed frame step in seconds")->check(kFinite)->check(CLI::Range(1e-4, 1.0));
     app.add_option("--scene", scene, "First scene to load");

@@ -60,9 +60,9 @@ void BM_FrameOfUpdatingComponents(benchmark::State& state) {
     world.frame(kFrame);
     for (auto _ : state) world.frame(kFrame);
     // Seconds per component, printed with an SI prefix ("5n" is 5 ns).
-    state.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

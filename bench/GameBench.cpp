@@ -15,12 +15,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
-#include <unistd.h>
+#include <ctime>
 #include <filesystem>
 #include <numeric>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace wr {
@@ -46,8 +46,8 @@ struct FrameClock {
 // A data folder of the run's own, empty at the start, so a cache from an earlier run
 // never makes a "cold" figure warm.
 std::filesystem::path freshDataDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("wildride-bench-" + name + "-" +
-                                                                std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("wildride-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

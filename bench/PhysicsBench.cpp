@@ -68,8 +68,7 @@ void BM_TriggerStepWithScenery(benchmark::State& state) {
     const auto pieces = static_cast<int>(state.range(0));
     // A map with four times the scenery is twice as wide, so the density stays the same.
     const float half = kField * std::sqrt(static_cast<float>(pieces) / 1000.0f);
-    std::uniform_real_distribution<float> across(-half, half), bodyAcross(-kField, kField), speed(-6, 6),
-        size(0.5f, 4);
+    std::uniform_real_distribution<float> across(-half, half), bodyAcross(-kField, kField), speed(-6, 6), size(0.5f, 4);
     GameObject* group = nullptr;
     for (int i = 0; i < pieces; ++i) {
         if (i % 10 == 0) {

@@ -19,8 +19,9 @@ inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
 // that take a file get one made of the input.
 inline std::filesystem::path scratchFolder(std::string_view name) {
     // In memory where the system offers it: a disk's file creation would be most of each run.
-    static const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    static const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                                  ? std::filesystem::path("/dev/shm")
+                                                  : std::filesystem::temp_directory_path();
     static const std::filesystem::path root =
         base / ("wildride-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
     std::error_code ec;

@@ -5,10 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The style check waits for the one commit that formats the whole tree (tools/format.sh);
-# from then on it is 1.
-check_format=0
-
 tools/install-deps.sh
 jobs=$(nproc)
 # ccache, where installed, makes the builds of a second run cheap.
@@ -17,11 +13,8 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
-if [ "$check_format" -eq 1 ]; then
-  tools/format.sh --check
-else
-  echo "format: not checked until the tree has been formatted once (tools/format.sh; then check_format=1 in tools/test.sh)"
-fi
+# The house style (.clang-format): a difference fails the run; tools/format.sh fixes it.
+tools/format.sh --check
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWILDRIDE_WERROR=ON \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}"

@@ -1,7 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
-#include "engine/res/JsonReader.h"
 #include "engine/core/Transform.h"
+#include "engine/res/JsonReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -122,7 +122,8 @@ const Animator::Value* Animator::parameter(int nameHash, AnimatorParameterType t
     }
     const AnimatorParameter& p = controller_->parameters[*index];
     if (p.type != type) {
-        warnParameterOnce(nameHash, fmt::format("parameter \"{}\" is a {}, not {}", p.name, parameterTypeName(p.type), use));
+        warnParameterOnce(nameHash,
+                          fmt::format("parameter \"{}\" is a {}, not {}", p.name, parameterTypeName(p.type), use));
         return nullptr;
     }
     return &values_[*index];

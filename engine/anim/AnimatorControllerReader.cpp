@@ -1,8 +1,8 @@
 #include "engine/anim/AnimatorControllerReader.h"
 
 #include "engine/anim/AnimatorHash.h"
-#include "engine/res/JsonReader.h"
 #include "engine/base/Log.h"
+#include "engine/res/JsonReader.h"
 
 #include <fmt/format.h>
 

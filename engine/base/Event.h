@@ -55,7 +55,6 @@ class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
-
     // Kept until removeAll(); for listeners that live as long as the event's owner.
     void add(Listener listener) { state_->add(std::move(listener)); }
 

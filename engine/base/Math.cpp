@@ -34,7 +34,8 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::fromEuler(Vec3 degrees) {
-    return angleAxis(degrees.y, Vec3::up()) * angleAxis(degrees.x, Vec3::right()) * angleAxis(degrees.z, Vec3::forward());
+    return angleAxis(degrees.y, Vec3::up()) * angleAxis(degrees.x, Vec3::right()) *
+           angleAxis(degrees.z, Vec3::forward());
 }
 
 Vec3 Quat::eulerAngles() const {

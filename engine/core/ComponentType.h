@@ -41,13 +41,13 @@ private:
 
 // In a component's class body: declares its type, so scripts, buttons and delayed calls
 // can find it and its operations by name.
-#define WR_COMPONENT_TYPE                                                                    \
-    static const ::wr::ComponentType& staticType();                                          \
+#define WR_COMPONENT_TYPE                                                                                              \
+    static const ::wr::ComponentType& staticType();                                                                    \
     const ::wr::ComponentType& type() const override { return staticType(); }
 
 // In the component's source file: names the type and lists its bound operations and fields.
-#define WR_DEFINE_COMPONENT(Class, ...)                                                      \
-    const ::wr::ComponentType& Class::staticType() {                                         \
-        static const ::wr::ComponentType type(#Class, {__VA_ARGS__});                        \
-        return type;                                                                         \
+#define WR_DEFINE_COMPONENT(Class, ...)                                                                                \
+    const ::wr::ComponentType& Class::staticType() {                                                                   \
+        static const ::wr::ComponentType type(#Class, {__VA_ARGS__});                                                  \
+        return type;                                                                                                   \
     }

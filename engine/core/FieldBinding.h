@@ -26,14 +26,18 @@ namespace detail {
 template <typename P>
 GameObject* pointedObject(P* pointed) {
     if (!pointed) return nullptr;
-    if constexpr (std::same_as<std::remove_cv_t<P>, GameObject>) return const_cast<GameObject*>(pointed);
-    else return &pointed->gameObject();
+    if constexpr (std::same_as<std::remove_cv_t<P>, GameObject>)
+        return const_cast<GameObject*>(pointed);
+    else
+        return &pointed->gameObject();
 }
 
 template <typename F>
 GameObject* objectOf(const F& field) {
-    if constexpr (std::is_pointer_v<F>) return pointedObject(field);
-    else return pointedObject(field.get()); // a Ref<T>: empty once its target is gone
+    if constexpr (std::is_pointer_v<F>)
+        return pointedObject(field);
+    else
+        return pointedObject(field.get()); // a Ref<T>: empty once its target is gone
 }
 
 } // namespace detail

@@ -22,7 +22,9 @@ void GameObject::setActive(bool active) {
     world_.settle(*this);
 }
 
-void GameObject::setParent(GameObject* newParent, bool keepWorldPose) { world_.reparent(*this, newParent, keepWorldPose); }
+void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
+    world_.reparent(*this, newParent, keepWorldPose);
+}
 
 int GameObject::siblingIndex() const {
     auto siblings = parent_ ? std::span<const std::unique_ptr<GameObject>>(parent_->children_) : world_.roots();

@@ -41,8 +41,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : line_(other.lifelineRef()), ptr_(other.rawUnchecked()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : line_(other.lifelineRef()), ptr_(other.rawUnchecked()) {}
 
     void reset(T* target = nullptr) {
         if (target) {

@@ -14,8 +14,8 @@ Result<> Operation::check(std::span<const Value> args) const {
         const ValueKind got = kindOf(args[i]);
         const bool fits = got == want || (want == ValueKind::Float && got == ValueKind::Int);
         if (!fits)
-            return fail(fmt::format("{}: argument {} must be {}, got {} {}", name, i + 1, kindName(want),
-                                    kindName(got), describe(args[i])));
+            return fail(fmt::format("{}: argument {} must be {}, got {} {}", name, i + 1, kindName(want), kindName(got),
+                                    describe(args[i])));
     }
     return {};
 }

@@ -27,7 +27,7 @@ class MethodKey {
 public:
     MethodKey() = default;
     template <typename M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     explicit MethodKey(M method) : type_(&typeid(M)) {
         static_assert(sizeof(M) <= sizeof(bytes_), "a member function pointer this large is not expected");
         std::memcpy(bytes_.data(), &method, sizeof(M));
@@ -82,10 +82,14 @@ using Plain = std::remove_cvref_t<T>;
 template <typename T>
 constexpr ValueKind kindFor() {
     using P = Plain<T>;
-    if constexpr (std::same_as<P, int>) return ValueKind::Int;
-    else if constexpr (std::same_as<P, float>) return ValueKind::Float;
-    else if constexpr (std::same_as<P, bool>) return ValueKind::Bool;
-    else if constexpr (std::same_as<P, std::string> || std::same_as<P, std::string_view>) return ValueKind::Text;
+    if constexpr (std::same_as<P, int>)
+        return ValueKind::Int;
+    else if constexpr (std::same_as<P, float>)
+        return ValueKind::Float;
+    else if constexpr (std::same_as<P, bool>)
+        return ValueKind::Bool;
+    else if constexpr (std::same_as<P, std::string> || std::same_as<P, std::string_view>)
+        return ValueKind::Text;
     else {
         static_assert(std::is_pointer_v<P>, "operation parameters are int, float, bool, text or an object pointer");
         return ValueKind::Object;
@@ -98,20 +102,23 @@ Component* findComponent(GameObject* object, bool (*matches)(Component*));
 template <typename T>
 decltype(auto) convert(const Value& value) {
     using P = Plain<T>;
-    if constexpr (std::same_as<P, int>) return std::get<int>(value);
+    if constexpr (std::same_as<P, int>)
+        return std::get<int>(value);
     else if constexpr (std::same_as<P, float>)
         return std::holds_alternative<int>(value) ? static_cast<float>(std::get<int>(value)) : std::get<float>(value);
-    else if constexpr (std::same_as<P, bool>) return std::get<bool>(value);
-    else if constexpr (std::same_as<P, std::string>) return std::get<std::string>(value);
-    else if constexpr (std::same_as<P, std::string_view>) return std::string_view(std::get<std::string>(value));
-    else if constexpr (std::same_as<P, GameObject*>) return resolveObject(value);
+    else if constexpr (std::same_as<P, bool>)
+        return std::get<bool>(value);
+    else if constexpr (std::same_as<P, std::string>)
+        return std::get<std::string>(value);
+    else if constexpr (std::same_as<P, std::string_view>)
+        return std::string_view(std::get<std::string>(value));
+    else if constexpr (std::same_as<P, GameObject*>)
+        return resolveObject(value);
     else {
         // A component pointer: the first component of that type on the passed object.
         using C = std::remove_pointer_t<P>;
         GameObject* object = resolveObject(value);
-        return static_cast<C*>(findComponent(object, [](Component* c) {
-            return dynamic_cast<C*>(c) != nullptr;
-        }));
+        return static_cast<C*>(findComponent(object, [](Component* c) { return dynamic_cast<C*>(c) != nullptr; }));
     }
 }
 
@@ -121,26 +128,29 @@ concept NamedEnum = std::is_enum_v<R> && requires(R r) {
 };
 
 template <typename R>
-concept Readable = std::same_as<Plain<R>, int> || std::same_as<Plain<R>, float> || std::same_as<Plain<R>, double> ||
-                   std::same_as<Plain<R>, bool> || std::same_as<Plain<R>, std::string> ||
-                   std::same_as<Plain<R>, std::string_view> || NamedEnum<Plain<R>>;
+concept Readable = std::same_as < Plain<R>,
+int > || std::same_as<Plain<R>, float> || std::same_as<Plain<R>, double> || std::same_as<Plain<R>, bool> ||
+    std::same_as<Plain<R>, std::string> || std::same_as<Plain<R>, std::string_view> || NamedEnum<Plain<R>>;
 
 template <Readable R>
 Value toValue(R&& result) {
     using P = Plain<R>;
-    if constexpr (std::same_as<P, double>) return Value{static_cast<float>(result)};
-    else if constexpr (std::same_as<P, std::string_view>) return Value{std::string(result)};
-    else if constexpr (NamedEnum<P>) return Value{std::string(std::string_view(toString(result)))};
-    else return Value{P(std::forward<R>(result))};
+    if constexpr (std::same_as<P, double>)
+        return Value{static_cast<float>(result)};
+    else if constexpr (std::same_as<P, std::string_view>)
+        return Value{std::string(result)};
+    else if constexpr (NamedEnum<P>)
+        return Value{std::string(std::string_view(toString(result)))};
+    else
+        return Value{P(std::forward<R>(result))};
 }
 
 template <typename T, typename R, typename... Args, typename Method>
 Operation makeOperation(std::string name, Method method) {
     Operation::Invoker invoker = [method](Component& self, std::span<const Value> args) {
         auto& target = static_cast<T&>(self);
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (target.*method)(convert<Args>(args[I])...);
-        }(std::index_sequence_for<Args...>{});
+        [&]<std::size_t... I>(std::index_sequence<I...>) { (target.*method)(convert<Args>(args[I])...); }
+        (std::index_sequence_for<Args...>{});
     };
     Operation::Reader reader;
     if constexpr (Readable<R>) {
@@ -148,7 +158,8 @@ Operation makeOperation(std::string name, Method method) {
             auto& target = static_cast<T&>(self);
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 return toValue((target.*method)(convert<Args>(args[I])...));
-            }(std::index_sequence_for<Args...>{});
+            }
+            (std::index_sequence_for<Args...>{});
         };
     }
     return Operation(std::move(name), {kindFor<Args>()...}, std::move(invoker), MethodKey(method), std::move(reader));

@@ -45,9 +45,7 @@ private:
         Payload payload;
     };
     struct Later {
-        bool operator()(const Entry& a, const Entry& b) const {
-            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-        }
+        bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     };
     std::vector<Entry> heap_;
     std::uint64_t nextSeq_ = 0;

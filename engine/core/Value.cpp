@@ -8,11 +8,16 @@ namespace wr {
 
 const char* kindName(ValueKind kind) {
     switch (kind) {
-    case ValueKind::Int: return "int";
-    case ValueKind::Float: return "float";
-    case ValueKind::Bool: return "bool";
-    case ValueKind::Text: return "text";
-    case ValueKind::Object: return "object";
+    case ValueKind::Int:
+        return "int";
+    case ValueKind::Float:
+        return "float";
+    case ValueKind::Bool:
+        return "bool";
+    case ValueKind::Text:
+        return "text";
+    case ValueKind::Object:
+        return "object";
     }
     return "?";
 }

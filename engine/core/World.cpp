@@ -46,11 +46,8 @@ World::CallScope::~CallScope() {
 }
 
 World::World(WorldSettings settings, const std::function<void(Log&)>& wireLog)
-    : settings_(std::move(settings)),
-      random_(settings_.seed),
-      resources_(settings_.contentDir, log_),
-      routines_(time_, log_),
-      delayedCalls_(time_, log_) {
+    : settings_(std::move(settings)), random_(settings_.seed), resources_(settings_.contentDir, log_),
+      routines_(time_, log_), delayedCalls_(time_, log_) {
     olderWorld_ = std::exchange(tNewest, this);
     sceneInstances_ = &module<SceneInstances>();
     if (wireLog) wireLog(log_);
@@ -183,8 +180,8 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     if (teardownDepth_ > 0 && inTeardown(parent)) {
         // Its parent may already be past the point where children are torn down; it never
         // comes to life and goes with the parent.
-        log_.write(fmt::format("Object {} never wakes: it was made under {} while that is being destroyed",
-                               object.name, parent->path()));
+        log_.write(fmt::format("Object {} never wakes: it was made under {} while that is being destroyed", object.name,
+                               parent->path()));
         object.state_ = ObjectState::Destroying;
         ++strays_;
     } else if (buildDepth_ > 0)
@@ -194,8 +191,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     return object;
 }
 
-GameObject& World::instantiate(const ObjectTemplate& objectTemplate, Vec3 position, Quat rotation,
-                               GameObject* parent) {
+GameObject& World::instantiate(const ObjectTemplate& objectTemplate, Vec3 position, Quat rotation, GameObject* parent) {
     const Running running(this);
     beginBuild();
     GameObject* made = nullptr;
@@ -361,9 +357,15 @@ void World::runPhase(Phase phase) {
         }
         try {
             switch (phase) {
-            case kUpdate: c->update(); break;
-            case kFixedUpdate: c->fixedUpdate(); break;
-            case kLateUpdate: c->lateUpdate(); break;
+            case kUpdate:
+                c->update();
+                break;
+            case kFixedUpdate:
+                c->fixedUpdate();
+                break;
+            case kLateUpdate:
+                c->lateUpdate();
+                break;
             }
         } catch (...) {
             // The component is still whole: destroying only marks it, so however it left the

@@ -30,7 +30,7 @@ namespace wr {
 struct WorldSettings {
     std::optional<std::filesystem::path> prefsFile; // none: progress kept in memory only
     std::filesystem::path contentDir = "content";
-    std::filesystem::path dataDir;                  // the persistent data folder
+    std::filesystem::path dataDir; // the persistent data folder
     std::uint64_t seed = 0;
 };
 
@@ -72,8 +72,8 @@ public:
     Event<const std::string&> sceneLoaded;
 
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
-    GameObject& instantiate(const ObjectTemplate& objectTemplate, Vec3 position = {},
-                            Quat rotation = Quat::identity(), GameObject* parent = nullptr);
+    GameObject& instantiate(const ObjectTemplate& objectTemplate, Vec3 position = {}, Quat rotation = Quat::identity(),
+                            GameObject* parent = nullptr);
     // At the end of this frame, or `delay` seconds of scaled time from now.
     void destroy(GameObject& object, float delay = 0);
     void destroy(Component& component);
@@ -166,7 +166,11 @@ public:
     void attach(GameObject& object, std::unique_ptr<Component> component);
 
 private:
-    enum Phase { kUpdate = Component::kUpdate, kFixedUpdate = Component::kFixedUpdate, kLateUpdate = Component::kLateUpdate };
+    enum Phase {
+        kUpdate = Component::kUpdate,
+        kFixedUpdate = Component::kFixedUpdate,
+        kLateUpdate = Component::kLateUpdate
+    };
 
     static bool shouldBeAwake(const Component& component);
     void wake(GameObject& object);
@@ -191,7 +195,6 @@ private:
     void reportException(const Component& component, std::string_view hook);
     void runModules(void (WorldModule::*hook)(), const char* hookName);
     bool refuseWhileWalking(std::string_view what, std::string_view instead);
-
 
     WorldSettings settings_;
     Log log_;

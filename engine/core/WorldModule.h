@@ -8,9 +8,9 @@ class WorldModule {
 public:
     virtual ~WorldModule() = default;
 
-    virtual void fixedStep() {}   // after the components' fixed updates
-    virtual void update() {}      // after the components' updates
-    virtual void lateUpdate() {}  // after the components' late updates
+    virtual void fixedStep() {}      // after the components' fixed updates
+    virtual void update() {}         // after the components' updates
+    virtual void lateUpdate() {}     // after the components' late updates
     virtual void sceneUnloading() {} // before the old scene's objects are torn down
     virtual void sceneLoaded() {}    // after the new scene's objects are awake
 };

@@ -105,8 +105,7 @@ std::optional<Vec3> NavMesh::nearestPointFrom(NavFooting& footing, Vec3 point, V
                 // Detour would walk every triangle of the height detail; on level ground
                 // the outline says whether the point is still over the polygon.
                 float outline[DT_VERTS_PER_POLYGON * 3];
-                for (int i = 0; i < poly->vertCount; ++i)
-                    dtVcopy(&outline[i * 3], &tile->verts[poly->verts[i] * 3]);
+                for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&outline[i * 3], &tile->verts[poly->verts[i] * 3]);
                 over = dtPointInPolygon(at, outline, poly->vertCount);
                 height = footing.height;
             } else {

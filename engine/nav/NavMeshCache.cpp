@@ -50,9 +50,7 @@ public:
     }
 
 private:
-    void word(std::uint64_t w) {
-        h_ = std::rotl((h_ ^ w) * 0x9e3779b97f4a7c15ULL, 29) * 0xbf58476d1ce4e5b9ULL;
-    }
+    void word(std::uint64_t w) { h_ = std::rotl((h_ ^ w) * 0x9e3779b97f4a7c15ULL, 29) * 0xbf58476d1ce4e5b9ULL; }
     std::uint64_t h_ = 0x243f6a8885a308d3ULL;
 };
 
@@ -113,8 +111,8 @@ bool tileFits(std::span<const std::uint8_t> tile, std::string& problem) {
         problem = "a tile of another Detour format";
         return false;
     }
-    const int counts[] = {h.vertCount,       h.polyCount,     h.maxLinkCount, h.detailMeshCount,
-                          h.detailVertCount, h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+    const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                          h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
     for (int c : counts)
         if (c < 0 || c > (1 << 24)) {
             problem = "a tile with impossible counts";

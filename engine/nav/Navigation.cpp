@@ -25,8 +25,7 @@ constexpr std::size_t kRecentMeshes = 4;
 // name makes a plain file name.
 std::string cacheFileOf(const std::string& scene) {
     std::string name;
-    for (char c : scene)
-        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    for (char c : scene) name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
     return "navmesh/" + (name.empty() ? std::string("_") : name) + ".bin";
 }
 } // namespace
@@ -81,8 +80,8 @@ bool Navigation::build(bool quietWhenUnused) {
             world_.log().write(fmt::format("Navigation mesh built for scene {}: {} tiles, {} polygons", sceneName(),
                                            mesh_->tileCount(), mesh_->polygonCount()));
         } else {
-            world_.log().write(fmt::format("Navigation mesh build failed for scene {}: {}; no navigation mesh",
-                                           sceneName(), error));
+            world_.log().write(
+                fmt::format("Navigation mesh build failed for scene {}: {}; no navigation mesh", sceneName(), error));
             reportedNoMesh_ = true;
         }
     }
@@ -110,8 +109,8 @@ std::shared_ptr<NavMesh> Navigation::readCacheFile(const std::string& file, std:
     case NavMeshCache::Decoded::OtherKey:
         return nullptr; // made for other geometry or settings: built over
     case NavMeshCache::Decoded::Damaged:
-        world_.log().write(fmt::format("Navigation mesh cache {} is damaged ({}); building the mesh afresh", file,
-                                       decoded.problem));
+        world_.log().write(
+            fmt::format("Navigation mesh cache {} is damaged ({}); building the mesh afresh", file, decoded.problem));
         return nullptr;
     }
     return nullptr;

@@ -156,8 +156,8 @@ std::optional<std::string> DataFiles::read(std::string_view name) const {
     std::string problem;
     auto bytes = readRegularFile(*path, kLargest, problem);
     if (!bytes)
-        log_.write(fmt::format("Data file {} could not be read from {}: it {}", printableName(name), path->string(),
-                               problem));
+        log_.write(
+            fmt::format("Data file {} could not be read from {}: it {}", printableName(name), path->string(), problem));
     return bytes;
 }
 
@@ -225,8 +225,8 @@ bool DataFiles::writeAtomically(std::string_view name, std::span<const std::uint
     Descriptor file;
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
         temporary = temporaryName(parent->leaf, random);
-        file = Descriptor(::openat(folder.get(), temporary.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        file = Descriptor(
+            ::openat(folder.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file.valid() && errno != EEXIST) break;
     }
     if (!file.valid()) {
@@ -285,8 +285,8 @@ bool DataFiles::remove(std::string_view name) {
         return false;
     }
     if (::unlinkat(folder.get(), parent->leaf.c_str(), 0) != 0) {
-        log_.write(fmt::format("Data file {} not removed from {}: {}", printableName(name), path->string(),
-                               errnoText()));
+        log_.write(
+            fmt::format("Data file {} not removed from {}: {}", printableName(name), path->string(), errnoText()));
         return false;
     }
     return true;

@@ -11,6 +11,8 @@ ColliderShape BoxCollider::worldShape() const {
     return ColliderShape::box(t.transformPoint(center), t.rotation(), scale(size, t.lossyScale()) * 0.5f);
 }
 
-BoxCollider::ShapeInputs BoxCollider::shapeInputs() const { return {{center.x, center.y, center.z, size.x, size.y, size.z}}; }
+BoxCollider::ShapeInputs BoxCollider::shapeInputs() const {
+    return {{center.x, center.y, center.z, size.x, size.y, size.z}};
+}
 
 } // namespace wr

@@ -25,6 +25,8 @@ ColliderShape CapsuleCollider::worldShape() const {
     return ColliderShape::capsule(c - worldAxis * half, c + worldAxis * half, r);
 }
 
-CapsuleCollider::ShapeInputs CapsuleCollider::shapeInputs() const { return {{center.x, center.y, center.z, radius, height, static_cast<float>(direction)}}; }
+CapsuleCollider::ShapeInputs CapsuleCollider::shapeInputs() const {
+    return {{center.x, center.y, center.z, radius, height, static_cast<float>(direction)}};
+}
 
 } // namespace wr

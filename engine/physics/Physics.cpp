@@ -374,7 +374,7 @@ void Physics::updateContacts() {
         // registration, by an earlier listener.
         if (present || !a || !b || pairKey(a->id_, b->id_) != ch.key) continue;
         const Contact& made = *contacts_.insert(at, Contact{ch.key, ch.a, ch.b, static_cast<std::uint32_t>(a->slot_),
-                                                           static_cast<std::uint32_t>(b->slot_)});
+                                                            static_cast<std::uint32_t>(b->slot_)});
         countTouches(made, +1);
         report(ch.a, ch.b, true);
     }

@@ -89,8 +89,8 @@ private:
         const GameObject* owner = nullptr; // its body's object, else its own
         int layer = 0;
         bool trigger = false;
-        bool placed = false; // shape and bounds worked out since it came
-        bool linked = false; // body looked up since the hierarchy or the bodies changed
+        bool placed = false;  // shape and bounds worked out since it came
+        bool linked = false;  // body looked up since the hierarchy or the bodies changed
         bool hasBody = false; // when linked; the handle reads empty once that body is gone
         Ref<Rigidbody> body;
         Collider::ShapeInputs inputs;

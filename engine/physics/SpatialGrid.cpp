@@ -126,8 +126,7 @@ void SpatialGrid::leave(std::uint32_t item) {
 void SpatialGrid::grow(const Bounds& box) {
     if (anyInCells_) {
         const Vec3 lo = extent_.min(), hi = extent_.max(), blo = box.min(), bhi = box.max();
-        if (blo.x >= lo.x && blo.y >= lo.y && blo.z >= lo.z && bhi.x <= hi.x && bhi.y <= hi.y && bhi.z <= hi.z)
-            return;
+        if (blo.x >= lo.x && blo.y >= lo.y && blo.z >= lo.z && bhi.x <= hi.x && bhi.y <= hi.y && bhi.z <= hi.z) return;
         extent_.encapsulate(box);
     } else {
         extent_ = box;

@@ -23,8 +23,8 @@ struct PrefsStore::Impl {
     // Null while progress lives in memory only. Declared after `values`, which its
     // statements' bindings point into, so that it goes first.
     std::unique_ptr<PrefsDatabase> database;
-    bool hasFile = false;  // made for a file, whether or not it is open
-    bool blocked = false;  // savingBlocked()
+    bool hasFile = false; // made for a file, whether or not it is open
+    bool blocked = false; // savingBlocked()
     int framesUntilReopening = 0;
 
     bool onDisk() const { return database != nullptr; }
@@ -55,9 +55,8 @@ PrefsStore::~PrefsStore() {
     const std::size_t changes = impl_->dirty.size() + impl_->clearFile;
     if (!impl_->onDisk() && (changes == 0 || !reopen())) {
         if (changes > 0)
-            impl_->log.write(fmt::format(
-                "Saved progress {}: {} changes could not be saved before closing and are lost", file_.string(),
-                changes));
+            impl_->log.write(fmt::format("Saved progress {}: {} changes could not be saved before closing and are lost",
+                                         file_.string(), changes));
         return;
     }
     // Said even if a failure was already logged: this is the last chance and it is gone.

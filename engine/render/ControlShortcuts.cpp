@@ -29,7 +29,8 @@ std::string rebindControlShortcut(std::vector<ControlShortcut>& shortcuts, std::
     if (eq == std::string_view::npos || eq == 0 || eq + 1 == assignment.size())
         return fmt::format("\"{}\" is not ACTION=CONTROL", assignment);
     const std::string_view action = assignment.substr(0, eq);
-    auto it = std::find_if(shortcuts.begin(), shortcuts.end(), [&](const ControlShortcut& s) { return s.action == action; });
+    auto it =
+        std::find_if(shortcuts.begin(), shortcuts.end(), [&](const ControlShortcut& s) { return s.action == action; });
     if (it == shortcuts.end()) {
         std::string known;
         for (const auto& s : shortcuts) known += (known.empty() ? "" : ", ") + s.action;

@@ -15,10 +15,10 @@ class World;
 // would: the control is found by `control`, an object name searched through the whole
 // scene or, with a '/', a path from a scene root.
 struct ControlShortcut {
-    std::string action;            // "jump"; what --bind names
+    std::string action; // "jump"; what --bind names
     std::vector<SDL_Keycode> keys;
-    std::string control;           // "JumpButton"
-    std::string description;       // for the help overlay
+    std::string control;     // "JumpButton"
+    std::string description; // for the help overlay
 };
 
 // jump Space, attack F or left Ctrl, action E, speed Shift, change weapon Q, pause Escape,

@@ -5,8 +5,9 @@
 namespace wr {
 
 FramePacer::FramePacer(double maxFramesPerSecond, Now now, Sleep sleep)
-    : frame_(maxFramesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / maxFramesPerSecond))
-                                    : Clock::duration::zero()),
+    : frame_(maxFramesPerSecond > 0
+                 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / maxFramesPerSecond))
+                 : Clock::duration::zero()),
       now_(std::move(now)), sleep_(std::move(sleep)) {
     frameStart_ = previousEnd_ = now_();
 }

@@ -20,7 +20,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Log& log, const std::filesystem::
 GlRenderer::GlRenderer(Log& log, const std::filesystem::path& contentDir, const std::filesystem::path& fontFile)
     : textures_(log, contentDir), texts_(log, fontFile) {}
 
-void GlRenderer::render(const SceneView& scene, const std::vector<ParticlePoint>& particles, const std::vector<UiItem>& ui, Vec2 drawable) {
+void GlRenderer::render(const SceneView& scene, const std::vector<ParticlePoint>& particles,
+                        const std::vector<UiItem>& ui, Vec2 drawable) {
     ++frame_;
     glViewport(0, 0, static_cast<GLsizei>(drawable.x), static_cast<GLsizei>(drawable.y));
     scene_.draw(scene, particles, textures_, drawable);

@@ -23,7 +23,8 @@ public:
     static std::unique_ptr<GlRenderer> create(Log& log, const std::filesystem::path& contentDir, bool gles,
                                               const std::filesystem::path& fontFile = kDefaultFontFile);
 
-    void render(const SceneView& scene, const std::vector<ParticlePoint>& particles, const std::vector<UiItem>& ui, Vec2 drawable);
+    void render(const SceneView& scene, const std::vector<ParticlePoint>& particles, const std::vector<UiItem>& ui,
+                Vec2 drawable);
     // The last rendered frame, top row first, opaque.
     RgbaImage readPixels(Vec2 drawable) const;
 

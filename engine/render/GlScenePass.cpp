@@ -226,15 +226,20 @@ bool GlScenePass::init(bool gles, std::string& problem) {
         glGenBuffers(1, &m.ebo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         m.indexCount = static_cast<int>(data.indices.size());
     }
     glGenVertexArrays(1, &emptyVao_);
@@ -243,16 +248,20 @@ bool GlScenePass::init(bool gles, std::string& problem) {
     glBindVertexArray(pointVao_);
     glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticlePoint), reinterpret_cast<void*>(offsetof(ParticlePoint, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticlePoint),
+                          reinterpret_cast<void*>(offsetof(ParticlePoint, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(ParticlePoint), reinterpret_cast<void*>(offsetof(ParticlePoint, size)));
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(ParticlePoint),
+                          reinterpret_cast<void*>(offsetof(ParticlePoint, size)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticlePoint), reinterpret_cast<void*>(offsetof(ParticlePoint, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticlePoint),
+                          reinterpret_cast<void*>(offsetof(ParticlePoint, color)));
     glBindVertexArray(0);
     return true;
 }
 
-void GlScenePass::draw(const SceneView& scene, const std::vector<ParticlePoint>& particles, GlTextures& textures, Vec2 viewport) {
+void GlScenePass::draw(const SceneView& scene, const std::vector<ParticlePoint>& particles, GlTextures& textures,
+                       Vec2 viewport) {
     clear(scene.view);
     if (scene.view.sky) drawSky(scene.view, *scene.view.sky);
     drawMeshes(scene, textures);
@@ -294,18 +303,21 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
         (item.color.a < 1 || item.shape == PrimitiveShape::Ring ? seeThrough : opaque).push_back(&item);
     }
     auto distance2 = [&](const MeshItem* item) {
-        const Vec3 d{item->model.at(0, 3) - scene.view.eye.x, item->model.at(1, 3) - scene.view.eye.y, item->model.at(2, 3) - scene.view.eye.z};
+        const Vec3 d{item->model.at(0, 3) - scene.view.eye.x, item->model.at(1, 3) - scene.view.eye.y,
+                     item->model.at(2, 3) - scene.view.eye.z};
         return d.lengthSquared();
     };
-    std::sort(seeThrough.begin(), seeThrough.end(), [&](const MeshItem* a, const MeshItem* b) { return distance2(a) > distance2(b); });
+    std::sort(seeThrough.begin(), seeThrough.end(),
+              [&](const MeshItem* a, const MeshItem* b) { return distance2(a) > distance2(b); });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     meshProgram_.use();
     setLighting(meshProgram_, scene);
     glActiveTexture(GL_TEXTURE0);
-    const int mvpAt = meshProgram_.uniform("uMvp"), normalAt = meshProgram_.uniform("uNormalMatrix"), colorAt = meshProgram_.uniform("uColor"),
-              worldAt = meshProgram_.uniform("uModel"), glowAt = meshProgram_.uniform("uGlow");
+    const int mvpAt = meshProgram_.uniform("uMvp"), normalAt = meshProgram_.uniform("uNormalMatrix"),
+              colorAt = meshProgram_.uniform("uColor"), worldAt = meshProgram_.uniform("uModel"),
+              glowAt = meshProgram_.uniform("uGlow");
     const Mat4 viewProjection = scene.view.projection * scene.view.view;
     auto drawItem = [&](const MeshItem& item) {
         const Mat4 mvp = viewProjection * item.model;
@@ -342,9 +354,11 @@ const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
     glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.vertices.size() * sizeof(ModelVertex)), model.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.vertices.size() * sizeof(ModelVertex)),
+                 model.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.indices.size() * sizeof(std::uint32_t)), model.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.indices.size() * sizeof(std::uint32_t)),
+                 model.indices.data(), GL_STATIC_DRAW);
     auto attribute = [](unsigned index, int size, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(offset));
@@ -373,7 +387,8 @@ void GlScenePass::drawModels(const SceneView& scene, const std::vector<const Mes
         glUniformMatrix4fv(modelAt, 1, GL_FALSE, item->model.m.data());
         const bool skinned = !item->skin.empty() && item->skin.size() <= static_cast<std::size_t>(kMaxJoints);
         glUniform1i(skinnedAt, skinned ? 1 : 0);
-        if (skinned) glUniformMatrix4fv(jointsAt, static_cast<GLsizei>(item->skin.size()), GL_FALSE, item->skin.front().data());
+        if (skinned)
+            glUniformMatrix4fv(jointsAt, static_cast<GLsizei>(item->skin.size()), GL_FALSE, item->skin.front().data());
         glUniform4f(colorAt, item->color.r, item->color.g, item->color.b, item->color.a);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, textures.get(item->texture.get()).id);
@@ -398,7 +413,8 @@ void GlScenePass::drawParticles(const SceneView& scene, const std::vector<Partic
     glUniform1f(pointProgram_.uniform("uPixelsAtOneMetre"), scene.view.projection.at(1, 1) * viewport.y * 0.5f);
     glBindVertexArray(pointVao_);
     glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticlePoint)), particles.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticlePoint)), particles.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(particles.size()));
     glDepthMask(GL_TRUE);
 }

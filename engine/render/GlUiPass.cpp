@@ -70,14 +70,16 @@ bool GlUiPass::init(bool gles, std::string& problem) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glBindVertexArray(0);
     return true;
 }
 
-void GlUiPass::draw(const std::vector<UiItem>& items, GlTextures& textures, TextRaster& texts, Vec2 viewport, std::int64_t frame) {
+void GlUiPass::draw(const std::vector<UiItem>& items, GlTextures& textures, TextRaster& texts, Vec2 viewport,
+                    std::int64_t frame) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -92,7 +94,8 @@ void GlUiPass::draw(const std::vector<UiItem>& items, GlTextures& textures, Text
     std::vector<UiVertex> mapped;
     for (const UiItem& item : items) {
         if (item.kind == UiItem::Kind::Text) {
-            TextImage* image = texts.get(item.text, item.pixelSize, static_cast<int>(std::lround(item.rect.width)), item.alignment, frame);
+            TextImage* image = texts.get(item.text, item.pixelSize, static_cast<int>(std::lround(item.rect.width)),
+                                         item.alignment, frame);
             if (!image) continue;
             if (!image->texture) image->texture = GlTextures::upload(image->image, false).id;
             mapped.clear();
@@ -130,7 +133,8 @@ void GlUiPass::drawTriangles(const std::vector<UiVertex>& vertices, unsigned tex
     if (vertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform4f(colorAt_, color.r, color.g, color.b, color.a);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
 }
 

@@ -24,7 +24,8 @@ public:
     ~GlUiPass();
 
     bool init(bool gles, std::string& problem);
-    void draw(const std::vector<UiItem>& items, GlTextures& textures, TextRaster& texts, Vec2 viewport, std::int64_t frame);
+    void draw(const std::vector<UiItem>& items, GlTextures& textures, TextRaster& texts, Vec2 viewport,
+              std::int64_t frame);
 
 private:
     void drawTriangles(const std::vector<UiVertex>& vertices, unsigned texture, Color color);

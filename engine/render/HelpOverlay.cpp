@@ -16,7 +16,8 @@ std::vector<UiItem> helpOverlayItems(const std::vector<ControlShortcut>& shortcu
     const float lineHeight = std::round(pixels * 1.5f);
     const float width = std::min(screenSize.x * 0.9f, pixels * 40.0f);
     const float height = lineHeight * static_cast<float>(lines.size() + 2);
-    const Rect panel{std::round((screenSize.x - width) * 0.5f), std::round((screenSize.y - height) * 0.5f), std::round(width), height};
+    const Rect panel{std::round((screenSize.x - width) * 0.5f), std::round((screenSize.y - height) * 0.5f),
+                     std::round(width), height};
 
     std::vector<UiItem> items;
     UiItem dim;
@@ -45,7 +46,8 @@ std::vector<UiItem> helpOverlayItems(const std::vector<ControlShortcut>& shortcu
     for (const auto& [keys, what] : lines) {
         top -= lineHeight;
         text(keys, {panel.x + margin, top, keyColumn - margin, lineHeight}, TextAnchor::MiddleLeft, Color::white());
-        text(what, {panel.x + keyColumn, top, panel.width - keyColumn - margin, lineHeight}, TextAnchor::MiddleLeft, {0.85f, 0.85f, 0.85f, 1});
+        text(what, {panel.x + keyColumn, top, panel.width - keyColumn - margin, lineHeight}, TextAnchor::MiddleLeft,
+             {0.85f, 0.85f, 0.85f, 1});
     }
     return items;
 }

@@ -11,8 +11,14 @@ namespace {
 
 bool isSteeringKey(SDL_Scancode code) {
     switch (code) {
-    case SDL_SCANCODE_W: case SDL_SCANCODE_A: case SDL_SCANCODE_S: case SDL_SCANCODE_D:
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_DOWN: case SDL_SCANCODE_LEFT: case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_W:
+    case SDL_SCANCODE_A:
+    case SDL_SCANCODE_S:
+    case SDL_SCANCODE_D:
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_RIGHT:
         return true;
     default:
         return false;
@@ -43,7 +49,8 @@ void InputRouter::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN: {
         // Touches arrive as finger events; SDL's mouse copies of them would press twice.
         if (e.button.which == SDL_TOUCH_MOUSEID || finger_) break;
-        const Vec2 at = windowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, window_, drawable_);
+        const Vec2 at =
+            windowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, window_, drawable_);
         if (e.button.button == SDL_BUTTON_RIGHT || (e.button.button == SDL_BUTTON_LEFT && !onControl(at))) {
             mouseLook_ = true;
             lookFrom_ = at;
@@ -55,7 +62,8 @@ void InputRouter::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        const Vec2 at = windowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, window_, drawable_);
+        const Vec2 at =
+            windowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, window_, drawable_);
         if (mouseLook_) lookTo(at);
         if (mouseDown_) pointerMove(at);
         break;

@@ -13,7 +13,8 @@ void ParticleVisuals::update(World& world) {
     std::vector<Effect> kept;
     world.module<EnabledSet<ParticleSystem>>().forEach([&](ParticleSystem& member) {
         ParticleSystem* system = &member;
-        auto it = std::find_if(effects_.begin(), effects_.end(), [&](const Effect& e) { return e.system.get() == system; });
+        auto it =
+            std::find_if(effects_.begin(), effects_.end(), [&](const Effect& e) { return e.system.get() == system; });
         Effect effect;
         if (it != effects_.end()) {
             effect = std::move(*it);
@@ -41,7 +42,8 @@ void ParticleVisuals::update(World& world) {
 void ParticleVisuals::follow(Effect& effect, const ParticleSystem& system, Ticks now) {
     std::erase_if(effect.sparks, [now](const Spark& s) { return s.dies <= now; });
     const auto live = static_cast<std::size_t>(std::max(system.particleCount(), 0));
-    const std::int64_t fresh = std::min<std::int64_t>(system.emittedCount() - effect.seenEmitted, static_cast<std::int64_t>(live));
+    const std::int64_t fresh =
+        std::min<std::int64_t>(system.emittedCount() - effect.seenEmitted, static_cast<std::int64_t>(live));
     effect.seenEmitted = system.emittedCount();
     const Vec3 origin = system.transform().position();
     const Ticks lifetime = toTicks(std::max(system.startLifetime, 0.0f));
@@ -51,7 +53,8 @@ void ParticleVisuals::follow(Effect& effect, const ParticleSystem& system, Ticks
     }
     // A cleared system, or one that refused particles beyond its maximum: drop the oldest.
     if (effect.sparks.size() > live)
-        effect.sparks.erase(effect.sparks.begin(), effect.sparks.begin() + static_cast<std::ptrdiff_t>(effect.sparks.size() - live));
+        effect.sparks.erase(effect.sparks.begin(),
+                            effect.sparks.begin() + static_cast<std::ptrdiff_t>(effect.sparks.size() - live));
 }
 
 } // namespace wr

@@ -26,7 +26,7 @@ struct ParticlePoint {
 // There are never more sparks than the system's live count.
 class ParticleVisuals {
 public:
-    static constexpr float kGravity = 2.0f;  // metres per second squared
+    static constexpr float kGravity = 2.0f;   // metres per second squared
     static constexpr float kStartSize = 0.2f; // metres
 
     // Follows the systems that are enabled on active objects; forgets the others.

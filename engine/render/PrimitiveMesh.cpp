@@ -77,7 +77,8 @@ void addLathe(MeshData& mesh, const std::vector<Ring>& rings, int segments) {
 void addSphereRings(std::vector<Ring>& rings, float radius, float yOffset, float from, float to, int steps) {
     for (int i = 0; i <= steps; ++i) {
         const float polar = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
-        rings.push_back({radius * std::sin(polar), yOffset + radius * std::cos(polar), std::sin(polar), std::cos(polar)});
+        rings.push_back(
+            {radius * std::sin(polar), yOffset + radius * std::cos(polar), std::sin(polar), std::cos(polar)});
     }
 }
 
@@ -128,11 +129,16 @@ MeshData cylinder(int segments) {
 MeshData makePrimitiveMesh(PrimitiveShape shape, int segments) {
     segments = std::max(segments, 3);
     switch (shape) {
-    case PrimitiveShape::Box: return box();
-    case PrimitiveShape::Sphere: return sphere(segments);
-    case PrimitiveShape::Capsule: return capsule(segments);
-    case PrimitiveShape::Cylinder: return cylinder(segments);
-    case PrimitiveShape::Plane: return plane();
+    case PrimitiveShape::Box:
+        return box();
+    case PrimitiveShape::Sphere:
+        return sphere(segments);
+    case PrimitiveShape::Capsule:
+        return capsule(segments);
+    case PrimitiveShape::Cylinder:
+        return cylinder(segments);
+    case PrimitiveShape::Plane:
+        return plane();
     case PrimitiveShape::Ring: {
         MeshData mesh;
         addLathe(mesh, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, segments);

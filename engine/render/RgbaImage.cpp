@@ -61,7 +61,8 @@ PixelStats pixelStats(const RgbaImage& image) {
     }
     stats.distinctColours = colours.size();
     stats.meanLuma = sum / static_cast<double>(count);
-    stats.lumaDeviation = std::sqrt(std::max(sumSquares / static_cast<double>(count) - stats.meanLuma * stats.meanLuma, 0.0));
+    stats.lumaDeviation =
+        std::sqrt(std::max(sumSquares / static_cast<double>(count) - stats.meanLuma * stats.meanLuma, 0.0));
     return stats;
 }
 

@@ -121,7 +121,8 @@ SkyLight skyLightFor(Color sky) {
     const Color noon{1.0f, 0.97f, 0.9f, 1}, lowSun{1.0f, 0.62f, 0.36f, 1}, moon{0.32f, 0.4f, 0.62f, 1};
     const Color sunlit = mix(noon, lowSun, out.warmth);
     out.sun = mix(moon, sunlit, out.day);
-    out.ambient = mix(Color{0.05f, 0.06f, 0.11f, 1}, mix(Color{0.5f, 0.52f, 0.56f, 1}, Color{0.45f, 0.34f, 0.3f, 1}, out.warmth), out.day);
+    out.ambient = mix(Color{0.05f, 0.06f, 0.11f, 1},
+                      mix(Color{0.5f, 0.52f, 0.56f, 1}, Color{0.45f, 0.34f, 0.3f, 1}, out.warmth), out.day);
     out.elevation = out.warmth > 0.5f ? 14.0f : 50.0f;
     // The night sees less far; the haze hides the world's edge by day.
     out.fogStart = 30 + 20 * out.day;
@@ -165,7 +166,8 @@ ViewVolume viewVolumeOf(const ViewSetup& view, float farthest) {
     const int rows[6][2] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 1}, {2, -1}};
     for (std::size_t i = 0; i < 6; ++i) {
         std::array<float, 4> p{};
-        for (int c = 0; c < 4; ++c) p[static_cast<std::size_t>(c)] = m.at(3, c) + static_cast<float>(rows[i][1]) * m.at(rows[i][0], c);
+        for (int c = 0; c < 4; ++c)
+            p[static_cast<std::size_t>(c)] = m.at(3, c) + static_cast<float>(rows[i][1]) * m.at(rows[i][0], c);
         const float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
         if (n > 0)
             for (float& x : p) x /= n;
@@ -191,7 +193,8 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
         const Vec3 scale = r.transform().lossyScale();
         const float size = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         const Vec3 centre = (model->boundsMin + model->boundsMax) * 0.5f;
-        const Vec3 at = r.transform().position() + r.transform().rotation() * Vec3{centre.x * scale.x, centre.y * scale.y, centre.z * scale.z};
+        const Vec3 at = r.transform().position() +
+                        r.transform().rotation() * Vec3{centre.x * scale.x, centre.y * scale.y, centre.z * scale.z};
         // Twice the rest radius: a pose (a fall, a jump) may reach beyond the rest bounds.
         if (!seen.sees(at, (model->boundsMax - model->boundsMin).length() * size)) {
             out.meshes.pop_back();

@@ -38,7 +38,7 @@ struct ViewSetup {
 };
 
 struct LightSetup {
-    Vec3 direction{0, -1, 0}; // the way the light travels, unit length
+    Vec3 direction{0, -1, 0};     // the way the light travels, unit length
     Color color = Color::white(); // intensity applied
     Color ambient;
     // Distance haze: none nearer than fogStart metres, all fogColor from fogEnd on.

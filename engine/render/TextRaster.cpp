@@ -14,9 +14,13 @@ namespace {
 
 int wrappedAlign(TextAnchor a) {
     switch (a) {
-    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
         return TTF_WRAPPED_ALIGN_CENTER;
-    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight:
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
         return TTF_WRAPPED_ALIGN_RIGHT;
     default:
         return TTF_WRAPPED_ALIGN_LEFT;
@@ -44,14 +48,16 @@ TTF_Font* TextRaster::font(int pixelSize) {
     if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(fontFile_.string().c_str(), pixelSize);
     if (!f && !reported_) {
-        log_.write("Text: cannot open the font " + fontFile_.string() + ": " + TTF_GetError() + "; texts are not drawn");
+        log_.write("Text: cannot open the font " + fontFile_.string() + ": " + TTF_GetError() +
+                   "; texts are not drawn");
         reported_ = true;
     }
     fonts_.emplace(pixelSize, f);
     return f;
 }
 
-TextImage* TextRaster::get(const std::string& text, int pixelSize, int wrapWidth, TextAnchor alignment, std::int64_t frame) {
+TextImage* TextRaster::get(const std::string& text, int pixelSize, int wrapWidth, TextAnchor alignment,
+                           std::int64_t frame) {
     if (text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, kMinPixels, kMaxPixels);
     wrapWidth = std::max(wrapWidth, 0);
@@ -64,8 +70,8 @@ TextImage* TextRaster::get(const std::string& text, int pixelSize, int wrapWidth
     TTF_Font* f = font(pixelSize);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                           static_cast<Uint32>(wrapWidth));
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
@@ -75,7 +81,8 @@ TextImage* TextRaster::get(const std::string& text, int pixelSize, int wrapWidth
     entry->lastUsed = frame;
     const auto row = static_cast<std::size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(entry->image.at(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
+        std::memcpy(entry->image.at(0, y),
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
     SDL_FreeSurface(rgba);
     TextImage* out = entry.get();
     cache_.emplace(std::move(key), std::move(entry));

@@ -114,8 +114,12 @@ void appendQuad(std::vector<UiVertex>& out, const Rect& r, const Rect& uv) {
 Rect placeText(const Rect& rect, Vec2 size, TextAnchor alignment) {
     const int column = static_cast<int>(alignment) % 3; // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(alignment) / 3;    // 0 upper, 1 middle, 2 lower
-    const float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - size.x) * 0.5f : rect.x + rect.width - size.x;
-    const float y = row == 0 ? rect.y + rect.height - size.y : row == 1 ? rect.y + (rect.height - size.y) * 0.5f : rect.y;
+    const float x = column == 0   ? rect.x
+                    : column == 1 ? rect.x + (rect.width - size.x) * 0.5f
+                                  : rect.x + rect.width - size.x;
+    const float y = row == 0   ? rect.y + rect.height - size.y
+                    : row == 1 ? rect.y + (rect.height - size.y) * 0.5f
+                               : rect.y;
     return {std::round(x), std::round(y), size.x, size.y};
 }
 

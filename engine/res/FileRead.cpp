@@ -29,8 +29,7 @@ private:
 
 } // namespace
 
-std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit,
-                                           std::string& problem) {
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& problem) {
     // Non-blocking only so that opening a pipe cannot hang; a regular file ignores it.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0) {

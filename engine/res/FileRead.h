@@ -11,7 +11,6 @@ namespace wr {
 // socket is refused without reading or waiting on it, and so is a file that is (or grows)
 // larger than the limit; nullopt then, with the reason ("is not a regular file") in
 // `problem`. The file is opened close-on-exec, so no child process inherits it.
-std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit,
-                                           std::string& problem);
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& problem);
 
 } // namespace wr

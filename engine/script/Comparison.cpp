@@ -40,15 +40,21 @@ bool holds(double found, Comparison comparison, double wanted) {
     // the last bits, so equality of fractions is to a part in a million; whole numbers (coins,
     // counts) compare exactly.
     const bool whole = found == std::floor(found) && wanted == std::floor(wanted);
-    const bool equal = whole ? found == wanted
-                             : std::abs(found - wanted) <= 1e-6 * std::max({1.0, std::abs(found), std::abs(wanted)});
+    const bool equal =
+        whole ? found == wanted : std::abs(found - wanted) <= 1e-6 * std::max({1.0, std::abs(found), std::abs(wanted)});
     switch (comparison) {
-    case Comparison::Equal: return equal;
-    case Comparison::NotEqual: return !equal;
-    case Comparison::Less: return found < wanted && !equal;
-    case Comparison::LessOrEqual: return found < wanted || equal;
-    case Comparison::Greater: return found > wanted && !equal;
-    case Comparison::GreaterOrEqual: return found > wanted || equal;
+    case Comparison::Equal:
+        return equal;
+    case Comparison::NotEqual:
+        return !equal;
+    case Comparison::Less:
+        return found < wanted && !equal;
+    case Comparison::LessOrEqual:
+        return found < wanted || equal;
+    case Comparison::Greater:
+        return found > wanted && !equal;
+    case Comparison::GreaterOrEqual:
+        return found > wanted || equal;
     }
     return false;
 }

@@ -52,16 +52,17 @@ void ScriptRunner::addPlaceCommands() {
     });
     for (const bool wantMoving : {true, false}) {
         const std::string what = wantMoving ? "moving" : "still";
-        addCommand("expect " + what, {"expect " + what + " SEL", 1, 1, true}, [what, wantMoving](ScriptRunner& r, Args a) {
-            std::string error;
-            GameObject* object = r.select(a[0].text, error);
-            if (!object) return error;
-            const auto motion = lastMotion(r, *object, error);
-            if (!motion) return error;
-            if ((motion->metres > kStillMetres) == wantMoving) return std::string{};
-            return fmt::format("expected {} {} over the last frame, found it moved {}", object->path(), what,
-                               metres(motion->metres));
-        });
+        addCommand("expect " + what, {"expect " + what + " SEL", 1, 1, true},
+                   [what, wantMoving](ScriptRunner& r, Args a) {
+                       std::string error;
+                       GameObject* object = r.select(a[0].text, error);
+                       if (!object) return error;
+                       const auto motion = lastMotion(r, *object, error);
+                       if (!motion) return error;
+                       if ((motion->metres > kStillMetres) == wantMoving) return std::string{};
+                       return fmt::format("expected {} {} over the last frame, found it moved {}", object->path(), what,
+                                          metres(motion->metres));
+                   });
     }
     addCommand("expect speed", {"expect speed SEL OP METRES_PER_SECOND", 3, 3, true}, [](ScriptRunner& r, Args a) {
         std::string error;
@@ -83,7 +84,8 @@ void ScriptRunner::addPlaceCommands() {
         const Vec3 toOther = flat(other->transform().position() - object->transform().position());
         if (forward.length() < 1e-4f || toOther.length() < 1e-3f)
             return fmt::format("{} cannot face {}: {}", object->path(), other->path(),
-                               toOther.length() < 1e-3f ? "they stand at the same spot" : "it looks straight up or down");
+                               toOther.length() < 1e-3f ? "they stand at the same spot"
+                                                        : "it looks straight up or down");
         const float cosine = dot(forward, toOther) / (forward.length() * toOther.length());
         const float degrees = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))) * 180.0f / 3.14159265f;
         if (degrees <= kFacingDegrees) return std::string{};

@@ -34,7 +34,8 @@ std::string ScriptFailure::describe() const {
 
 ScriptRunner::ScriptRunner(World& world, double frameSeconds)
     : print([](const std::string&) {}), world_(world), frameSeconds_(frameSeconds) {
-    logConnection_ = world_.log().messageReceived.connect([this](const std::string& line) { logLines_.push_back(line); });
+    logConnection_ =
+        world_.log().messageReceived.connect([this](const std::string& line) { logLines_.push_back(line); });
     addBuiltins();
     addExpectations();
     addValueCommands();
@@ -235,7 +236,8 @@ ScriptRunner::Selection ScriptRunner::selectOwn(std::string_view selector) const
         return out;
     }
     const std::size_t slash = selector.find('/');
-    const std::string typeName(selector.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1));
+    const std::string typeName(
+        selector.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1));
     GameObject* base = nullptr;
     if (Component* instance = world_.sceneInstances().find(typeName)) base = &instance->gameObject();
     if (!base) {
@@ -324,7 +326,8 @@ std::optional<Value> ScriptRunner::parseValue(const ScriptToken& token, std::str
         return Value{static_cast<int>(*number)};
     }
     if (auto i = parseScriptInt(token)) return Value{*i};
-    if (auto d = parseScriptNumber(token); d && std::isfinite(static_cast<float>(*d))) return Value{static_cast<float>(*d)};
+    if (auto d = parseScriptNumber(token); d && std::isfinite(static_cast<float>(*d)))
+        return Value{static_cast<float>(*d)};
     if (!t.empty() && (t.front() == '-' || std::isdigit(static_cast<unsigned char>(t.front())))) {
         error = fmt::format("\"{}\" is not a number", t);
         return std::nullopt;

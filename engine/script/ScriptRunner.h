@@ -28,8 +28,8 @@ class World;
 struct ScriptFailure {
     std::string file;
     int line = 0;
-    std::string command;  // the line as written
-    std::string message;  // what was expected and what was found
+    std::string command; // the line as written
+    std::string message; // what was expected and what was found
 
     std::string describe() const;
 };
@@ -145,7 +145,8 @@ public:
     // Checks `found` against the words `OP VALUE...` (opAndValue[0] is the operator): numbers
     // take every comparison and arithmetic; texts, names and true/false only == and !=. The
     // failure message names `what`, or "" when the check holds.
-    std::string checkComparison(std::string_view what, const Value& found, std::span<const ScriptToken> opAndValue) const;
+    std::string checkComparison(std::string_view what, const Value& found,
+                                std::span<const ScriptToken> opAndValue) const;
 
 private:
     struct Entry {

@@ -28,9 +28,8 @@ std::size_t comparisonAt(Args a) {
 }
 
 bool isName(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
+    return !name.empty() && std::all_of(name.begin(), name.end(),
+                                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 std::string describeFound(const Value& found) {
@@ -103,7 +102,8 @@ std::optional<double> ScriptRunner::evaluate(Args expression, std::string& error
 std::string ScriptRunner::checkComparison(std::string_view what, const Value& found, Args opAndValue) const {
     const auto comparison = opAndValue.empty() ? std::nullopt : parseComparison(opAndValue[0]);
     if (!comparison)
-        return fmt::format("\"{}\" is no comparison (==, !=, <, <=, >, >=)", opAndValue.empty() ? "" : opAndValue[0].text);
+        return fmt::format("\"{}\" is no comparison (==, !=, <, <=, >, >=)",
+                           opAndValue.empty() ? "" : opAndValue[0].text);
     const Args wanted = opAndValue.subspan(1);
     const std::string_view op = toString(*comparison);
     if (wanted.empty()) return fmt::format("nothing to compare with after {}", op);

@@ -10,8 +10,8 @@ namespace wr {
 class RectTransform;
 
 // Lets the player drag a content rectangle larger than its viewport. Dragging keeps the
-// content covering the viewport; along an axis where it is not larger it does not move. Normalized positions are 0 with the content's left (bottom) edge at the
-// viewport's, 1 with its right (top) edge at the viewport's.
+// content covering the viewport; along an axis where it is not larger it does not move. Normalized positions are 0 with
+// the content's left (bottom) edge at the viewport's, 1 with its right (top) edge at the viewport's.
 class ScrollRect final : public PointerHandler {
 public:
     WR_COMPONENT_TYPE

@@ -17,10 +17,22 @@ Matrix4 trsMatrix(const JointPose& p) {
     const Quat q = p.rotation;
     const float x = q.x, y = q.y, z = q.z, w = q.w;
     const Vec3 s = p.scale;
-    return {(1 - 2 * (y * y + z * z)) * s.x, 2 * (x * y + z * w) * s.x,       2 * (x * z - y * w) * s.x,       0,
-            2 * (x * y - z * w) * s.y,       (1 - 2 * (x * x + z * z)) * s.y, 2 * (y * z + x * w) * s.y,       0,
-            2 * (x * z + y * w) * s.z,       2 * (y * z - x * w) * s.z,       (1 - 2 * (x * x + y * y)) * s.z, 0,
-            p.translation.x,                 p.translation.y,                 p.translation.z,                 1};
+    return {(1 - 2 * (y * y + z * z)) * s.x,
+            2 * (x * y + z * w) * s.x,
+            2 * (x * z - y * w) * s.x,
+            0,
+            2 * (x * y - z * w) * s.y,
+            (1 - 2 * (x * x + z * z)) * s.y,
+            2 * (y * z + x * w) * s.y,
+            0,
+            2 * (x * z + y * w) * s.z,
+            2 * (y * z - x * w) * s.z,
+            (1 - 2 * (x * x + y * y)) * s.z,
+            0,
+            p.translation.x,
+            p.translation.y,
+            p.translation.z,
+            1};
 }
 
 Quat nlerp(Quat a, Quat b, float t) {
@@ -87,8 +99,9 @@ bool readAccessor(const tinygltf::Model& m, int index, int width, std::vector<fl
         return false;
     }
     const std::size_t start = view.byteOffset + a.byteOffset;
-    const std::size_t last = a.count == 0 ? start : start + (a.count - 1) * static_cast<std::size_t>(stride) +
-                                                        static_cast<std::size_t>(size * width);
+    const std::size_t last = a.count == 0 ? start
+                                          : start + (a.count - 1) * static_cast<std::size_t>(stride) +
+                                                static_cast<std::size_t>(size * width);
     if (last > buffer.data.size() || last > view.byteOffset + view.byteLength) {
         problem = "accessor " + std::to_string(index) + " runs past its buffer";
         return false;
@@ -99,8 +112,12 @@ bool readAccessor(const tinygltf::Model& m, int index, int width, std::vector<fl
             const unsigned char* p = element + k * size;
             float v = 0;
             switch (a.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, p, 4); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = a.normalized ? *p / 255.0f : *p; break;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                std::memcpy(&v, p, 4);
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                v = a.normalized ? *p / 255.0f : *p;
+                break;
             case TINYGLTF_COMPONENT_TYPE_BYTE: {
                 const auto s = static_cast<signed char>(*p);
                 v = a.normalized ? std::max(s / 127.0f, -1.0f) : s;
@@ -124,7 +141,9 @@ bool readAccessor(const tinygltf::Model& m, int index, int width, std::vector<fl
                 v = static_cast<float>(u);
                 break;
             }
-            default: problem = "accessor " + std::to_string(index) + " has an unknown component type"; return false;
+            default:
+                problem = "accessor " + std::to_string(index) + " has an unknown component type";
+                return false;
             }
             out[i * static_cast<std::size_t>(width) + static_cast<std::size_t>(k)] = v;
         }
@@ -141,7 +160,8 @@ bool readIndices(const tinygltf::Model& m, int index, std::vector<std::uint32_t>
     return true;
 }
 
-bool noImageDecoding(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+bool noImageDecoding(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                     void*) {
     return true;
 }
 
@@ -152,7 +172,8 @@ Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += a[static_cast<std::size_t>(k * 4 + row)] * b[static_cast<std::size_t>(c * 4 + k)];
+            for (int k = 0; k < 4; ++k)
+                s += a[static_cast<std::size_t>(k * 4 + row)] * b[static_cast<std::size_t>(c * 4 + k)];
             r[static_cast<std::size_t>(c * 4 + row)] = s;
         }
     return r;
@@ -177,7 +198,8 @@ int Model::jointIndex(std::string_view jointName) const {
 
 Pose Model::restPose() const {
     Pose pose(joints.size());
-    for (std::size_t i = 0; i < joints.size(); ++i) pose[i] = {joints[i].translation, joints[i].rotation, joints[i].scale};
+    for (std::size_t i = 0; i < joints.size(); ++i)
+        pose[i] = {joints[i].translation, joints[i].rotation, joints[i].scale};
     return pose;
 }
 
@@ -199,8 +221,8 @@ std::vector<Matrix4> Model::jointTransforms(const Pose& pose) const {
         if (done[i]) return global[i];
         const Matrix4 local = i < pose.size() ? trsMatrix(pose[i]) : identityMatrix();
         const int parent = joints[i].parent;
-        const bool hasParent = parent >= 0 && static_cast<std::size_t>(parent) < joints.size() &&
-                               depth < static_cast<int>(joints.size());
+        const bool hasParent =
+            parent >= 0 && static_cast<std::size_t>(parent) < joints.size() && depth < static_cast<int>(joints.size());
         global[i] = hasParent ? multiply(resolve(static_cast<std::size_t>(parent), depth + 1), local) : local;
         done[i] = 1;
         return global[i];
@@ -284,11 +306,13 @@ std::optional<Model> loadModelFile(const std::filesystem::path& file, std::strin
         return std::nullopt;
     if (attribute("COLOR_0") >= 0) {
         const int a = attribute("COLOR_0");
-        const int width = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(m.accessors[static_cast<std::size_t>(a)].type));
+        const int width =
+            tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(m.accessors[static_cast<std::size_t>(a)].type));
         if ((width != 3 && width != 4) || !readAccessor(m, a, width, col, problem)) return std::nullopt;
         if (width == 3) {
             std::vector<float> rgba;
-            for (std::size_t i = 0; i + 2 < col.size(); i += 3) rgba.insert(rgba.end(), {col[i], col[i + 1], col[i + 2], 1});
+            for (std::size_t i = 0; i + 2 < col.size(); i += 3)
+                rgba.insert(rgba.end(), {col[i], col[i + 1], col[i + 2], 1});
             col = std::move(rgba);
         }
     }
@@ -345,10 +369,13 @@ std::optional<Model> loadModelFile(const std::filesystem::path& file, std::strin
                                       static_cast<float>(n.rotation[2]), static_cast<float>(n.rotation[3])}
                                      .normalized();
             if (n.scale.size() == 3)
-                joint.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])};
+                joint.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]),
+                               static_cast<float>(n.scale[2])};
             for (int child : n.children)
-                if (child >= 0 && static_cast<std::size_t>(child) < jointOfNode.size() && jointOfNode[static_cast<std::size_t>(child)] >= 0)
-                    model.joints[static_cast<std::size_t>(jointOfNode[static_cast<std::size_t>(child)])].parent = static_cast<int>(j);
+                if (child >= 0 && static_cast<std::size_t>(child) < jointOfNode.size() &&
+                    jointOfNode[static_cast<std::size_t>(child)] >= 0)
+                    model.joints[static_cast<std::size_t>(jointOfNode[static_cast<std::size_t>(child)])].parent =
+                        static_cast<int>(j);
         }
         model.inverseBind.assign(skin.joints.size(), identityMatrix());
         if (skin.inverseBindMatrices >= 0) {
@@ -385,7 +412,8 @@ std::optional<Model> loadModelFile(const std::filesystem::path& file, std::strin
                     continue;
                 }
                 const tinygltf::AnimationSampler& s = a.samplers[static_cast<std::size_t>(ch.sampler)];
-                if (!readAccessor(m, s.input, 1, c.times, problem) || !readAccessor(m, s.output, width, c.values, problem))
+                if (!readAccessor(m, s.input, 1, c.times, problem) ||
+                    !readAccessor(m, s.output, width, c.values, problem))
                     return std::nullopt;
                 if (c.values.size() != c.times.size() * static_cast<std::size_t>(width)) {
                     problem = "animation " + a.name + " has keys without values";
@@ -402,14 +430,17 @@ std::optional<Model> loadModelFile(const std::filesystem::path& file, std::strin
         const int tex = mat.pbrMetallicRoughness.baseColorTexture.index;
         if (tex >= 0 && static_cast<std::size_t>(tex) < m.textures.size()) {
             const int source = m.textures[static_cast<std::size_t>(tex)].source;
-            if (source >= 0 && static_cast<std::size_t>(source) < m.images.size() && !m.images[static_cast<std::size_t>(source)].uri.empty())
-                model.texture = (file.parent_path() / m.images[static_cast<std::size_t>(source)].uri).lexically_normal();
+            if (source >= 0 && static_cast<std::size_t>(source) < m.images.size() &&
+                !m.images[static_cast<std::size_t>(source)].uri.empty())
+                model.texture =
+                    (file.parent_path() / m.images[static_cast<std::size_t>(source)].uri).lexically_normal();
         }
     }
     return model;
 }
 
-std::shared_ptr<const Model> ModelLibrary::get(const std::string& name, const std::function<void(const std::string&)>& report) {
+std::shared_ptr<const Model> ModelLibrary::get(const std::string& name,
+                                               const std::function<void(const std::string&)>& report) {
     if (auto it = models_.find(name); it != models_.end()) return it->second;
     std::shared_ptr<const Model> loaded;
     // Only plain names: a model's name never leaves the models folder.

@@ -104,7 +104,8 @@ std::optional<Model> loadModelFile(const std::filesystem::path& file, std::strin
 class ModelLibrary {
 public:
     explicit ModelLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    std::shared_ptr<const Model> get(const std::string& name, const std::function<void(const std::string&)>& report = {});
+    std::shared_ptr<const Model> get(const std::string& name,
+                                     const std::function<void(const std::string&)>& report = {});
 
 private:
     std::filesystem::path folder_;

@@ -24,18 +24,24 @@ Ref<AudioSource> addSource(GameObject& object, const std::shared_ptr<const Audio
 
 AudioSource* sourceFor(const AnimalSoundClips& clips, ANIMAL_SOUND_TYPE type) {
     switch (type) {
-    case ANIMAL_SOUND_TYPE::Attack: return clips.attackSoundAudioSource.get();
-    case ANIMAL_SOUND_TYPE::Damaged: return clips.hitSoundAudioSource.get();
-    case ANIMAL_SOUND_TYPE::Death: return clips.deathSoundAudioSource.get();
+    case ANIMAL_SOUND_TYPE::Attack:
+        return clips.attackSoundAudioSource.get();
+    case ANIMAL_SOUND_TYPE::Damaged:
+        return clips.hitSoundAudioSource.get();
+    case ANIMAL_SOUND_TYPE::Death:
+        return clips.deathSoundAudioSource.get();
     }
     return nullptr;
 }
 
 AudioSource* sourceFor(const PlayerSoundClips& clips, ANIMAL_SOUND_TYPE type) {
     switch (type) {
-    case ANIMAL_SOUND_TYPE::Damaged: return clips.hitSoundAudioSource.get();
-    case ANIMAL_SOUND_TYPE::Death: return clips.deathSoundAudioSource.get();
-    case ANIMAL_SOUND_TYPE::Attack: break;
+    case ANIMAL_SOUND_TYPE::Damaged:
+        return clips.hitSoundAudioSource.get();
+    case ANIMAL_SOUND_TYPE::Death:
+        return clips.deathSoundAudioSource.get();
+    case ANIMAL_SOUND_TYPE::Attack:
+        break;
     }
     return nullptr;
 }

@@ -65,22 +65,31 @@ struct SoundClipNames {
         case AnimalName::Horse3:
         case AnimalName::Horse4:
         case AnimalName::Horse5:
-        case AnimalName::SingleHorseCart: return "horse";
+        case AnimalName::SingleHorseCart:
+            return "horse";
         case AnimalName::Cougar:
         case AnimalName::Leopard:
         case AnimalName::Tiger:
         case AnimalName::Lion:
-        case AnimalName::Lioness: return "bigcat";
+        case AnimalName::Lioness:
+            return "bigcat";
         case AnimalName::Gazelle:
         case AnimalName::Giraffe:
-        case AnimalName::Zebra: return "grazer";
+        case AnimalName::Zebra:
+            return "grazer";
         case AnimalName::Buffalo:
-        case AnimalName::Rhino: return "heavy";
-        case AnimalName::Elephant: return "elephant";
-        case AnimalName::Gorilla: return "gorilla";
-        case AnimalName::Hyena: return "hyena";
-        case AnimalName::Crocodile: return "crocodile";
-        case AnimalName::Spider: return "spider";
+        case AnimalName::Rhino:
+            return "heavy";
+        case AnimalName::Elephant:
+            return "elephant";
+        case AnimalName::Gorilla:
+            return "gorilla";
+        case AnimalName::Hyena:
+            return "hyena";
+        case AnimalName::Crocodile:
+            return "crocodile";
+        case AnimalName::Spider:
+            return "spider";
         }
         return {};
     }

@@ -30,8 +30,12 @@ void SoundsManager::start() {
 void SoundsManager::playSound(BasicSoundType basicSoundType, bool play) {
     AudioSource* source = nullptr;
     switch (basicSoundType) {
-    case BasicSoundType::ButtonSound: source = buttonClickAudioSource.get(); break;
-    case BasicSoundType::EventSound: source = eventSoundAudioSource.get(); break;
+    case BasicSoundType::ButtonSound:
+        source = buttonClickAudioSource.get();
+        break;
+    case BasicSoundType::EventSound:
+        source = eventSoundAudioSource.get();
+        break;
     }
     if (!source) return;
     source->stop();

@@ -182,10 +182,17 @@ void AnimalInputHandler::setSpeedSprite(int animalCurrentSpeed) {
     if (Button* b = speedButton.get()) image = b->gameObject().getComponent<Image>();
     if (!image) return;
     switch (animalCurrentSpeed) {
-    case kWalk: image->overrideSprite = walkSpeedSprite; break;
-    case kTrot: image->overrideSprite = trotSpeedSprite; break;
-    case kRun: image->overrideSprite = runSpeedSprite; break;
-    default: break;
+    case kWalk:
+        image->overrideSprite = walkSpeedSprite;
+        break;
+    case kTrot:
+        image->overrideSprite = trotSpeedSprite;
+        break;
+    case kRun:
+        image->overrideSprite = runSpeedSprite;
+        break;
+    default:
+        break;
     }
 }
 

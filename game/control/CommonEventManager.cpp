@@ -36,9 +36,12 @@ void CommonEventManager::start() {
 
 ModeBasedEvents& CommonEventManager::modeEvents() {
     switch (selectedGameMode(prefs())) {
-    case GameMode::LevelMode: return LevelModeEvents;
-    case GameMode::RoamingMode: return RoamingModeEvents;
-    default: return FreeModeEvents;
+    case GameMode::LevelMode:
+        return LevelModeEvents;
+    case GameMode::RoamingMode:
+        return RoamingModeEvents;
+    default:
+        return FreeModeEvents;
     }
 }
 
@@ -93,7 +96,8 @@ void CommonEventManager::setPlayerChildTarget() {
     GameObject* parent = controller->partnerAnimal();
     if (!parent) return;
     GameObject* point = UtilityFunctions::FindChildWithTag(parent, ChildReachingTag);
-    if (auto* ai = child->getComponentInChildren<AnimalAI>(true)) ai->setTarget(point ? &point->transform() : &parent->transform());
+    if (auto* ai = child->getComponentInChildren<AnimalAI>(true))
+        ai->setTarget(point ? &point->transform() : &parent->transform());
 }
 
 } // namespace wr

@@ -200,10 +200,10 @@ Weapons buildRiderWeapons(World& world, GameObject& rider) {
         return &weapon;
     };
     const Color steel{0.75f, 0.75f, 0.8f, 1}, dark{0.15f, 0.15f, 0.15f, 1}, wood{0.5f, 0.3f, 0.1f, 1};
-    w.sword = holder("SwordHolder", WeaponHolderSlot::Left, WeaponAbility::sword(), {-0.3f, 0.9f, 0}, {0.05f, 0.05f, 0.9f},
-                     steel, false);
-    w.gun = holder("GunHolder", WeaponHolderSlot::Right, WeaponAbility::gun(), {0.3f, 0.9f, 0}, {0.08f, 0.12f, 0.4f}, dark,
-                   true);
+    w.sword = holder("SwordHolder", WeaponHolderSlot::Left, WeaponAbility::sword(), {-0.3f, 0.9f, 0},
+                     {0.05f, 0.05f, 0.9f}, steel, false);
+    w.gun = holder("GunHolder", WeaponHolderSlot::Right, WeaponAbility::gun(), {0.3f, 0.9f, 0}, {0.08f, 0.12f, 0.4f},
+                   dark, true);
     w.bow = holder("BowHolder", WeaponHolderSlot::Back, WeaponAbility::bow(), {0, 1.3f, -0.25f}, {0.05f, 0.9f, 0.05f},
                    wood, false);
     w.sniper = holder("SniperHolder", WeaponHolderSlot::BackSniper, WeaponAbility::sniper(), {0.15f, 1.2f, -0.25f},
@@ -235,8 +235,8 @@ void placeFleePoints(World& world, NavMeshTargetPointHandler& handler) {
 
 ObjectTemplate critterTemplate() {
     return {"Critter", [](World& world) -> GameObject& {
-                GameObject& critter =
-                    prop(world, "Critter", nullptr, {}, {0.25f, 0.2f, 0.35f}, {0.55f, 0.45f, 0.3f, 1}, PrimitiveShape::Sphere);
+                GameObject& critter = prop(world, "Critter", nullptr, {}, {0.25f, 0.2f, 0.35f}, {0.55f, 0.45f, 0.3f, 1},
+                                           PrimitiveShape::Sphere);
                 auto& behaviour = critter.addComponent<Cri_CritterBehavior>();
                 behaviour.moveSpeed = 1.2f;
                 behaviour.turnSpeed = 45;
@@ -326,7 +326,8 @@ Controls buildControls(World& world, GameObject& canvas) {
     knob.getComponent<Image>()->raycastTarget = false;
     pad.addComponent<OnScreenJoystick>().knob.reset(knob.getComponent<RectTransform>());
 
-    c.stamina = &toggle(world, canvas, "StaminaToggle", K::RUN_WALK, bottomLeft, {180, 350}, {220, 60}, kRideColor, true);
+    c.stamina =
+        &toggle(world, canvas, "StaminaToggle", K::RUN_WALK, bottomLeft, {180, 350}, {220, 60}, kRideColor, true);
 
     // Right thumb: the big jump, attack beside it, speed and action above.
     c.jump = &button(world, canvas, "JumpButton", K::JUMP, bottomRight, {-110, 230}, {150, 150}, kRideColor);
@@ -334,20 +335,23 @@ Controls buildControls(World& world, GameObject& canvas) {
     c.shoot = &button(world, canvas, "ShootButton", K::WEAPON_GUN, bottomRight, {-440, 200}, {140, 140}, kWeaponColor);
     c.speed = &button(world, canvas, "SpeedButton", K::SPEED_RUN, bottomRight, {-280, 350}, {140, 90}, kRideColor);
     c.action = &button(world, canvas, "ActionButton", K::ACTION, bottomRight, {-110, 380}, {150, 90}, kActionColor);
-    c.call = &button(world, canvas, "CallAnimalButton", K::CALL_ANIMAL, bottomRight, {-110, 490}, {150, 70}, kUtilityColor);
-    c.steering = &button(world, canvas, "SteeringModeButton", K::STEERING, bottomRight, {-280, 470}, {140, 70},
-                         kUtilityColor);
+    c.call =
+        &button(world, canvas, "CallAnimalButton", K::CALL_ANIMAL, bottomRight, {-110, 490}, {150, 70}, kUtilityColor);
+    c.steering =
+        &button(world, canvas, "SteeringModeButton", K::STEERING, bottomRight, {-280, 470}, {140, 70}, kUtilityColor);
 
     // Weapons in a column inside the right thumb's reach, under the help panel.
     c.changeWeapon = &button(world, canvas, "ChangeWeaponButton", K::CHANGE_WEAPON, bottomRight, {-440, 330}, {150, 70},
                              kWeaponColor);
     c.aim = &toggle(world, canvas, "AimToggle", K::AIM, bottomRight, {-440, 410}, {150, 60}, kWeaponColor, false);
-    c.sniperZoom =
-        &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, bottomRight, {-440, 480}, {150, 60}, kWeaponColor, false);
+    c.sniperZoom = &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, bottomRight, {-440, 480}, {150, 60},
+                           kWeaponColor, false);
     return c;
 }
 
-void onMountedAnimal(AnimalController& animal, bool mounted) { setLayer(animal.gameObject(), mounted ? kPlayerLayer : kDefaultLayer); }
+void onMountedAnimal(AnimalController& animal, bool mounted) {
+    setLayer(animal.gameObject(), mounted ? kPlayerLayer : kDefaultLayer);
+}
 
 } // namespace
 
@@ -402,9 +406,8 @@ void buildControlCanvas(World& world, GameObject& rider, GameObject& cameraRig) 
 
     auto& events = managers.addComponent<CommonEventManager>();
     GameObject* call = &c.call->gameObject();
-    const std::vector<Ref<GameObject>> riding{&c.speed->gameObject(), &c.attack->gameObject(),
-                                              &c.action->gameObject(), &c.steering->gameObject(),
-                                              &c.stamina->gameObject()};
+    const std::vector<Ref<GameObject>> riding{&c.speed->gameObject(), &c.attack->gameObject(), &c.action->gameObject(),
+                                              &c.steering->gameObject(), &c.stamina->gameObject()};
     // The call button serves only on foot in level mode: elsewhere nothing is wired to it.
     events.LevelModeEvents.objectsToEnable = {call};
     events.LevelModeEvents.onMounted.objectsToDisable = {call};

@@ -22,16 +22,16 @@ public:
     float moveTimeRnd = 0.2f;
     float moveSpeed = 1; // metres per second
     std::vector<std::string> moveAnims;
-    float turnSpeed = 1;     // degrees per second
-    float maxTurnAngle = 30; // degrees either way
+    float turnSpeed = 1;        // degrees per second
+    float maxTurnAngle = 30;    // degrees either way
     float turnTargetChange = 2; // seconds between two turns, give or take turnTargetChangeRnd
     float turnTargetChangeRnd = 0.5f;
     bool idles = true;
     float idleTime = 1;
     float idleTimeRnd = 0.2f;
     std::vector<std::string> idleAnims;
-    float lifeTime = 10;     // seconds
-    float timeToPerish = 1;  // seconds from the start of dying to removal
+    float lifeTime = 10;    // seconds
+    float timeToPerish = 1; // seconds from the start of dying to removal
     std::vector<std::string> deathAnims;
 
     Phase phase() const { return phase_; }

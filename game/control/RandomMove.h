@@ -10,7 +10,7 @@ public:
     WR_COMPONENT_TYPE
 
     float minSpeed = 0;
-    float maxSpeed = 2;       // metres per second
+    float maxSpeed = 2;         // metres per second
     float changeTimeMin = 0.5f; // seconds before moving starts
     float changeTimeMax = 1;
 

@@ -33,7 +33,8 @@ bool owned(const PrefsStore& prefs, const char* key, int absent) { return prefs.
 WR_DEFINE_COMPONENT(WeaponManager, op("changeWeapon", &WeaponManager::changeWeapon),
                     op("toggleAiming", &WeaponManager::toggleAiming),
                     op("toggleSniperZoom", &WeaponManager::toggleSniperZoom),
-                    op("resetCurrentWeapon", &WeaponManager::resetCurrentWeapon), query("getCurrentWeaponType", &WeaponManager::getCurrentWeaponType),
+                    op("resetCurrentWeapon", &WeaponManager::resetCurrentWeapon),
+                    query("getCurrentWeaponType", &WeaponManager::getCurrentWeaponType),
                     query("isSniperZoomed", &WeaponManager::isSniperZoomed))
 
 SceneInstance<WeaponManager> WeaponManager::Instance;
@@ -63,11 +64,20 @@ void WeaponManager::buildWeaponCycle() {
     // The card chosen on the weapon screen (0 gun, 1 sniper, 2 bow, 3 sword) comes first.
     std::array<Entry, 4> order{};
     switch (store.getInt(PrefsConstants::FIRST_SELECTABLE_WEAPON, 0)) {
-    case 0: order = {g, s, b, n}; break;
-    case 1: order = {n, b, s, g}; break;
-    case 2: order = {b, s, g, n}; break;
-    case 3: order = {s, b, g, n}; break;
-    default: return; // an unknown card carries nothing and leaves the weapon objects alone
+    case 0:
+        order = {g, s, b, n};
+        break;
+    case 1:
+        order = {n, b, s, g};
+        break;
+    case 2:
+        order = {b, s, g, n};
+        break;
+    case 3:
+        order = {s, b, g, n};
+        break;
+    default:
+        return; // an unknown card carries nothing and leaves the weapon objects alone
     }
     for (const Entry& e : order) {
         if (e.owned) singleWeaponManagerList.push_back(e.record);
@@ -123,11 +133,20 @@ void WeaponManager::selectHolder(WeaponType type) {
     RiderCombat* combat = riderCombat.get();
     if (!combat) return;
     switch (type) {
-    case WeaponType::Sword: combat->selectHolder(WeaponHolderSlot::Left); break;
-    case WeaponType::Gun: combat->selectHolder(WeaponHolderSlot::Right); break;
-    case WeaponType::BowArrow: combat->selectHolder(WeaponHolderSlot::Back); break;
-    case WeaponType::Sniper: combat->selectHolder(WeaponHolderSlot::BackSniper); break;
-    case WeaponType::None: break;
+    case WeaponType::Sword:
+        combat->selectHolder(WeaponHolderSlot::Left);
+        break;
+    case WeaponType::Gun:
+        combat->selectHolder(WeaponHolderSlot::Right);
+        break;
+    case WeaponType::BowArrow:
+        combat->selectHolder(WeaponHolderSlot::Back);
+        break;
+    case WeaponType::Sniper:
+        combat->selectHolder(WeaponHolderSlot::BackSniper);
+        break;
+    case WeaponType::None:
+        break;
     }
 }
 
@@ -180,8 +199,7 @@ bool WeaponManager::isSniperZoomed() const {
     if (currentSelectedWeapon < 0 || currentSelectedWeapon >= static_cast<int>(singleWeaponManagerList.size()))
         return false;
     const Toggle* zoom = sniperZoomToggle.get();
-    return singleWeaponManagerList[static_cast<std::size_t>(currentSelectedWeapon)]->weaponType ==
-               WeaponType::Sniper &&
+    return singleWeaponManagerList[static_cast<std::size_t>(currentSelectedWeapon)]->weaponType == WeaponType::Sniper &&
            zoom && zoom->isOn();
 }
 

@@ -55,10 +55,17 @@ void Items_::refresh() {
     const std::string& name = gameObject().name;
     bool unlocked = false;
     switch (Items_Value) {
-    case Item_to_Pick::rewarded: unlocked = prefs().getInt(name + "_Item_video", 0) == 1; break;
-    case Item_to_Pick::coins: unlocked = prefs().getInt(name + prefString, 0) == 1; break;
-    case Item_to_Pick::simple: unlocked = true; break;
-    default: return;
+    case Item_to_Pick::rewarded:
+        unlocked = prefs().getInt(name + "_Item_video", 0) == 1;
+        break;
+    case Item_to_Pick::coins:
+        unlocked = prefs().getInt(name + prefString, 0) == 1;
+        break;
+    case Item_to_Pick::simple:
+        unlocked = true;
+        break;
+    default:
+        return;
     }
     setLocksShown(!unlocked);
     Item_Status = unlocked;
@@ -73,8 +80,10 @@ void Items_::Button_Click() {
     CurrentCash* wallet = Current_Cash_Instance.get();
     if (!wallet) return;
     wallet->HidingObject_Name(item ? item.get() : this);
-    if (Items_Value == Item_to_Pick::rewarded) wallet->Show_Rewarded_VideoAd();
-    else if (Items_Value == Item_to_Pick::coins) wallet->UnlockItem(cost_);
+    if (Items_Value == Item_to_Pick::rewarded)
+        wallet->Show_Rewarded_VideoAd();
+    else if (Items_Value == Item_to_Pick::coins)
+        wallet->UnlockItem(cost_);
 }
 
 void Items_::Auto_Unlock_() {

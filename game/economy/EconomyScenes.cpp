@@ -155,14 +155,15 @@ void buildWeaponSelectionScene(World& world) {
 
         // Locked: a shade over the card with the price and the unlock button of this place.
         GameObject& lock = makeCover(world, panel, "Lock", Color{0.05f, 0.05f, 0.08f, 0.45f});
-        GameObject& badge = makePanel(world, lock, "Badge", {0.5f, 0.5f}, {0, 128}, {220, 50}, Color{0.55f, 0.12f, 0.1f, 1});
+        GameObject& badge =
+            makePanel(world, lock, "Badge", {0.5f, 0.5f}, {0, 128}, {220, 50}, Color{0.55f, 0.12f, 0.1f, 1});
         makeLabel(world, badge, "Text", "Locked", 28, K::LOCKED);
         GameObject& priceBox = makePanel(world, lock, "Price", {0.5f, 0.5f}, {0, -8}, {300, 50}, Color::clear());
         Text& price = makeLabel(world, priceBox, "Text", "0", 34);
         price.color = kPriceColor;
         item.coinsText.reset(&price);
-        Button& unlock = makeButton(world, lock, "UnlockButton", "Unlock", {0, 0}, bindTo(item, &Items_::Button_Click),
-                                    K::UNLOCK);
+        Button& unlock =
+            makeButton(world, lock, "UnlockButton", "Unlock", {0, 0}, bindTo(item, &Items_::Button_Click), K::UNLOCK);
         RectTransform& unlockRect = replace(unlock.gameObject(), {0.5f, 0}, {-1000, 0}, {300, 70});
         carousel.unlockButtons.emplace_back(&unlockRect);
         item.LockingChild_Images.emplace_back(&lock);
@@ -176,14 +177,18 @@ void buildWeaponSelectionScene(World& world) {
     }
     carousel.showRespectiveUnlockButton(0, 0);
 
-    Button& forward = makeButton(world, canvas, "ForwardButton", ">", {470, 10}, bindTo(carousel, &WeaponSelectionScript::SelectNext));
+    Button& forward = makeButton(world, canvas, "ForwardButton", ">", {470, 10},
+                                 bindTo(carousel, &WeaponSelectionScript::SelectNext));
     replace(forward.gameObject(), {0.5f, 0.5f}, {420, 10}, {110, 110});
-    Button& reverse = makeButton(world, canvas, "ReverseButton", "<", {-470, 10}, bindTo(carousel, &WeaponSelectionScript::SelectPrev));
+    Button& reverse = makeButton(world, canvas, "ReverseButton", "<", {-470, 10},
+                                 bindTo(carousel, &WeaponSelectionScript::SelectPrev));
     replace(reverse.gameObject(), {0.5f, 0.5f}, {-420, 10}, {110, 110});
     carousel.Forward_Btn.reset(&forward);
     carousel.Reverse_Btn.reset(&reverse);
-    makeButton(world, canvas, "PlayButton", "Play", {0, -270}, bindTo(carousel, &WeaponSelectionScript::PlayBtn), K::PLAY);
-    makeButton(world, canvas, "BackButton", "Back", {-470, -290}, bindTo(carousel, &WeaponSelectionScript::Back_Btn), K::BACK);
+    makeButton(world, canvas, "PlayButton", "Play", {0, -270}, bindTo(carousel, &WeaponSelectionScript::PlayBtn),
+               K::PLAY);
+    makeButton(world, canvas, "BackButton", "Back", {-470, -290}, bindTo(carousel, &WeaponSelectionScript::Back_Btn),
+               K::BACK);
 
     // The wallet's dialog: confirm the price, not enough coins, unlocked.
     GameObject& dialog = makeCover(world, canvas, "UnlockDialog", kShade);
@@ -198,7 +203,8 @@ void buildWeaponSelectionScene(World& world) {
     GameObject& priceLine = makePanel(world, confirm, "Price", {0.5f, 0.5f}, {0, 10}, {400, 70}, Color::clear());
     Text& dialogPrice = makeLabel(world, priceLine, "Text", "0", 56);
     dialogPrice.color = kPriceColor;
-    makeButton(world, confirm, "UnlockButton", "Unlock", {-160, -110}, bindTo(wallet, &CurrentCash::Unlock_Button), K::UNLOCK);
+    makeButton(world, confirm, "UnlockButton", "Unlock", {-160, -110}, bindTo(wallet, &CurrentCash::Unlock_Button),
+               K::UNLOCK);
     makeButton(world, confirm, "CancelButton", "Close", {160, -110}, bindTo(wallet, &CurrentCash::Cancel), K::CLOSE);
     GameObject& notEnough = page("NotEnoughPage", "Not enough coins", nullptr);
     makeButton(world, notEnough, "CloseButton", "Close", {0, -110}, bindTo(wallet, &CurrentCash::Cancel), K::CLOSE);
@@ -229,11 +235,13 @@ void buildLevelSelectionScene(World& world) {
     manager.levelParent.reset(&levels);
     const auto animals = levelAnimals(world);
     for (int i = 0; i < kLevelEntries; ++i) {
-        const Vec2 at{-400.0f + 200.0f * static_cast<float>(i % kColumns), 95.0f - 190.0f * static_cast<float>(i / kColumns)};
-        GameObject& entry = makePanel(world, levels, "Level" + std::to_string(i + 1), {0.5f, 0.5f}, at, {170, 160},
-                                      Color::clear());
+        const Vec2 at{-400.0f + 200.0f * static_cast<float>(i % kColumns),
+                      95.0f - 190.0f * static_cast<float>(i / kColumns)};
+        GameObject& entry =
+            makePanel(world, levels, "Level" + std::to_string(i + 1), {0.5f, 0.5f}, at, {170, 160}, Color::clear());
         auto& record = entry.addComponent<LevelAnimal>();
-        if (static_cast<std::size_t>(i) < animals.size()) record.animalInCurrentLevel = animals[static_cast<std::size_t>(i)];
+        if (static_cast<std::size_t>(i) < animals.size())
+            record.animalInCurrentLevel = animals[static_cast<std::size_t>(i)];
 
         Button& button = makeButton(world, entry, "Button", std::to_string(i + 1), {0, 0},
                                     bindTo(manager, &LevelSelectionManager::selectLevel, i));

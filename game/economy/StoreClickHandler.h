@@ -24,7 +24,7 @@ public:
 
     static SceneInstance<StoreClickHandler> Instance;
 
-    Ref<AnimateText> Coins_dnor_Text;  // the size of the last change
+    Ref<AnimateText> Coins_dnor_Text; // the size of the last change
     std::vector<Ref<Text>> coinsText; // the balance texts this handler refreshes
     // Made anew by each handler, so an earlier scene's listeners go with the old one.
     static inline CoinAddedEvent coinsAddedEvent;

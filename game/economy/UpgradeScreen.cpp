@@ -44,8 +44,8 @@ struct RowParts {
 void segment(World& world, GameObject& parent, int index) {
     GameObject& o = makePanel(world, parent, "Segment" + std::to_string(index + 1), {0, 0.5f},
                               {15 + index * (kSegmentSize.x + 6.0f), 0}, kSegmentSize, kSegmentOff);
-    GameObject& lit = makePanel(world, o, "Lit", {0.5f, 0.5f}, {0, 0}, {kSegmentSize.x - 6, kSegmentSize.y - 6},
-                                kSegmentOn);
+    GameObject& lit =
+        makePanel(world, o, "Lit", {0.5f, 0.5f}, {0, 0}, {kSegmentSize.x - 6, kSegmentSize.y - 6}, kSegmentOn);
     lit.getComponent<Image>()->raycastTarget = false;
     auto& toggle = o.addComponent<Toggle>();
     toggle.graphic.reset(lit.getComponent<Image>());
@@ -68,11 +68,13 @@ RowParts upgradeRow(World& world, GameObject& dialog, const std::string& name, c
     Text& cost = addLabel(world, costBox, "Text", "", 26);
     cost.color = kCoinColor;
     RowParts parts{&offer, &segments, nullptr, &cost, nullptr};
-    Button& buy = makeButton(world, offer, "UpgradeButton", "Upgrade", {-70, 0}, [] {}, K::UPGRADE);
+    Button& buy = makeButton(
+        world, offer, "UpgradeButton", "Upgrade", {-70, 0}, [] {}, K::UPGRADE);
     buy.gameObject().getComponent<RectTransform>()->sizeDelta = {180, 60};
     parts.buy = &buy;
     if (withVideo) {
-        Button& video = makeButton(world, offer, "WatchVideoButton", "Watch video", {150, 0}, [] {}, K::WATCH_VIDEO);
+        Button& video = makeButton(
+            world, offer, "WatchVideoButton", "Watch video", {150, 0}, [] {}, K::WATCH_VIDEO);
         video.gameObject().getComponent<RectTransform>()->sizeDelta = {220, 60};
         video.gameObject().getComponent<Image>()->color = kVideoColor;
         parts.video = &video.gameObject();
@@ -111,8 +113,8 @@ void buildNotEnoughCoins(World& world, GameObject& canvas, StoreClickHandler& st
     GameObject& box = makePanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {560, 260}, kRowColor);
     GameObject& title = makePanel(world, box, "Title", {0.5f, 0.5f}, {0, 50}, {520, 80}, Color::clear());
     makeLabel(world, title, "Text", "Not enough coins", 36, K::NOT_ENOUGH_COINS);
-    makeButton(world, box, "CloseButton", "Close", {0, -70}, bindTo(store, &StoreClickHandler::hideNotEnoughCoinsDialog),
-               K::CLOSE);
+    makeButton(world, box, "CloseButton", "Close", {0, -70},
+               bindTo(store, &StoreClickHandler::hideNotEnoughCoinsDialog), K::CLOSE);
     dialog.setActive(false);
     store.notEnoughCoinsDialog.reset(&dialog);
 }
@@ -131,8 +133,8 @@ void buildUpgradeScreen(World& world, GameObject& canvas, GameObject& opener, Ve
     const RowParts stamina = upgradeRow(world, dialog, "StaminaRow", "Stamina", K::STAMINA, 130, true);
     const RowParts hunger = upgradeRow(world, dialog, "HungerRow", "Hunger", K::HUNGER, 20, true);
     const RowParts thirst = upgradeRow(world, dialog, "ThirstRow", "Thirst", K::THIRST, -90, false);
-    makeButton(world, dialog, "CloseButton", "Close", {0, -250}, bindTo(handler, &SnakeUpgradationHandler::hideUpgradeDialog),
-               K::CLOSE);
+    makeButton(world, dialog, "CloseButton", "Close", {0, -250},
+               bindTo(handler, &SnakeUpgradationHandler::hideUpgradeDialog), K::CLOSE);
     buildCoins(world, dialog, store);
     dialog.setActive(false);
 

@@ -25,8 +25,8 @@ void setShown(const Ref<Button>& button, bool shown) {
 } // namespace
 
 WR_DEFINE_COMPONENT(WeaponSelectionScript, op("SelectNext", &WeaponSelectionScript::SelectNext),
-                    op("SelectPrev", &WeaponSelectionScript::SelectPrev), op("PlayBtn", &WeaponSelectionScript::PlayBtn),
-                    op("Back_Btn", &WeaponSelectionScript::Back_Btn),
+                    op("SelectPrev", &WeaponSelectionScript::SelectPrev),
+                    op("PlayBtn", &WeaponSelectionScript::PlayBtn), op("Back_Btn", &WeaponSelectionScript::Back_Btn),
                     op("Goes_Free_Mode", &WeaponSelectionScript::Goes_Free_Mode),
                     op("Goes_Career_Mode", &WeaponSelectionScript::Goes_Career_Mode),
                     op("Goes_Butten", &WeaponSelectionScript::Goes_Butten),

@@ -14,8 +14,7 @@ namespace wr {
 
 SceneInstance<DestinationPointManager> DestinationPointManager::Instance;
 
-WR_DEFINE_COMPONENT(DestinationPointManager,
-                    op("destinationReached", &DestinationPointManager::destinationReachedAt),
+WR_DEFINE_COMPONENT(DestinationPointManager, op("destinationReached", &DestinationPointManager::destinationReachedAt),
                     op("GameComplete", &DestinationPointManager::GameComplete),
                     op("showPlayerMarker", &DestinationPointManager::showPlayerMarker),
                     op("hidePlayerMarker", &DestinationPointManager::hidePlayerMarker))
@@ -45,8 +44,8 @@ void DestinationPointManager::destinationReached(AnimalController* animal) {
             if (GameObject* point = next.destinationPoint.get()) point->setActive(true);
             if (!next.helpLocalizedText.empty()) {
                 auto* localization = LocalizationManager::Instance.get();
-                std::string help = localization ? localization->GetLocalizedValue(next.helpLocalizedText)
-                                                 : next.helpLocalizedText;
+                std::string help =
+                    localization ? localization->GetLocalizedValue(next.helpLocalizedText) : next.helpLocalizedText;
                 if (auto* objectives = ObjectiveManager::Instance.get(); objectives && !help.empty())
                     objectives->setGamePlayHelpText(help);
             }

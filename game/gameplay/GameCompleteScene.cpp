@@ -34,7 +34,8 @@ GameObject& outcomePanel(World& world, GameObject& canvas, H& handler, const cha
     makeLabel(world, titleBox, "Text", title, 64, titleKey);
     float y = 90;
     if (withNextLevel) {
-        makeButton(world, panel, "NextLevelButton", "Next level", {0, y}, bindTo(handler, &H::nextLevel), K::NEXT_LEVEL);
+        makeButton(world, panel, "NextLevelButton", "Next level", {0, y}, bindTo(handler, &H::nextLevel),
+                   K::NEXT_LEVEL);
         y -= 90;
     }
     makeButton(world, panel, "RestartButton", "Restart", {0, y}, bindTo(handler, &H::restartButtonPressed), K::RESTART);
@@ -68,7 +69,8 @@ void buildGameCompleteScene(World& world) {
         &outcomePanel(world, canvas, handler, "GameCompleteScreen", "Level complete!", K::LEVEL_COMPLETE, true));
     handler.gameFailedScreen.reset(
         &outcomePanel(world, canvas, handler, "GameFailedScreen", "Level failed", K::LEVEL_FAILED, false));
-    handler.timesUpScreen.reset(&outcomePanel(world, canvas, handler, "TimesUpScreen", "Time's up!", K::TIMES_UP, false));
+    handler.timesUpScreen.reset(
+        &outcomePanel(world, canvas, handler, "TimesUpScreen", "Time's up!", K::TIMES_UP, false));
 
     GameObject& coins = makePanel(world, canvas, "Coins", {1, 1}, {-150, -50}, {260, 64}, kShade);
     Text& gems = makeLabel(world, coins, "Text", "0", 32);
@@ -79,10 +81,10 @@ void buildGameCompleteScene(World& world) {
     GameObject& box = makePanel(world, rate, "Box", {0.5f, 0.5f}, {0, 0}, {620, 320}, kDialogColor);
     GameObject& question = makePanel(world, box, "Question", {0.5f, 1}, {0, -80}, {580, 120}, Color::clear());
     makeLabel(world, question, "Text", "Enjoying the ride? Rate us!", 36, K::RATE_US_QUESTION);
-    makeButton(world, box, "YesButton", "Yes", {-160, -90}, bindTo(handler, &H::RateDialogYesButton_YesButton_OnClickListener),
-               K::YES);
-    makeButton(world, box, "NoButton", "No", {160, -90}, bindTo(handler, &H::RateDialogNoButton_NoButton_OnClickListener),
-               K::NO);
+    makeButton(world, box, "YesButton", "Yes", {-160, -90},
+               bindTo(handler, &H::RateDialogYesButton_YesButton_OnClickListener), K::YES);
+    makeButton(world, box, "NoButton", "No", {160, -90},
+               bindTo(handler, &H::RateDialogNoButton_NoButton_OnClickListener), K::NO);
     rate.setActive(false);
     handler.RateDialog.reset(&rate);
 

@@ -7,10 +7,10 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayHud.h"
-#include "game/roaming/RoamingScene.h"
 #include "game/gameplay/PauseScreen.h"
-#include "game/ui/GameUi.h"
+#include "game/roaming/RoamingScene.h"
 #include "game/state/PrefsConstants.h"
+#include "game/ui/GameUi.h"
 #include "game/ui/Test.h"
 #include "game/ui/UpdateLogInText.h"
 

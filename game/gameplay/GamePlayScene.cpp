@@ -126,8 +126,8 @@ GameObject& actionZone(World& world, const ActionDescription& a, GameObject& par
     trigger.size = v.size;
     glowRing(world, zone, v.size, kActionZoneColor, false);
 
-    GameObject& bar = box(world, "ActionBar", {0, v.size.y / 2 + kActionBarLift, 0}, kActionBarSize,
-                          kActionBarBackColor, &zone);
+    GameObject& bar =
+        box(world, "ActionBar", {0, v.size.y / 2 + kActionBarLift, 0}, kActionBarSize, kActionBarBackColor, &zone);
     // The fill grows from the bar's left end: its pivot sits there, its box half a unit right.
     GameObject& inner = world.createObject("Fill", &bar);
     inner.transform().localPosition = {-0.5f, 0, -0.6f};
@@ -148,7 +148,8 @@ GameObject& actionZone(World& world, const ActionDescription& a, GameObject& par
 ObjectTemplate withAnimalSounds(ObjectTemplate animal) {
     animal.build = [build = std::move(animal.build)](World& world) -> GameObject& {
         GameObject& made = build(world);
-        if (auto* animator = made.getComponentInChildren<Animator>(true)) AnimalSoundPlayer::addToAnimalStates(*animator);
+        if (auto* animator = made.getComponentInChildren<Animator>(true))
+            AnimalSoundPlayer::addToAnimalStates(*animator);
         return made;
     };
     return animal;
@@ -185,7 +186,8 @@ void dressScenery(World& world, GameObject& piece, const SceneryDescription& d) 
     look.transform().localScale = fill ? Vec3{1 / extent.x, 1 / extent.y, 1 / extent.z}
                                        : Vec3{treeScale / size.x, treeScale / size.y, treeScale / size.z};
     // Turned, so no two look the same; only in a box as wide as deep, or the turn would shear.
-    if (size.x == size.z) look.transform().localRotation = Quat::angleAxis(static_cast<float>(d.name.back()) * 47.0f, Vec3::up());
+    if (size.x == size.z)
+        look.transform().localRotation = Quat::angleAxis(static_cast<float>(d.name.back()) * 47.0f, Vec3::up());
     auto& renderer = look.addComponent<SkinnedMeshRenderer>();
     renderer.model = model;
     renderer.materials.push_back(colour(d.name, Color::white()));
@@ -377,7 +379,8 @@ void buildGamePlayScene(World& world) {
     controller.playerCamera.reset(&rig);
     controller.playerClothesMaterial = clothes;
     for (const std::string& name : content.clothes)
-        controller.playerClothesTexture.push_back(std::make_shared<Texture>(Texture{name, "textures/" + name + ".png", 0, 0}));
+        controller.playerClothesTexture.push_back(
+            std::make_shared<Texture>(Texture{name, "textures/" + name + ".png", 0, 0}));
     for (const SkyDescription& sky : content.skies) controller.skyboxes.push_back(colour(sky.name, sky.color));
     fillAnimals(world, content, controller);
     for (std::size_t i = 0; i < content.levels.size(); ++i)

@@ -113,7 +113,8 @@ void buildHealthBar(World& world, GameObject& canvas, PlayerHealthManager& healt
     GameObject& bar = makePanel(world, canvas, "PlayerHealthBar", {0, 1}, {150, -50}, {240, 28}, kPanelColor);
     GameObject& fill = makePanel(world, bar, "Fill", {0, 0.5f}, {2, 0}, {236, 22}, kHealthColor);
     fill.getComponent<RectTransform>()->pivot = {0, 0.5f};
-    GameObject& caption = makePanel(world, canvas, "PlayerHealthCaption", {0, 1}, {150, -82}, {240, 28}, Color::clear());
+    GameObject& caption =
+        makePanel(world, canvas, "PlayerHealthCaption", {0, 1}, {150, -82}, {240, 28}, Color::clear());
     makeLabel(world, caption, "Text", "Health", 18, K::HEALTH);
     health.healthBar.reset(&bar);
 }
@@ -140,7 +141,8 @@ void buildGameplayHud(World& world, GameObject& canvas, GameObject& timerBackgro
     health.onPlayerDeathEvent.add([] {
         if (auto* controller = GameController::Instance.get()) controller->GameFailed();
     });
-    auto& riderAnimator = player.getComponent<Animator>() ? *player.getComponent<Animator>() : player.addComponent<Animator>();
+    auto& riderAnimator =
+        player.getComponent<Animator>() ? *player.getComponent<Animator>() : player.addComponent<Animator>();
     riderAnimator.setController(world.module<AnimatorControllers>().load(kRiderDamageController));
     riderAnimator.addBehaviour<PlayerDamagedBehaviour>("Damaged");
 

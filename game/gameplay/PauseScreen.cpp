@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/audio_text/LocalizationKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/gameplay/GamePlayButtonHandler.h"
+#include "game/audio_text/LocalizationKeys.h"
 #include "game/economy/UpgradeScreen.h"
+#include "game/gameplay/GamePlayButtonHandler.h"
 #include "game/survival/SurvivalHud.h"
 #include "game/ui/GameUi.h"
 
@@ -33,8 +33,8 @@ void buildPauseScreen(World& world, GameObject& canvas) {
     GameObject& screen = makeCover(world, canvas, "PauseScreen", kPanelColor);
     GameObject& title = makePanel(world, screen, "Title", {0.5f, 0.5f}, {0, 200}, {900, 110}, Color::clear());
     makeLabel(world, title, "Text", "Paused", 60, K::PAUSED);
-    makeButton(world, screen, "ResumeButton", "Resume", {0, 60}, bindTo(handler, &GamePlayButtonHandler::resumeButtonPressed),
-               K::RESUME)
+    makeButton(world, screen, "ResumeButton", "Resume", {0, 60},
+               bindTo(handler, &GamePlayButtonHandler::resumeButtonPressed), K::RESUME)
         .onClick.add(resumeSurvivalBars);
     makeButton(world, screen, "RestartButton", "Restart", {0, -40},
                bindTo(handler, &GamePlayButtonHandler::restartButtonPressed), K::RESTART);

@@ -18,9 +18,7 @@ constexpr const char* kDamagedParameter = "Damaged";
 
 float fraction(float life, float total) { return total > 0 ? std::clamp(life / total, 0.0f, 1.0f) : 0.0f; }
 
-void scaleX(GameObject& bar, float x) {
-    bar.transform().localScale.x = x;
-}
+void scaleX(GameObject& bar, float x) { bar.transform().localScale.x = x; }
 } // namespace
 
 SceneInstance<PlayerHealthManager> PlayerHealthManager::Instance;
@@ -35,7 +33,8 @@ void PlayerHealthManager::onDestroy() { Instance.withdraw(this); }
 
 void PlayerHealthManager::onEnable() {
     AnimalEvents& events = world().module<AnimalEvents>();
-    mountingEnded_ = events.mountingEnded.connect([this](Mountable& mount) { toggleAttachingHealthWithAnimal(&mount, true); });
+    mountingEnded_ =
+        events.mountingEnded.connect([this](Mountable& mount) { toggleAttachingHealthWithAnimal(&mount, true); });
     dismountingEnded_ =
         events.dismountingEnded.connect([this](Mountable& mount) { toggleAttachingHealthWithAnimal(&mount, false); });
 }

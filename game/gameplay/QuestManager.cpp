@@ -24,7 +24,8 @@ void setChildText(GameObject& row, std::size_t index, std::string words) {
 
 SceneInstance<QuestManager> QuestManager::Instance;
 
-WR_DEFINE_COMPONENT(QuestManager, op("setQuestInCanvas", static_cast<void (QuestManager::*)(bool)>(&QuestManager::setQuestInCanvas)))
+WR_DEFINE_COMPONENT(QuestManager,
+                    op("setQuestInCanvas", static_cast<void (QuestManager::*)(bool)>(&QuestManager::setQuestInCanvas)))
 
 void QuestManager::awake() { Instance.publish(this); }
 

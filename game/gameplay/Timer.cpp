@@ -79,8 +79,7 @@ void Timer::update() {
 }
 
 void Timer::show() {
-    if (Text* text = timerText.get())
-        text->text = twoDigits(minutes) + " : " + twoDigits(seconds);
+    if (Text* text = timerText.get()) text->text = twoDigits(minutes) + " : " + twoDigits(seconds);
 }
 
 } // namespace wr

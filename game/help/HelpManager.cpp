@@ -114,10 +114,17 @@ void HelpManager::addEventTriggers(HelpObject& helpObject) {
     if (!trigger) trigger = &target->addComponent<EventTrigger>();
     EventTriggerType type = EventTriggerType::PointerEnter;
     switch (helpObject.triggerTypes) {
-    case TriggerTypes::click: type = EventTriggerType::PointerClick; break;
-    case TriggerTypes::BeginDrag: type = EventTriggerType::BeginDrag; break;
-    case TriggerTypes::Drag: type = EventTriggerType::Drag; break;
-    case TriggerTypes::ExtraOkButton: break;
+    case TriggerTypes::click:
+        type = EventTriggerType::PointerClick;
+        break;
+    case TriggerTypes::BeginDrag:
+        type = EventTriggerType::BeginDrag;
+        break;
+    case TriggerTypes::Drag:
+        type = EventTriggerType::Drag;
+        break;
+    case TriggerTypes::ExtraOkButton:
+        break;
     }
     const Ref<HelpManager> owner(this);
     const Ref<EventTrigger> on(trigger);

@@ -52,7 +52,8 @@ void buildHelp(World& world) {
     auto& help = world.createObject("HelpManager").addComponent<HelpManager>();
     help.helpScreen.reset(&screen);
     help.helpText.reset(&text);
-    Button& ok = makeButton(world, screen, "OkButton", "OK", {0, 60}, [] {}, K::OK);
+    Button& ok = makeButton(
+        world, screen, "OkButton", "OK", {0, 60}, [] {}, K::OK);
     ok.gameObject().setActive(false);
     help.helpTextOkButton.reset(&ok.gameObject());
     screen.setActive(false);

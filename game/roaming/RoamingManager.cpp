@@ -54,9 +54,9 @@ void RoamingManager::start() {
         if (Text* text = objectiveText.get()) text->text = roamingModeObjectiveText;
     }
     const auto* localization = LocalizationManager::Instance.get();
-    waveTextLocalizedString =
-        (localization ? localization->GetLocalizedValue(LocalizationKeys::WAVE_TEXT) : std::string(LocalizationKeys::WAVE_TEXT)) +
-        " ";
+    waveTextLocalizedString = (localization ? localization->GetLocalizedValue(LocalizationKeys::WAVE_TEXT)
+                                            : std::string(LocalizationKeys::WAVE_TEXT)) +
+                              " ";
     if (selectedGameMode(prefs()) != GameMode::RoamingMode) return;
     log().write("Roaming manager start");
     for (auto& object : objectsToEnableForRoamingMode) setActiveIfSet(object, true);
@@ -163,10 +163,11 @@ Vec3 RoamingManager::getRandomPosition() {
         const float sz = random().range(0, 2) == 0 ? -1.0f : 1.0f;
         const Vec3 u = random().insideUnitSphere();
         const Vec3 candidate{p.x + sx * d + u.x * d, p.y + kSpawnHeight + u.y * d, p.z + sz * d + u.z * d};
-        const bool dangerous = std::any_of(animalDangerZones.begin(), animalDangerZones.end(), [&](const Ref<Collider>& zone) {
-            const Collider* c = zone.get();
-            return c && c->bounds().contains(candidate);
-        });
+        const bool dangerous =
+            std::any_of(animalDangerZones.begin(), animalDangerZones.end(), [&](const Ref<Collider>& zone) {
+                const Collider* c = zone.get();
+                return c && c->bounds().contains(candidate);
+            });
         if (dangerous) continue;
         if (auto onMesh = navigation.samplePosition(candidate, kMeshReach))
             return {onMesh->x, onMesh->y + kAboveMesh, onMesh->z};

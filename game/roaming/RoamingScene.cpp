@@ -64,8 +64,8 @@ void buildXpPanel(World& world, GameObject& canvas, RoamingManager& roaming, con
     GameObject& box = makePanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {560, 320}, kBoxColor);
     GameObject& title = makePanel(world, box, "Title", {0.5f, 1}, {0, -70}, {520, 80}, Color::clear());
     makeLabel(world, title, "Text", "Level up!", 48, K::LEVEL_UP);
-    Button& ok = makeButton(world, box, "OkButton", "OK", {0, -90}, bindTo(xp, &RoamingXpManager::levelUpgradationOkButton),
-                            K::OK);
+    Button& ok = makeButton(world, box, "OkButton", "OK", {0, -90},
+                            bindTo(xp, &RoamingXpManager::levelUpgradationOkButton), K::OK);
     xp.levelUpgraded_OkButton.reset(&ok.gameObject());
     dialog.setActive(false);
     xp.levelUpgradedDialog.reset(&dialog);
@@ -77,7 +77,8 @@ void buildXpPanel(World& world, GameObject& canvas, RoamingManager& roaming, con
 
 } // namespace
 
-RoamingManager& buildRoaming(World& world, GameObject& canvas, GameObject& rider, const std::vector<RoamingAnimal>& opponents) {
+RoamingManager& buildRoaming(World& world, GameObject& canvas, GameObject& rider,
+                             const std::vector<RoamingAnimal>& opponents) {
     const RoamingContent content = loadRoamingContent(world.resources(), world.log());
     GameObject& owner = world.createObject("RoamingManager");
     auto& roaming = owner.addComponent<RoamingManager>();

@@ -14,6 +14,7 @@ class World;
 // authored waves (content/roaming/waves.json), the danger zones, the wave banner, and the
 // experience panel and level-up dialog on `canvas`, shown in roaming mode only. The animals
 // are spawned around `rider` from `opponents`, the templates the game controller also uses.
-RoamingManager& buildRoaming(World& world, GameObject& canvas, GameObject& rider, const std::vector<RoamingAnimal>& opponents);
+RoamingManager& buildRoaming(World& world, GameObject& canvas, GameObject& rider,
+                             const std::vector<RoamingAnimal>& opponents);
 
 } // namespace wr

@@ -23,8 +23,7 @@ void setActiveIfSet(const Ref<GameObject>& object, bool active) {
 
 SceneInstance<RoamingXpManager> RoamingXpManager::Instance;
 
-WR_DEFINE_COMPONENT(RoamingXpManager,
-                    op("showLevelUpgradationDialog", &RoamingXpManager::showLevelUpgradationDialog),
+WR_DEFINE_COMPONENT(RoamingXpManager, op("showLevelUpgradationDialog", &RoamingXpManager::showLevelUpgradationDialog),
                     op("levelUpgradationOkButton", &RoamingXpManager::levelUpgradationOkButton))
 
 void RoamingXpManager::awake() { Instance.publish(this); }

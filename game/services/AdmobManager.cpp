@@ -105,7 +105,9 @@ void AdmobManager::MultiRewardedAdsOption1(RewardType rT) {
     ShowAdmobRewarded();
 }
 
-void AdmobManager::multiRewardedByValue(int rewardType) { MultiRewardedAdsOption1(static_cast<RewardType>(rewardType)); }
+void AdmobManager::multiRewardedByValue(int rewardType) {
+    MultiRewardedAdsOption1(static_cast<RewardType>(rewardType));
+}
 
 void AdmobManager::HandleUserEarnedReward(float amount, const std::string& type) {
     log().write(fmt::format("HandleRewardedAdRewarded event received for {} {}", amount, type));

@@ -97,21 +97,49 @@ SnakeUpgradationHandler::Row SnakeUpgradationHandler::row(Bar bar) {
     SnakeUpgradationProperties& p = properties();
     switch (bar) {
     case Bar::Stamina:
-        return {currentStaminaUpgradeCount, staminaCurrentValue, p.staminaProperties, staminaBars, &staminaDialog,
-                staminaUpgradeButton, staminaUpgradeCostText, &watchVideoStamina,
-                PrefsConstants::STAMINA_CURRENT_UPGRADE_COUNT, PrefsConstants::STAMINA_CURRENT_VALUE, true, true,
+        return {currentStaminaUpgradeCount,
+                staminaCurrentValue,
+                p.staminaProperties,
+                staminaBars,
+                &staminaDialog,
+                staminaUpgradeButton,
+                staminaUpgradeCostText,
+                &watchVideoStamina,
+                PrefsConstants::STAMINA_CURRENT_UPGRADE_COUNT,
+                PrefsConstants::STAMINA_CURRENT_VALUE,
+                true,
+                true,
                 StaminaManager::Instance.get()};
     case Bar::Hunger:
-        return {currentHungerUpgradeCount, hungerCurrentValue, p.hungerProperties, hungerBars, &hungerDialog,
-                hungerUpgradeButton, hungerUpgradeCostText, &watchVideoHunger,
-                PrefsConstants::HUNGER_CURRENT_UPGRADE_COUNT, PrefsConstants::HUNGER_CURRENT_VALUE, false, true,
+        return {currentHungerUpgradeCount,
+                hungerCurrentValue,
+                p.hungerProperties,
+                hungerBars,
+                &hungerDialog,
+                hungerUpgradeButton,
+                hungerUpgradeCostText,
+                &watchVideoHunger,
+                PrefsConstants::HUNGER_CURRENT_UPGRADE_COUNT,
+                PrefsConstants::HUNGER_CURRENT_VALUE,
+                false,
+                true,
                 HungerManager::Instance.get()};
     case Bar::Thirst:
         break;
     }
-    return {currentThirstUpgradeCount, thirstCurrentValue, p.thirstProperties, thirstBars, nullptr,
-            thirstUpgradeButton, thirstUpgradeCostText, nullptr, PrefsConstants::THIRST_CURRENT_UPGRADE_COUNT,
-            PrefsConstants::THIRST_CURRENT_VALUE, true, false, ThirstManager::Instance.get()};
+    return {currentThirstUpgradeCount,
+            thirstCurrentValue,
+            p.thirstProperties,
+            thirstBars,
+            nullptr,
+            thirstUpgradeButton,
+            thirstUpgradeCostText,
+            nullptr,
+            PrefsConstants::THIRST_CURRENT_UPGRADE_COUNT,
+            PrefsConstants::THIRST_CURRENT_VALUE,
+            true,
+            false,
+            ThirstManager::Instance.get()};
 }
 
 void SnakeUpgradationHandler::start() {

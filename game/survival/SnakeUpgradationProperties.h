@@ -16,11 +16,11 @@ class World;
 // The rates and limits of one survival bar. The defaults are those of a new record; the
 // shipped values come from the settings file.
 struct BarUpgradeProperties {
-    float DecrementFactor = 1; // removed per drain step
-    float decrementDelay = 1;  // seconds between drain steps
-    float IncrementFactor = 1; // added per refill step; raised by stamina and thirst upgrades
-    float IncrementDelay = 1;  // seconds between refill steps
-    float UpgradeFactor = 0.2f; // added to IncrementFactor by each stamina or thirst upgrade
+    float DecrementFactor = 1;       // removed per drain step
+    float decrementDelay = 1;        // seconds between drain steps
+    float IncrementFactor = 1;       // added per refill step; raised by stamina and thirst upgrades
+    float IncrementDelay = 1;        // seconds between refill steps
+    float UpgradeFactor = 0.2f;      // added to IncrementFactor by each stamina or thirst upgrade
     int maximumAllowedUpgrades = 10; // the count at which the bar is fully upgraded; also its segments
 };
 

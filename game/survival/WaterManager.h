@@ -15,7 +15,7 @@ class WaterManager final : public Component {
 public:
     WR_COMPONENT_TYPE
 
-    std::string comparingTag; // the tag of the player's animal
+    std::string comparingTag;  // the tag of the player's animal
     bool isBarVisible = false; // this volume has shown the bar
     bool isRoamingMode = false;
 

@@ -27,8 +27,8 @@ public:
     // whatever the landscape ones say.
     static float matchFor(float aspect, ScreenRotations allowed);
 
-    static constexpr float kWideLandscapeAspect = 1.35f;  // wider than this follows the height
-    static constexpr float kWidePortraitAspect = 0.69f;   // this wide or wider follows the height
+    static constexpr float kWideLandscapeAspect = 1.35f; // wider than this follows the height
+    static constexpr float kWidePortraitAspect = 0.69f;  // this wide or wider follows the height
 
 private:
     void awake() override;

@@ -20,9 +20,7 @@ void Test::UnlockAllLevels() {
 
 void Test::CoinsGift() { prefs().setInt(PrefsConstants::TOTAL_COINS, kGiftCoins); }
 
-void Test::changeTimeScale() {
-    time().setTimeScale(time().timeScale() < kSlowThreshold ? 1.0f : kSlowTimeScale);
-}
+void Test::changeTimeScale() { time().setTimeScale(time().timeScale() < kSlowThreshold ? 1.0f : kSlowTimeScale); }
 
 void Test::LevelEnd(const std::string& namme) { world().loadScene(namme); }
 

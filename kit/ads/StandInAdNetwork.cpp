@@ -8,9 +8,12 @@ StandInAdNetwork::StandInAdNetwork(World& world) : world_(world) {}
 
 StandInAdNetwork::Slot& StandInAdNetwork::slot(Kind kind) {
     switch (kind) {
-    case Kind::Banner: return banner_;
-    case Kind::Interstitial: return interstitial_;
-    case Kind::Rewarded: break;
+    case Kind::Banner:
+        return banner_;
+    case Kind::Interstitial:
+        return interstitial_;
+    case Kind::Rewarded:
+        break;
     }
     return rewarded_;
 }

@@ -22,7 +22,7 @@ public:
     enum class Kind { Banner, Interstitial, Rewarded };
 
     struct AdFill {
-        float fillRate = 1;      // 0..1: the chance a load fills
+        float fillRate = 1;       // 0..1: the chance a load fills
         float loadSeconds = 0.5f; // real time a load takes
     };
 

@@ -161,7 +161,7 @@ private:
         const AnimatorController* controller = nullptr;
         std::optional<std::size_t> walk, speed;
     };
-    AnimatorSlots slots_; // under the animal at its last step; 0 when not known
+    AnimatorSlots slots_;       // under the animal at its last step; 0 when not known
     double nextAttackTime_ = 0; // scaled seconds
 };
 

@@ -64,8 +64,8 @@ struct AnimalFilter {
 };
 
 std::optional<AnimalNature> natureFromString(std::string_view text) {
-    for (AnimalNature n : {AnimalNature::Calmful, AnimalNature::Harmful, AnimalNature::Fearful,
-                           AnimalNature::PartnerParentFollower})
+    for (AnimalNature n :
+         {AnimalNature::Calmful, AnimalNature::Harmful, AnimalNature::Fearful, AnimalNature::PartnerParentFollower})
         if (toString(n) == text) return n;
     return std::nullopt;
 }
@@ -172,7 +172,8 @@ std::optional<Selection> kitSelector(const ScriptRunner& runner, std::string_vie
     if (selector == kPartner) {
         Rider* rider = findRider(world);
         if (Mountable* mount = rider ? rider->lastMount() : nullptr) return one(mount->gameObject());
-        return failed(rider ? "partner: the player has not ridden an animal yet" : "partner: no active object has a Rider");
+        return failed(rider ? "partner: the player has not ridden an animal yet"
+                            : "partner: no active object has a Rider");
     }
     if (selector.starts_with(kAnimalPrefix)) return selectAnimals(world, selector, false);
     if (selector.starts_with(kAnimalsPrefix)) return selectAnimals(world, selector, true);

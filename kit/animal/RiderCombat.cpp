@@ -80,8 +80,7 @@ void RiderCombat::selectHolder(WeaponHolderSlot slot) {
     WeaponHolder* wanted = holder(slot);
     WeaponHolder* inHand = active_.get();
     putAwayWeapon();
-    if (!wanted)
-        log(fmt::format("no weapon holder in slot {}", static_cast<int>(slot)));
+    if (!wanted) log(fmt::format("no weapon holder in slot {}", static_cast<int>(slot)));
     if (!wanted || wanted == inHand) return;
     wanted->draw();
     active_.reset(wanted);

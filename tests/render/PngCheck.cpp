@@ -31,7 +31,8 @@ int channelOf(const std::string& name) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: wildride_png_check FILE [--size WxH] [--min-colours N] [--dominant FX FY red|green|blue]...\n");
+    std::fprintf(
+        stderr, "usage: wildride_png_check FILE [--size WxH] [--min-colours N] [--dominant FX FY red|green|blue]...\n");
     return 2;
 }
 

@@ -146,27 +146,31 @@ void buildMainMenuScene(World& world) {
     for (const Language& language : kLanguages) handler.logoSprites.push_back(logoSprite(language.logo));
 
     GameObject& coins = makePanel(world, canvas, "Coins", {1, 1}, {-150, -50}, {260, 64}, kShade);
-    Text& coinsText = makeLabel(world, coins, "Text", std::to_string(world.prefs().getInt(PrefsConstants::TOTAL_COINS, 0)), 32);
+    Text& coinsText =
+        makeLabel(world, coins, "Text", std::to_string(world.prefs().getInt(PrefsConstants::TOTAL_COINS, 0)), 32);
     handler.coinsText.reset(&coinsText);
     coinsText.color = Color{1, 0.85f, 0.2f, 1};
 
-    makeButton(world, canvas, "PlayButton", "Play", {0, -40}, bindTo(handler, &MainMenuButtonHandler::playButtonClicked),
-               K::PLAY);
+    makeButton(world, canvas, "PlayButton", "Play", {0, -40},
+               bindTo(handler, &MainMenuButtonHandler::playButtonClicked), K::PLAY);
     makeButton(world, canvas, "AnimalShowcaseButton", "Animal showcase", {-420, -160},
                bindTo(handler, &MainMenuButtonHandler::moveToAnimalSelection), K::ANIMAL_SHOWCASE);
-    makeButton(world, canvas, "FreeCoinsButton", "Free coins", {-420, -250}, bindTo(handler, &MainMenuButtonHandler::WatchAd),
-               K::FREE_COINS);
-    makeButton(world, canvas, "RateUsButton", "Rate us", {420, -70}, bindTo(handler, &MainMenuButtonHandler::rateUSClicked),
-               K::RATE_US);
+    makeButton(world, canvas, "FreeCoinsButton", "Free coins", {-420, -250},
+               bindTo(handler, &MainMenuButtonHandler::WatchAd), K::FREE_COINS);
+    makeButton(world, canvas, "RateUsButton", "Rate us", {420, -70},
+               bindTo(handler, &MainMenuButtonHandler::rateUSClicked), K::RATE_US);
     makeButton(world, canvas, "MoreAppsButton", "More apps", {420, -160},
                bindTo(handler, &MainMenuButtonHandler::moreAppsClicked), K::MORE_APPS);
-    makeButton(world, canvas, "PrivacyButton", "Privacy", {420, -250}, bindTo(handler, &MainMenuButtonHandler::PrivacyClicked),
-               K::PRIVACY);
+    makeButton(world, canvas, "PrivacyButton", "Privacy", {420, -250},
+               bindTo(handler, &MainMenuButtonHandler::PrivacyClicked), K::PRIVACY);
 
-    makeButton(world, canvas, "SettingsButton", "Language", {420, 20}, [owner = Ref<MainMenuButtonHandler>(&handler)] {
-        if (MainMenuButtonHandler* h = owner.get(); h && h->settingsDialog) h->settingsDialog->setActive(true);
-        if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
-    }, K::LANGUAGE);
+    makeButton(
+        world, canvas, "SettingsButton", "Language", {420, 20},
+        [owner = Ref<MainMenuButtonHandler>(&handler)] {
+            if (MainMenuButtonHandler* h = owner.get(); h && h->settingsDialog) h->settingsDialog->setActive(true);
+            if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
+        },
+        K::LANGUAGE);
 
     GameObject& settingsDialog = makeCover(world, canvas, "SettingsDialog", kShade);
     GameObject& settingsBox = makePanel(world, settingsDialog, "Box", {0.5f, 0.5f}, {0, 0}, {520, 500}, kDialogColor);
@@ -224,9 +228,10 @@ void buildModeSelectionScene(World& world) {
     }};
     const std::array<const char*, 3> captions{"Level mode", "Roaming mode", "Free mode"};
     for (int i = 0; i < 3; ++i) {
-        Button& button = makeButton(world, canvas, modes[static_cast<std::size_t>(i)].first,
-                                    captions[static_cast<std::size_t>(i)], {-380.0f + 380.0f * i, 0},
-                                    bindTo(selection, &ModeSelection::selectMode, i), modes[static_cast<std::size_t>(i)].second);
+        Button& button =
+            makeButton(world, canvas, modes[static_cast<std::size_t>(i)].first, captions[static_cast<std::size_t>(i)],
+                       {-380.0f + 380.0f * i, 0}, bindTo(selection, &ModeSelection::selectMode, i),
+                       modes[static_cast<std::size_t>(i)].second);
         selection.buttons.emplace_back(&button.gameObject());
     }
     makeButton(world, canvas, "BackButton", "Back", {-470, -290}, bindTo(selection, &ModeSelection::backToMainMenu),

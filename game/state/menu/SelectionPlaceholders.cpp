@@ -33,13 +33,16 @@ void buildPassThrough(World& world, const char* title, const char* titleKey, con
     makeLabel(world, titleBox, "Text", title, 56, titleKey);
     World* owner = &world;
     const std::string nextScene = next;
-    makeButton(world, canvas, "NextButton", "Next", {0, 0}, [owner, nextScene] {
-        if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
-        owner->loadScene(nextScene);
-    }, K::NEXT);
-    makeButton(world, canvas, "BackButton", "Back", {-470, -290}, [owner] {
-        owner->loadScene(PrefsConstants::MODE_SELECTION_SCENE_NAME);
-    }, K::BACK);
+    makeButton(
+        world, canvas, "NextButton", "Next", {0, 0},
+        [owner, nextScene] {
+            if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
+            owner->loadScene(nextScene);
+        },
+        K::NEXT);
+    makeButton(
+        world, canvas, "BackButton", "Back", {-470, -290},
+        [owner] { owner->loadScene(PrefsConstants::MODE_SELECTION_SCENE_NAME); }, K::BACK);
 }
 
 } // namespace

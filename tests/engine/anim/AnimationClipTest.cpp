@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationClip.h"
-#include "engine/res/JsonReader.h"
 #include "engine/core/World.h"
+#include "engine/res/JsonReader.h"
 
 #include <gtest/gtest.h>
 

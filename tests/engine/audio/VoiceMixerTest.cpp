@@ -55,7 +55,8 @@ TEST(VoiceMixer, TheVoiceVolumeAndTheMasterVolumeMultiply) {
         float voice, master;
         std::int16_t expected;
     };
-    for (const Case c : {Case{1, 1, 1000}, Case{0.5f, 1, 500}, Case{0.5f, 0.5f, 250}, Case{1, 0, 0}, Case{2, 1, 1000}}) {
+    for (const Case c :
+         {Case{1, 1, 1000}, Case{0.5f, 1, 500}, Case{0.5f, 0.5f, 250}, Case{1, 0, 0}, Case{2, 1, 1000}}) {
         SCOPED_TRACE(testing::Message() << c.voice << " x " << c.master);
         VoiceMixer mixer(kRate);
         mixer.setMasterVolume(c.master);

@@ -149,15 +149,21 @@ TEST_F(LifecycleTest, AHookThatChangesItsOwnFlagsIsSettledFromInside) {
         ComponentState after;
     };
     const Case cases[] = {
-        {"disables itself", [](Probe& p) { p.setEnabled(false); }, {"p.awake", "p.onEnable", "p.onDisable"},
+        {"disables itself",
+         [](Probe& p) { p.setEnabled(false); },
+         {"p.awake", "p.onEnable", "p.onDisable"},
          ComponentState::Disabled},
-        {"deactivates its object", [](Probe& p) { p.gameObject().setActive(false); },
-         {"p.awake", "p.onEnable", "p.onDisable"}, ComponentState::Disabled},
-        {"toggles itself off and on", [](Probe& p) {
+        {"deactivates its object",
+         [](Probe& p) { p.gameObject().setActive(false); },
+         {"p.awake", "p.onEnable", "p.onDisable"},
+         ComponentState::Disabled},
+        {"toggles itself off and on",
+         [](Probe& p) {
              p.setEnabled(false);
              p.setEnabled(true);
          },
-         {"p.awake", "p.onEnable", "p.onDisable", "p.onEnable", "p.start"}, ComponentState::Enabled},
+         {"p.awake", "p.onEnable", "p.onDisable", "p.onEnable", "p.start"},
+         ComponentState::Enabled},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +241,8 @@ TEST_F(LifecycleTest, ATreeBeingTornDownKeepsItsShape) {
     };
     world.destroy(doomed);
     step();
-    EXPECT_EQ(calls.takeLifecycle(), seq({"doomed.onDisable", "doomed.onDestroy", "child.onDisable", "child.onDestroy"}))
+    EXPECT_EQ(calls.takeLifecycle(),
+              seq({"doomed.onDisable", "doomed.onDestroy", "child.onDisable", "child.onDestroy"}))
         << "the late object never wakes";
     EXPECT_TRUE(loggedContains("Moving Doomed/Child under Refuge refused: it is part of a tree being destroyed"));
     EXPECT_TRUE(loggedContains("Object Late never wakes: it was made under Doomed while that is being destroyed"));

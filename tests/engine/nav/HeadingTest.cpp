@@ -36,9 +36,9 @@ TEST(Heading, TurnTowardsTurnsTheShorterWayByAtMostTheStep) {
         float from, to, step, expected;
     };
     const Case cases[] = {
-        {0, 90, 30, 30},      // right, a step short
-        {0, -90, 30, -30},    // left
-        {0, 20, 30, 20},      // within the step: lands on it
+        {0, 90, 30, 30},       // right, a step short
+        {0, -90, 30, -30},     // left
+        {0, 20, 30, 20},       // within the step: lands on it
         {170, -170, 30, -170}, // across 180, the short way (20 degrees)
         {-170, 170, 5, -175},  // the same leftwards, a step short
         {10, 190, 30, 40},     // straight behind: turns right

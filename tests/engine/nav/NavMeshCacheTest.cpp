@@ -243,7 +243,10 @@ TEST_F(NavMeshReuse, ADamagedFileIsReportedAndBuiltOver) {
     const Case cases[] = {
         {"cut short", [](auto& b) { b.resize(b.size() / 3); }},
         {"a flipped byte", [](auto& b) { b[b.size() / 2] ^= 0x10; }},
-        {"not a cache at all", [](auto& b) { b.assign({'h', 'e', 'l', 'l', 'o'}); }},
+        {"not a cache at all",
+         [](auto& b) {
+             b.assign({'h', 'e', 'l', 'l', 'o'});
+         }},
         {"empty", [](auto& b) { b.clear(); }},
     };
     const auto good = fileBytes();

@@ -246,8 +246,8 @@ TEST_F(DataFilesTest, UnfinishedFilesOfWritesCutShortAreRemovedOnOpening) {
     put(folder() / "list.json", "kept");
 
     DataFiles reopened(folder(), log);
-    EXPECT_THAT(entries(folder()), UnorderedElementsAre(".fresh.json.tmp-qwerty", ".hidden", "list.json.tmp-abc123",
-                                                        "list.json", "sub"));
+    EXPECT_THAT(entries(folder()),
+                UnorderedElementsAre(".fresh.json.tmp-qwerty", ".hidden", "list.json.tmp-abc123", "list.json", "sub"));
     EXPECT_THAT(lines, ElementsAre(AllOf(HasSubstr(folder().string()), HasSubstr("removed 2 unfinished"))));
 }
 

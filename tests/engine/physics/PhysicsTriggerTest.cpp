@@ -263,7 +263,8 @@ TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds
     for (int round = 0; round < 10; ++round) {
         for (int k = 0; k < 100; ++k) {
             Transform& t = all[pick(rng)]->transform();
-            t.localPosition += k % 10 == 0 ? Vec3{across(rng), 0, across(rng)} : Vec3{nudge(rng), nudge(rng), nudge(rng)};
+            t.localPosition +=
+                k % 10 == 0 ? Vec3{across(rng), 0, across(rng)} : Vec3{nudge(rng), nudge(rng), nudge(rng)};
         }
         for (int k = 0; k < 5; ++k) {
             Collider* c = all[pick(rng)];
@@ -283,16 +284,29 @@ TEST_F(PhysicsTriggers, EveryWayOfMovingOrReshapingAColliderIsSeen) {
         std::function<void(GameObject& visitor, GameObject& holder, GameObject& carrier)> change;
     };
     const Case cases[] = {
-        {"its position field written", [](GameObject& v, GameObject&, GameObject&) { v.transform().localPosition.x = 0; }},
-        {"moved by a setter", [](GameObject& v, GameObject&, GameObject&) { v.transform().setPosition({0.2f, 0, 0}); }},
-        {"its parent moved", [](GameObject&, GameObject& h, GameObject&) { h.transform().localPosition = {-5, 0, 0}; }},
-        {"its parent scaled", [](GameObject&, GameObject& h, GameObject&) { h.transform().localScale = {0.1f, 1, 1}; }},
-        {"its parent turned",
-         [](GameObject&, GameObject& h, GameObject&) { h.transform().localRotation = Quat::angleAxis(-90, Vec3::up()); }},
+        {"its position field written",
+         [](GameObject& v, GameObject&, GameObject&) { v.transform().localPosition.x = 0; }},
+        {"moved by a setter",
+         [](GameObject& v, GameObject&, GameObject&) {
+             v.transform().setPosition({0.2f, 0, 0});
+         }},
+        {"its parent moved",
+         [](GameObject&, GameObject& h, GameObject&) {
+             h.transform().localPosition = {-5, 0, 0};
+         }},
+        {"its parent scaled",
+         [](GameObject&, GameObject& h, GameObject&) {
+             h.transform().localScale = {0.1f, 1, 1};
+         }},
+        {"its parent turned", [](GameObject&, GameObject& h,
+                                 GameObject&) { h.transform().localRotation = Quat::angleAxis(-90, Vec3::up()); }},
         {"put under another parent", [](GameObject& v, GameObject&, GameObject& c) { v.setParent(&c, false); }},
-        {"its sphere grown", [](GameObject& v, GameObject&, GameObject&) { v.getComponent<SphereCollider>()->radius = 5; }},
+        {"its sphere grown",
+         [](GameObject& v, GameObject&, GameObject&) { v.getComponent<SphereCollider>()->radius = 5; }},
         {"its centre moved",
-         [](GameObject& v, GameObject&, GameObject&) { v.getComponent<SphereCollider>()->center = {-5, 0, 0}; }},
+         [](GameObject& v, GameObject&, GameObject&) {
+             v.getComponent<SphereCollider>()->center = {-5, 0, 0};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

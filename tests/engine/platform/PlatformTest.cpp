@@ -205,7 +205,7 @@ TEST_F(PlatformLaunchTest, OnlyAbsoluteFoldersOfThePathAreSearched) {
     const fs::path previous = fs::current_path();
     fs::current_path(bin);
     for (const std::string& path : {std::string(""), std::string(":"), std::string("."), std::string("bin"),
-                                   ":" + bin.parent_path().string(), "./:" + bin.parent_path().string() + ":"}) {
+                                    ":" + bin.parent_path().string(), "./:" + bin.parent_path().string() + ":"}) {
         SCOPED_TRACE(path);
         lines.clear();
         ::setenv("PATH", path.c_str(), 1);
@@ -225,8 +225,8 @@ TEST_F(PlatformLaunchTest, OnlyAbsoluteFoldersOfThePathAreSearched) {
 // the script, not a file some library left without close-on-exec.
 TEST_F(PlatformLaunchTest, TheOpenerInheritsNoFileOfTheGame) {
     const fs::path script = bin / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nls -l /proc/$$/fd > '" << record.string() << ".part'; mv '"
-                          << record.string() << ".part' '" << record.string() << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nls -l /proc/$$/fd > '" << record.string() << ".part'; mv '" << record.string()
+                          << ".part' '" << record.string() << "'\n";
     fs::permissions(script, fs::perms::owner_all);
     const fs::path held = bin.parent_path() / "held-open.log";
     const int leaked = ::open(held.c_str(), O_WRONLY | O_CREAT, 0600); // no O_CLOEXEC, on purpose

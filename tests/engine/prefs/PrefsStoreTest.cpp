@@ -760,11 +760,13 @@ TEST_P(PrefsObstacleTest, HealthyStoreIsKeptAndSavedOnceItCanBe) {
     EXPECT_FALSE(store->savingBlocked());
     ASSERT_FALSE(shown.empty());
     EXPECT_FALSE(shown.back());
-    EXPECT_EQ(contents(*store), (std::map<std::string, std::string>{
-                                    {"coins", "int 41"}, {"fresh", "int 1"}, {"level", "int 7"}, {"name", "text Rosa"}}));
+    EXPECT_EQ(contents(*store),
+              (std::map<std::string, std::string>{
+                  {"coins", "int 41"}, {"fresh", "int 1"}, {"level", "int 7"}, {"name", "text Rosa"}}));
     store.reset();
-    EXPECT_EQ(contents(*open()), (std::map<std::string, std::string>{
-                                     {"coins", "int 41"}, {"fresh", "int 1"}, {"level", "int 7"}, {"name", "text Rosa"}}));
+    EXPECT_EQ(contents(*open()),
+              (std::map<std::string, std::string>{
+                  {"coins", "int 41"}, {"fresh", "int 1"}, {"level", "int 7"}, {"name", "text Rosa"}}));
     EXPECT_THAT(movedAside(), IsEmpty());
 }
 

@@ -14,10 +14,10 @@ TEST(ControlShortcuts, TheDefaultKeysPressTheDocumentedControls) {
         const char* control;
     };
     const Case cases[] = {
-        {SDLK_SPACE, "JumpButton"},   {SDLK_f, "AttackButton"},      {SDLK_LCTRL, "AttackButton"},
-        {SDLK_e, "ActionButton"},     {SDLK_LSHIFT, "SpeedButton"},  {SDLK_RSHIFT, "SpeedButton"},
+        {SDLK_SPACE, "JumpButton"},     {SDLK_f, "AttackButton"},     {SDLK_LCTRL, "AttackButton"},
+        {SDLK_e, "ActionButton"},       {SDLK_LSHIFT, "SpeedButton"}, {SDLK_RSHIFT, "SpeedButton"},
         {SDLK_q, "ChangeWeaponButton"}, {SDLK_ESCAPE, "PauseButton"}, {SDLK_r, "StaminaToggle"},
-        {SDLK_c, "CallAnimalButton"},  {SDLK_m, "MountButton"},
+        {SDLK_c, "CallAnimalButton"},   {SDLK_m, "MountButton"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
@@ -66,7 +66,8 @@ TEST(ControlShortcuts, AControlIsFoundByNameAnywhereOrByPath) {
 
     EXPECT_EQ(findControl(scene.world, "JumpButton"), &deep.gameObject()) << "an active one before an inactive one";
     EXPECT_EQ(findControl(scene.world, "Canvas/JumpButton"), &other.gameObject());
-    EXPECT_EQ(findControl(scene.world, "Canvas/Panel/JumpButton"), &hidden.gameObject()) << "a path names the first child";
+    EXPECT_EQ(findControl(scene.world, "Canvas/Panel/JumpButton"), &hidden.gameObject())
+        << "a path names the first child";
     EXPECT_EQ(findControl(scene.world, "Nothing"), nullptr);
     EXPECT_EQ(findControl(scene.world, "Canvas/Nothing"), nullptr);
 }

@@ -16,10 +16,12 @@ struct FakeClock {
     std::vector<Clock::duration> sleeps;
 
     FramePacer pacer(double fps) {
-        return FramePacer(fps, [this] { return now; }, [this](Clock::duration d) {
-            sleeps.push_back(d);
-            now += d;
-        });
+        return FramePacer(
+            fps, [this] { return now; },
+            [this](Clock::duration d) {
+                sleeps.push_back(d);
+                now += d;
+            });
     }
 };
 
@@ -55,7 +57,8 @@ TEST(FramePacer, OversleepingDoesNotSlowTheRateBelowTheCap) {
     };
     for (const Case c : {Case{60, 2ms, 100us}, Case{60, 10ms, 1ms}, Case{50, 0ms, 3ms}, Case{144, 1ms, 50us}}) {
         FakeClock clock;
-        FramePacer pacer(c.fps, [&] { return clock.now; }, [&](Clock::duration d) { clock.now += d + c.oversleep; });
+        FramePacer pacer(
+            c.fps, [&] { return clock.now; }, [&](Clock::duration d) { clock.now += d + c.oversleep; });
         const Clock::time_point start = clock.now;
         const int frames = 600;
         double total = 0;

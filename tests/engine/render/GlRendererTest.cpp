@@ -128,7 +128,9 @@ TEST_P(GlRendererTest, TexturesAreReadFromTheContentFolderAndAMissingOneIsDrawnP
     centre = rgb(draw(boxScene({0, 1, 0, 1}, missing)), kWidth / 2, kHeight / 2);
     EXPECT_GT(centre[1], 200) << "the material colour alone";
     draw(boxScene({0, 1, 0, 1}, missing));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("gone") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("gone") != std::string::npos; }),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),

@@ -21,7 +21,8 @@ namespace {
 // SDL's disk driver: the mix goes to a file instead of a sound card, quickly.
 class MixerAudioDeviceTest : public ::testing::Test {
 protected:
-    std::filesystem::path file = std::filesystem::temp_directory_path() / ("wildride-mix-" + std::to_string(::getpid()) + ".raw");
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("wildride-mix-" + std::to_string(::getpid()) + ".raw");
 
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "disk", 1);

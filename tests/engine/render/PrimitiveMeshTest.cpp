@@ -10,7 +10,8 @@ namespace {
 
 struct Bounds {
     Vec3 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    Vec3 max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    Vec3 max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+             -std::numeric_limits<float>::max()};
 };
 
 Bounds boundsOf(const MeshData& mesh) {
@@ -28,12 +29,9 @@ struct ShapeCase {
     Vec3 halfExtent; // the engine's unit sizes
 };
 const ShapeCase kShapes[] = {
-    {PrimitiveShape::Box, "box", {0.5f, 0.5f, 0.5f}},
-    {PrimitiveShape::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
-    {PrimitiveShape::Capsule, "capsule", {0.5f, 1, 0.5f}},
-    {PrimitiveShape::Cylinder, "cylinder", {0.5f, 1, 0.5f}},
-    {PrimitiveShape::Plane, "plane", {5, 0, 5}},
-    {PrimitiveShape::Ring, "ring", {0.5f, 1, 0.5f}},
+    {PrimitiveShape::Box, "box", {0.5f, 0.5f, 0.5f}},      {PrimitiveShape::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
+    {PrimitiveShape::Capsule, "capsule", {0.5f, 1, 0.5f}}, {PrimitiveShape::Cylinder, "cylinder", {0.5f, 1, 0.5f}},
+    {PrimitiveShape::Plane, "plane", {5, 0, 5}},           {PrimitiveShape::Ring, "ring", {0.5f, 1, 0.5f}},
 };
 
 TEST(PrimitiveMesh, EachShapeHasTheEngineUnitSizeAroundTheOrigin) {
@@ -71,7 +69,8 @@ TEST(PrimitiveMesh, NormalsAreUnitAndPointOutwards) {
             if (c.shape == PrimitiveShape::Ring) inside.y = v.position.y;
             if (c.shape == PrimitiveShape::Cylinder) inside.y = std::clamp(v.position.y, -0.99f, 0.99f);
             if (c.shape == PrimitiveShape::Plane) inside.y = -1;
-            EXPECT_GT(dot(v.normal, v.position - inside), 0) << v.position.x << "," << v.position.y << "," << v.position.z;
+            EXPECT_GT(dot(v.normal, v.position - inside), 0)
+                << v.position.x << "," << v.position.y << "," << v.position.z;
         }
     }
 }

@@ -42,21 +42,37 @@ TEST(SceneView, TheViewComesFromTheFirstEnabledMainCamera) {
     };
     const Case cases[] = {
         {"no camera: the default view", [](World&) {}, kDefaultEye, false},
-        {"an untagged camera is not the main one", [](World& w) { camera(w, "Side", {9, 9, 9}, false); }, kDefaultEye, false},
-        {"the tagged camera", [](World& w) { camera(w, "Side", {9, 9, 9}, false), camera(w, "Main", {1, 2, 3}); }, {1, 2, 3}, true},
-        {"the first of two tagged cameras", [](World& w) { camera(w, "A", {1, 0, 0}), camera(w, "B", {2, 0, 0}); }, {1, 0, 0}, true},
+        {"an untagged camera is not the main one",
+         [](World& w) {
+             camera(w, "Side", {9, 9, 9}, false);
+         },
+         kDefaultEye, false},
+        {"the tagged camera",
+         [](World& w) {
+             camera(w, "Side", {9, 9, 9}, false), camera(w, "Main", {1, 2, 3});
+         },
+         {1, 2, 3},
+         true},
+        {"the first of two tagged cameras",
+         [](World& w) {
+             camera(w, "A", {1, 0, 0}), camera(w, "B", {2, 0, 0});
+         },
+         {1, 0, 0},
+         true},
         {"a disabled camera is skipped",
          [](World& w) {
              camera(w, "A", {1, 0, 0}).setEnabled(false);
              camera(w, "B", {2, 0, 0});
          },
-         {2, 0, 0}, true},
+         {2, 0, 0},
+         true},
         {"a camera on an inactive object is skipped",
          [](World& w) {
              camera(w, "A", {1, 0, 0}).gameObject().setActive(false);
              camera(w, "B", {2, 0, 0});
          },
-         {2, 0, 0}, true},
+         {2, 0, 0},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

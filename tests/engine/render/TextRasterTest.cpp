@@ -91,8 +91,10 @@ TEST_F(TextRasterTest, TextsUnusedForLongAreEvictedWithTheirTextures) {
 
 TEST_F(TextRasterTest, SizesAreHeldInsideTheirLimits) {
     TextRaster raster(log);
-    EXPECT_EQ(raster.get("x", 1, 0, TextAnchor::UpperLeft, 1), raster.get("x", TextRaster::kMinPixels, 0, TextAnchor::UpperLeft, 1));
-    EXPECT_EQ(raster.get("x", 5000, 0, TextAnchor::UpperLeft, 1), raster.get("x", TextRaster::kMaxPixels, 0, TextAnchor::UpperLeft, 1));
+    EXPECT_EQ(raster.get("x", 1, 0, TextAnchor::UpperLeft, 1),
+              raster.get("x", TextRaster::kMinPixels, 0, TextAnchor::UpperLeft, 1));
+    EXPECT_EQ(raster.get("x", 5000, 0, TextAnchor::UpperLeft, 1),
+              raster.get("x", TextRaster::kMaxPixels, 0, TextAnchor::UpperLeft, 1));
 }
 
 TEST_F(TextRasterTest, EmptyTextAndAMissingFontDrawNothingAndTheFontIsReportedOnce) {

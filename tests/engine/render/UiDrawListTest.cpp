@@ -40,7 +40,9 @@ protected:
         rt.sizeDelta = {r.width, r.height};
         return o;
     }
-    Image& image(GameObject& parent, const std::string& name, Rect r) { return node(parent, name, r).addComponent<Image>(); }
+    Image& image(GameObject& parent, const std::string& name, Rect r) {
+        return node(parent, name, r).addComponent<Image>();
+    }
     Text& text(GameObject& parent, const std::string& name, Rect r, const std::string& s, int size) {
         auto& t = node(parent, name, r).addComponent<Text>();
         t.text = s;
@@ -188,8 +190,14 @@ TEST_F(UiDrawListTest, ControlsTintTheirTargetGraphicByState) {
         {"normal", [&] {}, false, {0.5f, 1, 1, 1}},
         {"pressed", [&] {}, true, {0.5f * 0.78f, 0.78f, 0.78f, 1}},
         {"not interactable", [&] { button.interactable = false; }, false, {0.5f * 0.78f, 0.78f, 0.78f, 0.5f}},
-        {"not interactable wins over pressed", [&] { button.interactable = false; }, true, {0.5f * 0.78f, 0.78f, 0.78f, 0.5f}},
-        {"a disabled button cannot act either", [&] { button.setEnabled(false); }, false, {0.5f * 0.78f, 0.78f, 0.78f, 0.5f}},
+        {"not interactable wins over pressed",
+         [&] { button.interactable = false; },
+         true,
+         {0.5f * 0.78f, 0.78f, 0.78f, 0.5f}},
+        {"a disabled button cannot act either",
+         [&] { button.setEnabled(false); },
+         false,
+         {0.5f * 0.78f, 0.78f, 0.78f, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,8 +249,9 @@ TEST(PlaceText, AlignsTheImageInsideTheRectangleOnWholePixels) {
         Vec2 expected;
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, {100, 279}},   {TextAnchor::UpperCenter, {225, 279}}, {TextAnchor::UpperRight, {349, 279}},
-        {TextAnchor::MiddleLeft, {100, 240}},  {TextAnchor::MiddleCenter, {225, 240}}, {TextAnchor::LowerRight, {349, 200}},
+        {TextAnchor::UpperLeft, {100, 279}},    {TextAnchor::UpperCenter, {225, 279}},
+        {TextAnchor::UpperRight, {349, 279}},   {TextAnchor::MiddleLeft, {100, 240}},
+        {TextAnchor::MiddleCenter, {225, 240}}, {TextAnchor::LowerRight, {349, 200}},
         {TextAnchor::LowerLeft, {100, 200}},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,7 @@ TEST(JsonReaderParse, RefusesWhatNoContentIsAndSaysWhy) {
     };
     const Case cases[] = {
         {"a hundred thousand deep array", nested(100'000), "nested deeper than"},
-        {"deep objects", std::string(5000, '{') , "nested deeper than"},
+        {"deep objects", std::string(5000, '{'), "nested deeper than"},
         {"a number past a double", R"({"count": 1e999})", "number overflow"},
         {"a malformed text with a huge number", R"({"count": 1e999, )", "number overflow"},
         {"a negative huge number", "[-1e400]", "number overflow"},
@@ -92,10 +92,12 @@ TEST(JsonReaderLog, NamesTheFileAndPlaceOfEveryProblem) {
     const std::string where = JsonReader::at(JsonReader::at("levels", 0), "animalsToKill");
     EXPECT_EQ(reader.integer(level["animalsToKill"][0], JsonReader::at(where, 0), "count", 1), std::nullopt);
     EXPECT_EQ(reader.string(level, "levels[0]", "name", ""), std::nullopt);
-    EXPECT_THAT(lines, ::testing::ElementsAre(
-                           HasSubstr("levels/levels.json: levels[0].animalsToKill[0].count: 10000000000.0 is out of range"),
-                           "levels/levels.json: levels[0].name: expected a string"));
-    EXPECT_EQ(reader.problem(), "levels[0].animalsToKill[0].count: 10000000000.0 is out of range (-2147483648 to 2147483647)");
+    EXPECT_THAT(lines,
+                ::testing::ElementsAre(
+                    HasSubstr("levels/levels.json: levels[0].animalsToKill[0].count: 10000000000.0 is out of range"),
+                    "levels/levels.json: levels[0].name: expected a string"));
+    EXPECT_EQ(reader.problem(),
+              "levels[0].animalsToKill[0].count: 10000000000.0 is out of range (-2147483648 to 2147483647)");
 }
 
 TEST(JsonReaderExcerpt, QuotesAShortPartOfAnyValue) {

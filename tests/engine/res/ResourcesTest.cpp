@@ -122,8 +122,8 @@ TEST_F(ResourcesTest, MalformedJsonIsLoggedWithItsPosition) {
 
 TEST_F(ResourcesTest, MissingResourceLogsOneLineNamingItAndTheFolder) {
     EXPECT_EQ(res_.loadText("nowhere/none"), std::nullopt);
-    EXPECT_THAT(lines_, ElementsAre(AllOf(HasSubstr("Resource not found: nowhere/none"),
-                                          HasSubstr(content().string()))));
+    EXPECT_THAT(lines_,
+                ElementsAre(AllOf(HasSubstr("Resource not found: nowhere/none"), HasSubstr(content().string()))));
     lines_.clear();
     EXPECT_EQ(res_.loadJson("none"), std::nullopt);
     EXPECT_THAT(lines_, ElementsAre(HasSubstr("Resource not found: none")));
@@ -176,8 +176,9 @@ TEST_F(ResourcesTest, SymlinksMayNotPointOutside) {
         EXPECT_EQ(res_.loadText(name), std::nullopt);
         EXPECT_EQ(res_.loadJson(name), std::nullopt);
         EXPECT_EQ(res_.find(name, ".json"), std::nullopt);
-        EXPECT_THAT(lines_, ElementsAre(HasSubstr("outside the content folder"), HasSubstr("outside the content folder"),
-                                        HasSubstr("outside the content folder")));
+        EXPECT_THAT(lines_,
+                    ElementsAre(HasSubstr("outside the content folder"), HasSubstr("outside the content folder"),
+                                HasSubstr("outside the content folder")));
     }
 }
 

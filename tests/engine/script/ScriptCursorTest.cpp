@@ -70,7 +70,8 @@ TEST_F(ScriptCursorTest, WaitsAndFramesAskForAsManyFramesAsAHeadlessRunPlays) {
         int frames;
     };
     const Case cases[] = {
-        {"wait 1", 60}, {"wait 0.1", 6}, {"wait 0", 0}, {"frames 5", 5}, {"frames 0", 0}, {"wait 0.5\nframes 2\nwait 0.05", 35},
+        {"wait 1", 60},  {"wait 0.1", 6}, {"wait 0", 0},
+        {"frames 5", 5}, {"frames 0", 0}, {"wait 0.5\nframes 2\nwait 0.05", 35},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -36,7 +36,10 @@ protected:
 
 TEST_F(ScriptFileTest, ByteOrderMarkIsNotPartOfTheFirstCommand) {
     std::string problem;
-    EXPECT_EQ(readScriptFile(write("bom.wrs", "\xEF\xBB\xBF" "echo hi\n"), problem), "echo hi\n");
+    EXPECT_EQ(readScriptFile(write("bom.wrs", "\xEF\xBB\xBF"
+                                              "echo hi\n"),
+                             problem),
+              "echo hi\n");
     EXPECT_EQ(readScriptFile(write("plain.wrs", "echo hi\n"), problem), "echo hi\n");
 
     World world;
@@ -96,7 +99,9 @@ TEST(ScriptText, ControlBytesAreShownEscapedAndLongTextCut) {
         {"plain words", "plain words"},
         {"\x1b[2J\x1b[31mred", "\\x1b[2J\\x1b[31mred"},
         {"tab\there\r\nbell\a", "tab\\there\\x0d\\nbell\\x07"},
-        {"upper \xC2\x9B" "31m csi", "upper \\xc2\\x9b31m csi"},
+        {"upper \xC2\x9B"
+         "31m csi",
+         "upper \\xc2\\x9b31m csi"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
         {std::string(300, 'x'), std::string(200, 'x') + "..."},
     };

@@ -1,6 +1,6 @@
+#include "engine/script/ScriptRunner.h"
 #include "engine/core/SceneInstance.h"
 #include "engine/core/World.h"
-#include "engine/script/ScriptRunner.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -87,7 +87,8 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasFound) {
         {"scene Probe\nexpect scene Empty", "expected scene Empty, found Probe"},
         {"scene Probe\nexpect active Root/Panel/Hidden", "expected Root/Panel/Hidden active, found it inactive"},
         {"scene Probe\nexpect active Root/Nope", "no object at \"Root/Nope\""},
-        {"scene Probe\ncall ScriptProbe.jump", "ScriptProbe has no operation jump (it has: add, say, scale, pick, fail)"},
+        {"scene Probe\ncall ScriptProbe.jump",
+         "ScriptProbe has no operation jump (it has: add, say, scale, pick, fail)"},
         {"scene Probe\ncall ScriptProbe.add", "add takes 1 argument(s), got 0"},
         {"scene Probe\ncall ScriptProbe.add \"two\"", "add: argument 1 must be int, got text \"two\""},
         {"scene Probe\ncall ScriptProbe.add 1x", "\"1x\" is not a number"},
@@ -106,7 +107,8 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndWhatWasFound) {
         {"expect instance Nobody", "Nobody has no scene instance"},
         {"scene Empty\nexpect instance ScriptProbe", "expected an instance of ScriptProbe, found none"},
         {"expect log \"never\"", "expected the log line \"never\" since the previous expect log"},
-        {"expect sideways", "unknown expectation \"sideways\" (expectations: active, distance, facing, inactive, instance, log"},
+        {"expect sideways",
+         "unknown expectation \"sideways\" (expectations: active, distance, facing, inactive, instance, log"},
         {"expect", "unknown expectation \"\""},
         {"expect scene", "expect scene takes 1 word after it, got 0 (usage: expect scene NAME)"},
         {"expect active Root Panel", "expect active takes 1 word after it, got 2 (usage: expect active SEL)"},

@@ -57,7 +57,8 @@ TYPED_TEST(EnabledSetFollows, EnableDisableActivationAndDestruction) {
 TEST(EnabledSet, ALeavingMemberIsReplacedByTheLastWithoutLosingAny) {
     World world;
     std::vector<MeshRenderer*> all;
-    for (int i = 0; i < 6; ++i) all.push_back(&world.createObject("R" + std::to_string(i)).addComponent<MeshRenderer>());
+    for (int i = 0; i < 6; ++i)
+        all.push_back(&world.createObject("R" + std::to_string(i)).addComponent<MeshRenderer>());
     all[0]->setEnabled(false);
     all[3]->setEnabled(false);
     all[5]->setEnabled(false);

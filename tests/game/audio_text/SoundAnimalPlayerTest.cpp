@@ -149,8 +149,7 @@ TEST_F(AnimalSoundPlayerTest, TheKindComesFromTheControllerOnOrAboveTheAnimator)
         std::vector<std::string> heard;
     };
     for (const auto& c : {Case{"on the animated object", true, false, {"zebraHit"}},
-                          Case{"on its parent", true, true, {"zebraHit"}},
-                          Case{"missing", false, false, {}}}) {
+                          Case{"on its parent", true, true, {"zebraHit"}}, Case{"missing", false, false, {}}}) {
         world.beginBuild();
         GameObject& root = world.createObject("Animal");
         if (c.controller) root.addComponent<AnimalController>().animalName = AnimalName::Zebra;

@@ -66,15 +66,15 @@ TEST_F(SoundClipsTest, EveryNamedClipIsPackagedAsShortMono22kHz) {
         EXPECT_GT(clip->length(), 0.03) << name;
         EXPECT_LT(clip->length(), 2.2) << name << " keeps its file well under 100 KB";
         std::int16_t peak = 0;
-        for (std::int16_t s : clip->samples()) peak = std::max<std::int16_t>(peak, static_cast<std::int16_t>(std::abs(s)));
+        for (std::int16_t s : clip->samples())
+            peak = std::max<std::int16_t>(peak, static_cast<std::int16_t>(std::abs(s)));
         EXPECT_GT(peak, 8000) << name << " is audible";
     }
     EXPECT_THAT(lines, IsEmpty());
 }
 
 TEST_F(SoundClipsTest, EveryKindHasItsOwnVoice) {
-    for (AnimalName kind : allAnimalNames())
-        EXPECT_FALSE(SoundClipNames::animalVoice(kind).empty()) << toString(kind);
+    for (AnimalName kind : allAnimalNames()) EXPECT_FALSE(SoundClipNames::animalVoice(kind).empty()) << toString(kind);
     EXPECT_TRUE(SoundClipNames::animalVoice(static_cast<AnimalName>(kAnimalNameCount)).empty());
     EXPECT_EQ(SoundClipNames::animalClip(AnimalName::Lioness, ANIMAL_SOUND_TYPE::Damaged), "sounds/bigcat_hit");
 }

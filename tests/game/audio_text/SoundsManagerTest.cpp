@@ -185,8 +185,8 @@ TEST_F(SoundsManagerTest, ButtonsReachTheSoundsByOperationName) {
         const char* operation;
         std::vector<std::string> heard;
     };
-    for (const auto& c : {Case{"playButtonSound", {"click"}}, Case{"PlayEventSound", {"event"}},
-                          Case{"UnlockAllSound", {"unlock"}}}) {
+    for (const auto& c :
+         {Case{"playButtonSound", {"click"}}, Case{"PlayEventSound", {"event"}}, Case{"UnlockAllSound", {"unlock"}}}) {
         SoundsManager& manager = makeManager();
         EXPECT_TRUE(manager.gameObject().sendMessage(c.operation)) << c.operation;
         EXPECT_EQ(heard(), c.heard) << c.operation;

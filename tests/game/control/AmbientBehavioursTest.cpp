@@ -1,11 +1,11 @@
+#include "engine/anim/Animator.h"
 #include "game/control/Cri_ContinuousPrefabGenerator.h"
 #include "game/control/Cri_CritterBehavior.h"
 #include "game/control/Cri_DestroyThisTimed.h"
 #include "game/control/INF_ContinuousRotation.h"
+#include "game/control/PlayerAnimTag.h"
 #include "game/control/RandomMove.h"
 #include "game/control/RandomRotation.h"
-#include "game/control/PlayerAnimTag.h"
-#include "engine/anim/Animator.h"
 #include "tests/game/control/ControlTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -300,7 +300,8 @@ TEST(CommonEventManager, TheSelectedModePicksTheRecordAndFreeModeTakesEveryOther
         events.CommonModeEvents.objectsToEnable = {&both};
         world.endBuild();
         world.frame(kFrame);
-        for (GameObject* m : marks) EXPECT_EQ(m->activeSelf(), m->name == c.record) << "mode " << c.mode << " " << m->name;
+        for (GameObject* m : marks)
+            EXPECT_EQ(m->activeSelf(), m->name == c.record) << "mode " << c.mode << " " << m->name;
         EXPECT_TRUE(both.activeSelf()) << "the common record comes last";
     }
 }
@@ -309,7 +310,8 @@ TEST(CommonEventManager, MountAndDismountRunTheModeRecordThenTheCommonOne) {
     InputScene scene;
     scene.build(1);
     auto record = [&](CustomEvent& e, const std::string& name) {
-        e.OnCompletionEvent.add([&scene, name](AnimalController& a) { scene.calls.push_back(name + " " + a.gameObject().name); });
+        e.OnCompletionEvent.add(
+            [&scene, name](AnimalController& a) { scene.calls.push_back(name + " " + a.gameObject().name); });
     };
     record(scene.events->RoamingModeEvents.onMounted, "roaming.mounted");
     record(scene.events->CommonModeEvents.onMounted, "common.mounted");
@@ -329,9 +331,9 @@ TEST(CommonEventManager, MountAndDismountRunTheModeRecordThenTheCommonOne) {
     scene.dismountIt();
     EXPECT_FALSE(saddleUi.activeSelf());
     const std::string horse = scene.animal->gameObject().name;
-    EXPECT_EQ(scene.calls, (std::vector<std::string>{"roaming.mounted " + horse, "common.mounted " + horse,
-                                                     "jump listeners 0", "roaming.dismounted " + horse,
-                                                     "common.dismounted " + horse}));
+    EXPECT_EQ(scene.calls,
+              (std::vector<std::string>{"roaming.mounted " + horse, "common.mounted " + horse, "jump listeners 0",
+                                        "roaming.dismounted " + horse, "common.dismounted " + horse}));
 }
 
 TEST(CommonEventManager, TheYoungWalksToItsParentsPointOrElseToTheParent) {

@@ -76,8 +76,8 @@ TEST(NavMeshTargetPointHandler, FleePointsComeFromTheActiveLevelElseFromTheHandl
         bool levelActive;
         const char* prefix; // of the points' names; "" for none at all
     };
-    for (const Case& c : {Case{2, 3, true, "Level"}, Case{2, 3, false, "Own"}, Case{2, 0, true, "Own"},
-                          Case{0, 0, true, ""}}) {
+    for (const Case& c :
+         {Case{2, 3, true, "Level"}, Case{2, 3, false, "Own"}, Case{2, 0, true, "Own"}, Case{0, 0, true, ""}}) {
         TargetScene scene;
         scene.build(c.own, c.level, c.levelActive);
         std::set<std::string> seen;

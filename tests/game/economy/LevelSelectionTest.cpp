@@ -59,7 +59,8 @@ TEST_F(LevelScreen, TheEntriesCarryTheLevelsFilesRidingAnimal) {
     // The second level is ridden on a horse, the first one plays its own animal.
     EXPECT_EQ(m.at(entry(0)).getComponent<LevelAnimal>()->animalInCurrentLevel,
               LevelAnimal::AnimalInCurrentLevel::Other_Animal);
-    EXPECT_EQ(m.at(entry(1)).getComponent<LevelAnimal>()->animalInCurrentLevel, LevelAnimal::AnimalInCurrentLevel::Horse);
+    EXPECT_EQ(m.at(entry(1)).getComponent<LevelAnimal>()->animalInCurrentLevel,
+              LevelAnimal::AnimalInCurrentLevel::Horse);
 }
 
 TEST_F(LevelScreen, AChosenLevelIsSavedAndLeadsToTheGarageOrTheWeaponsAfterAThirdOfASecond) {

@@ -91,7 +91,10 @@ TEST(StoreClickHandler, ARewardedCashVideoShowsTheNewBalanceEverywhereAndItsSize
 }
 
 TEST(StoreClickHandler, AChangeIsShownWithItsSign) {
-    struct Case { int amount; const char* shown; };
+    struct Case {
+        int amount;
+        const char* shown;
+    };
     for (const Case c : {Case{250, "250+"}, Case{-300, "-300"}, Case{0, "0"}, Case{1, "1+"}})
         EXPECT_EQ(StoreClickHandler::changeText(c.amount), c.shown);
 }
@@ -143,7 +146,10 @@ TEST(StoreClickHandler, ANewHandlerStartsANewEventAndTheOldListenersAreGone) {
 }
 
 TEST(StoreClickHandler, BarUpgradesSpendThroughItAndAskItForTheDialog) {
-    struct Case { int coins; bool bought; };
+    struct Case {
+        int coins;
+        bool bought;
+    };
     for (const Case c : {Case{100, true}, Case{99, false}}) {
         CoinScene scene(c.coins, true);
         scene.upgrades->upgradeStamina();

@@ -45,9 +45,7 @@ protected:
     WeaponSelectionScript& carousel() { return *m.world.findObjectOfType<WeaponSelectionScript>(); }
     CurrentCash& wallet() { return *m.world.findObjectOfType<CurrentCash>(); }
     Items_& item(int index) { return *carousel().Item_Buttons[static_cast<std::size_t>(index)].get(); }
-    bool arrowCanAct(const char* path) {
-        return m.active(path) && m.at(path).getComponent<Button>()->canAct();
-    }
+    bool arrowCanAct(const char* path) { return m.active(path) && m.at(path).getComponent<Button>()->canAct(); }
     void stepTo(int index) {
         for (int i = 0; i < index; ++i) {
             m.click("Canvas/ForwardButton");
@@ -83,7 +81,8 @@ TEST_F(WeaponScreen, AnUnlockTakesThePriceWhenTheBalanceReachesItAndNothingOther
         bool unlocked;
         int balanceAfter;
     };
-    for (auto c : {Case{300, 300, true, 0}, Case{299, 300, false, 299}, Case{1000, 300, true, 700}, Case{0, 0, true, 0}}) {
+    for (auto c :
+         {Case{300, 300, true, 0}, Case{299, 300, false, 299}, Case{1000, 300, true, 700}, Case{0, 0, true, 0}}) {
         m.world.prefs().deleteAll();
         open(c.balance);
         stepTo(1); // the sniper, bought with coins

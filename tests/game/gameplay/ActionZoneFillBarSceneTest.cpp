@@ -40,7 +40,8 @@ TEST(ActionZoneFillBarScene, EveryLevelActionHasAZoneWithAHiddenBarAndTheLevelsD
         ActionsType action;
         float delay;
     };
-    for (const Case c : {Case{1, ActionsType::DRINK, 0}, Case{4, ActionsType::EAT, 1}, Case{7, ActionsType::SWIM, 0.5f}}) {
+    for (const Case c :
+         {Case{1, ActionsType::DRINK, 0}, Case{4, ActionsType::EAT, 1}, Case{7, ActionsType::SWIM, 0.5f}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         GamePlayLoad g;
         g.load(c.level);

@@ -1,5 +1,5 @@
-#include "engine/physics/BoxCollider.h"
 #include "game/gameplay/ActionZoneFillBar.h"
+#include "engine/physics/BoxCollider.h"
 #include "tests/game/gameplay/ControllerTestScene.h"
 
 #include <gtest/gtest.h>

@@ -24,8 +24,8 @@ protected:
             LevelInfo& level = s.addLevel(c, AnimalName::Horse1);
             level.showDestinationsAllAtOnce = allAtOnce;
             for (int i = 0; i < count; ++i) {
-                GameObject& point = s.place(*level.levelObject, "Destination" + std::to_string(i + 1),
-                                            {0, 0, 20.0f + 20 * i}, 0);
+                GameObject& point =
+                    s.place(*level.levelObject, "Destination" + std::to_string(i + 1), {0, 0, 20.0f + 20 * i}, 0);
                 point.addComponent<BoxCollider>().isTrigger = true;
                 point.addComponent<DestinationPoint>();
                 DestinationPointWithProps props;

@@ -6,8 +6,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay/GamePlayButtonHandler.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/GamePlayButtonHandler.h"
 #include "game/gameplay/GameplayScenes.h"
 #include "game/state/PrefsConstants.h"
 #include "tests/game/gameplay/GameplayTestSupport.h"
@@ -118,7 +118,7 @@ TEST_F(EndScene, NextLevelGoesOneOnAndReplaysTheLast) {
         EXPECT_EQ(world.prefs().getInt(P::SELECTED_LEVEL, -1), c.expectSelected) << c.played;
         EXPECT_EQ(world.time().timeScale(), 1.0f);
         EXPECT_EQ(logLines.countExactly("current level is : " + std::to_string(c.played + 1) +
-                                 ", total level : " + std::to_string(c.total)),
+                                        ", total level : " + std::to_string(c.total)),
                   1);
         world.frame(kFrame);
         EXPECT_EQ(world.activeScene(), P::GAME_PLAY_SCENE_NAME);

@@ -126,8 +126,8 @@ TEST_F(LevelSetUp, AnimalsPlacedInTheLevelAreDetachedFromIt) {
         LevelInfo& level = s.addLevel(c);
         GameObject* holder = level.levelObject->find("AnimalsToKill");
         GameObject& group = s.world.createObject("Herd", holder);
-        GameObject& zebra =
-            s.world.instantiate(standingStill(opponentTemplate(AnimalName::Zebra)), {3, 0, 15}, Quat::identity(), &group);
+        GameObject& zebra = s.world.instantiate(standingStill(opponentTemplate(AnimalName::Zebra)), {3, 0, 15},
+                                                Quat::identity(), &group);
         zebra.name = "PlacedZebra";
     };
     scene.start();
@@ -302,7 +302,8 @@ TEST(GameControllerYoungAnimal, IsMadeOnlyWhereTheLevelOrTheStartAsksAndATemplat
             EXPECT_EQ(young->getComponent<AnimalController>()->animalName, kind) << c.name;
         }
         const bool asked = c.mode != 0 || c.hasChild;
-        EXPECT_EQ(s.logLines.countExactly("No Player Animal child found!!!"), asked && !c.expectYoung ? 1 : 0) << c.name;
+        EXPECT_EQ(s.logLines.countExactly("No Player Animal child found!!!"), asked && !c.expectYoung ? 1 : 0)
+            << c.name;
     }
 }
 

@@ -190,7 +190,9 @@ TEST_F(LevelTasks, ALevelIsWonOncePaidOnceAndEndsOnceWhateverFollowsTheLastTask)
     };
     const Case cases[] = {
         {"a further kill before the end scene",
-         [](LevelInfo& l) { l.animalsToKill = {{AnimalName::Zebra, 2, 0}}; },
+         [](LevelInfo& l) {
+             l.animalsToKill = {{AnimalName::Zebra, 2, 0}};
+         },
          [](ControllerScene& s) {
              s.kill(AnimalName::Zebra);
              s.kill(AnimalName::Zebra);
@@ -268,7 +270,8 @@ TEST_P(LevelUnlock, OnlyWinningTheHighestUnlockedLevelUnlocksTheNext) {
     EXPECT_EQ(prefs.getInt(P::UNLOCKED_LEVELS_COUNT, -1), c.expectUnlocked);
     EXPECT_EQ(LevelSelectionPrefs::CurrentLevel(prefs), c.expectCurrentLevel);
     EXPECT_EQ(prefs.getInt("CurrentLevel", -1), c.expectCurrentLevel) << "the stored key itself";
-    EXPECT_EQ(scene.logLines.countExactly("Unlocked Levels Count " + std::to_string(c.expectUnlocked)), c.logsUnlock ? 1 : 0);
+    EXPECT_EQ(scene.logLines.countExactly("Unlocked Levels Count " + std::to_string(c.expectUnlocked)),
+              c.logsUnlock ? 1 : 0);
     EXPECT_EQ(prefs.getInt(P::TOTAL_COINS, 0), 1700);
     EXPECT_EQ(scene.logLines.countExactly("previous total Coins : 200"), 1);
 }

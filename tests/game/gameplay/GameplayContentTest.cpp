@@ -152,9 +152,8 @@ TEST_F(PackagedContent, EveryChoosableAnimalHasAYoungOne) {
 class WrittenContent : public ::testing::Test {
 protected:
     std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("wildride-content-" + std::to_string(::getpid()) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::temp_directory_path() / ("wildride-content-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override { std::filesystem::create_directories(dir / "levels"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -218,9 +217,11 @@ TEST_F(WrittenContent, MalformedEntriesAreLeftOutWithTheirPlace) {
 // Numbers past what their field can hold are reported where they stand and the field keeps
 // its default; a value quoted in a complaint is quoted short.
 TEST_F(WrittenContent, NumbersOutOfRangeAndHugeValuesAreReportedShort) {
-    write("levels", R"({"levels": [{"animalsToKill": [{"animal": "Zebra", "count": 1e10}, {"animal": "Zebra", "count": 2.5},
-                                                       {"animal": )" + std::string(40, '[') + std::string(40, ']') +
-                        R"(}], "timeInMinutes": 1e39, "player": {"position": [1e39, 0, 0]}}]})");
+    write("levels",
+          R"({"levels": [{"animalsToKill": [{"animal": "Zebra", "count": 1e10}, {"animal": "Zebra", "count": 2.5},
+                                                       {"animal": )" +
+              std::string(40, '[') + std::string(40, ']') +
+              R"(}], "timeInMinutes": 1e39, "player": {"position": [1e39, 0, 0]}}]})");
     write("gameplay", R"({"playerAnimals": [{"animal": ")" + std::string(100'000, 'x') + R"("}]})");
     ReadContent read(dir);
     ASSERT_EQ(read.content.levels.size(), 1u);
@@ -230,9 +231,10 @@ TEST_F(WrittenContent, NumbersOutOfRangeAndHugeValuesAreReportedShort) {
     EXPECT_EQ(level.animalsToKill[1].countOfAnimalsToKill, 1);
     EXPECT_EQ(level.timeInMinutes, 0);
     EXPECT_EQ(level.player.position, Vec3{});
-    for (const char* where : {"levels/levels: levels.levels[0].animalsToKill[0].count: 10000000000.0 is out of range",
-                              "animalsToKill[1].count: expected a whole number", "animalsToKill[2].animal: an array of 1",
-                              "levels[0].timeInMinutes: 1e+39 is out of range", "player.position[0]: 1e+39 is out of range"})
+    for (const char* where :
+         {"levels/levels: levels.levels[0].animalsToKill[0].count: 10000000000.0 is out of range",
+          "animalsToKill[1].count: expected a whole number", "animalsToKill[2].animal: an array of 1",
+          "levels[0].timeInMinutes: 1e+39 is out of range", "player.position[0]: 1e+39 is out of range"})
         EXPECT_EQ(read.linesContaining(where), 1) << where;
     for (const auto& line : read.lines) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
     EXPECT_TRUE(read.content.playerAnimals.empty());

@@ -32,7 +32,8 @@ protected:
             s.addSpawn(level, AnimalName::Zebra, {5, 0, 5});
             s.addSpawn(level, AnimalName::Zebra, {-5, 0, 5});
             // Opponents with their navigation AI running, as the game spawns them.
-            for (RoamingAnimal& opponent : c.opponentAnimalsArray) opponent.animal = opponentTemplate(opponent.animalName);
+            for (RoamingAnimal& opponent : c.opponentAnimalsArray)
+                opponent.animal = opponentTemplate(opponent.animalName);
             GameObject& canvas = s.world.createObject("Canvas");
             buildGameplayHud(s.world, canvas, *s.world.find("TimerBackground"), *s.rider());
         };
@@ -59,7 +60,8 @@ TEST_F(ObjectiveScreen, TypesTheObjectiveWhileTheClockAndTheOpponentsWait) {
     ASSERT_EQ(opponentsAi().size(), 2u);
     for (AnimalAI* ai : opponentsAi()) EXPECT_FALSE(ai->enabled());
     run(scene.world, 16 * 0.04 + 0.1);
-    EXPECT_EQ(scene.world.find("ObjectiveCanvas/ObjectiveScreen/Box/Words/Text")->getComponent<Text>()->text, "Hunt two zebras");
+    EXPECT_EQ(scene.world.find("ObjectiveCanvas/ObjectiveScreen/Box/Words/Text")->getComponent<Text>()->text,
+              "Hunt two zebras");
     EXPECT_TRUE(active("ObjectiveCanvas/ObjectiveScreen/Box/OkButton"));
     EXPECT_FALSE(active("ObjectiveCanvas/ObjectiveScreen/Box/SkipButton"));
     run(scene.world, 5);

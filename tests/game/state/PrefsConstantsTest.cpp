@@ -1,5 +1,5 @@
-#include "game/state/KeyPatterns.h"
 #include "game/state/PrefsConstants.h"
+#include "game/state/KeyPatterns.h"
 #include "game/state/SharedEnums.h"
 
 #include <gtest/gtest.h>
@@ -95,10 +95,10 @@ TEST(SharedEnums, MembersKeepTheirStoredValues) {
 
 TEST(SharedEnums, AnimalNamesKeepTheirValuesAndTexts) {
     const std::vector<std::pair<std::string, int>> pins = {
-        {"Horse1", 0},     {"Gazelle", 1},   {"Gorilla", 2}, {"Cougar", 3},     {"Leopard", 4},  {"Buffalo", 5},
-        {"SingleHorseCart", 6}, {"Tiger", 7}, {"Giraffe", 8}, {"Zebra", 9},     {"Hyena", 10},   {"Elephant", 11},
-        {"Crocodile", 12}, {"Lion", 13},     {"Lioness", 14}, {"Spider", 15},   {"Rhino", 16},   {"Horse2", 17},
-        {"Horse3", 18},    {"Horse4", 19},   {"Horse5", 20},
+        {"Horse1", 0},          {"Gazelle", 1}, {"Gorilla", 2},  {"Cougar", 3},  {"Leopard", 4}, {"Buffalo", 5},
+        {"SingleHorseCart", 6}, {"Tiger", 7},   {"Giraffe", 8},  {"Zebra", 9},   {"Hyena", 10},  {"Elephant", 11},
+        {"Crocodile", 12},      {"Lion", 13},   {"Lioness", 14}, {"Spider", 15}, {"Rhino", 16},  {"Horse2", 17},
+        {"Horse3", 18},         {"Horse4", 19}, {"Horse5", 20},
     };
     ASSERT_EQ(pins.size(), kAnimalNameCount);
     for (const auto& [text, value] : pins) {
@@ -108,8 +108,9 @@ TEST(SharedEnums, AnimalNamesKeepTheirValuesAndTexts) {
 }
 
 TEST(SharedEnums, GameModeNamesRoundTrip) {
-    for (auto [mode, text] : {std::pair{GameMode::LevelMode, "LevelMode"}, std::pair{GameMode::RoamingMode, "RoamingMode"},
-                              std::pair{GameMode::FreeMode, "FreeMode"}}) {
+    for (auto [mode, text] :
+         {std::pair{GameMode::LevelMode, "LevelMode"}, std::pair{GameMode::RoamingMode, "RoamingMode"},
+          std::pair{GameMode::FreeMode, "FreeMode"}}) {
         EXPECT_EQ(toString(mode), text);
         EXPECT_EQ(gameModeFromString(text), mode);
     }
@@ -120,7 +121,8 @@ TEST(SharedEnums, GameModeNamesRoundTrip) {
 TEST(KeyPatterns, BuildTheStoredKeys) {
     EXPECT_EQ(animalUnlockedKey(AnimalName::Zebra), "AnimalUnlockedIndex_Zebra");
     EXPECT_EQ(animalUnlockedKey(AnimalName::Horse5), "AnimalUnlockedIndex_Horse5");
-    EXPECT_EQ(pairedQuestCountKey(GameMode::RoamingMode), "CurrentPairedQuestCount" "RoamingMode");
+    EXPECT_EQ(pairedQuestCountKey(GameMode::RoamingMode), "CurrentPairedQuestCount"
+                                                          "RoamingMode");
     EXPECT_EQ(pairedQuestCountKey(GameMode::FreeMode), "CurrentPairedQuestCountFreeMode");
     EXPECT_EQ(helpShownKey("JumpHelp"), "IsStartHelpShown_JumpHelp");
     EXPECT_EQ(itemUnlockKey("BlackHorse"), "BlackHorse_horse_cash");

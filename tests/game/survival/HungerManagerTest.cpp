@@ -17,7 +17,10 @@ HungerManager& addHunger(BarScene& scene) {
 }
 
 TEST(HungerManager, ARoamingGameStartsFullAtTheSavedCapacityAndShowsIt) {
-    struct Case { int saved; int expected; };
+    struct Case {
+        int saved;
+        int expected;
+    };
     for (const Case c : {Case{-1, 100}, Case{140, 140}}) {
         BarScene scene;
         if (c.saved >= 0) scene.world.prefs().setInt(PrefsConstants::HUNGER_CURRENT_VALUE, c.saved);
@@ -99,7 +102,10 @@ TEST(HungerManager, ARefillHealsOnEveryStepAndHoldsAtTheMaximum) {
 }
 
 TEST(HungerManager, FractionalLevelsShowTheWholeNumberBelowThem) {
-    struct Case { float level, factor; const char* shown; };
+    struct Case {
+        float level, factor;
+        const char* shown;
+    };
     for (const Case c : {Case{46, 0.1f, "45"}, Case{1, 0.5f, "0"}, Case{100, 0.01f, "99"}}) {
         BarScene scene(GameMode::LevelMode);
         scene.settings->hungerProperties.DecrementFactor = c.factor;
@@ -112,7 +118,11 @@ TEST(HungerManager, FractionalLevelsShowTheWholeNumberBelowThem) {
 }
 
 TEST(HungerManager, AnUpgradeRaisesTheMaximumAndTheLevelWithinIt) {
-    struct Case { float level; int increment, total; float expected; };
+    struct Case {
+        float level;
+        int increment, total;
+        float expected;
+    };
     for (const Case c : {Case{90, 20, 120, 110}, Case{100, 50, 120, 120}, Case{10, -30, 100, 0}}) {
         BarScene scene(GameMode::LevelMode);
         HungerManager& hunger = addHunger(scene);

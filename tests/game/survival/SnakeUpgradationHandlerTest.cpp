@@ -124,7 +124,10 @@ TEST(SnakeUpgradationHandler, AFreshStoreShowsOneSegmentAndTheFirstCostOfEachBar
 }
 
 TEST(SnakeUpgradationHandler, ACoinUpgradeNeedsTheWholeCost) {
-    struct Case { int coins; bool bought; };
+    struct Case {
+        int coins;
+        bool bought;
+    };
     for (const Case c : {Case{100, true}, Case{99, false}, Case{0, false}}) {
         UpgradeScene u;
         u.scene.settings->upgradationCostAndResult = std::vector<UpgradationCostAndResult>(10, {100, 20});

@@ -34,9 +34,10 @@ TEST(SnakeUpgradationProperties, TheShippedSettingsReadWithoutComplaintAndCoverE
 
 class SettingsFile : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("wildride_bar_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("wildride_bar_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void write(const std::string& json) {
         std::filesystem::create_directories(dir / "survival");

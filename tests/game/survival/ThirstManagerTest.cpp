@@ -60,7 +60,10 @@ TEST(ThirstManager, RunningDryFailsTheGameOnceWithItsLogLine) {
 }
 
 TEST(ThirstManager, ADrinkEndsWithTheBottomStepThatPassesTheMaximum) {
-    struct Case { float factor; int steps; };
+    struct Case {
+        float factor;
+        int steps;
+    };
     for (const Case c : {Case{25, 5}, Case{10, 11}, Case{30, 4}}) {
         BarScene scene(GameMode::RoamingMode);
         scene.settings->thirstProperties.IncrementDelay = 0.1f;
@@ -150,9 +153,14 @@ struct WaterScene {
 };
 
 TEST(WaterManager, OnlyInRoamingDoesThePlayersAnimalShowTheDrinkPanel) {
-    struct Case { GameMode mode; const char* tag; bool shown; };
-    for (const Case c : {Case{GameMode::RoamingMode, "PlayerAnimal", true}, Case{GameMode::LevelMode, "PlayerAnimal", false},
-                         Case{GameMode::FreeMode, "PlayerAnimal", false}, Case{GameMode::RoamingMode, "EnemyAnimal", false}}) {
+    struct Case {
+        GameMode mode;
+        const char* tag;
+        bool shown;
+    };
+    for (const Case c :
+         {Case{GameMode::RoamingMode, "PlayerAnimal", true}, Case{GameMode::LevelMode, "PlayerAnimal", false},
+          Case{GameMode::FreeMode, "PlayerAnimal", false}, Case{GameMode::RoamingMode, "EnemyAnimal", false}}) {
         WaterScene w(c.mode);
         w.water->onTriggerEnter(w.body(c.tag));
         EXPECT_EQ(w.drink.panel->activeSelf(), c.shown) << toString(c.mode) << " " << c.tag;

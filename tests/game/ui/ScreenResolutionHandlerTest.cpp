@@ -31,20 +31,16 @@ struct Case {
 
 TEST(ScreenResolutionHandler, MatchFollowsTheAspectRatioAndTheAllowedRotations) {
     const Case cases[] = {
-        {1920, 1080, kLandscapeOnly, 1},      // 1.78
-        {1280, 1024, kLandscapeOnly, 0},      // 1.25
-        {1350, 1000, kLandscapeOnly, 0},      // exactly 1.35 is not wider
-        {1351, 1000, kLandscapeOnly, 1},
-        {1920, 1080, kLandscapeRightOnly, 1},
-        {1280, 1024, kLandscapeRightOnly, 0},
-        {1080, 1920, kPortraitOnly, 0},       // 0.56
-        {1536, 2048, kPortraitOnly, 1},       // 0.75
-        {690, 1000, kPortraitOnly, 1},        // exactly 0.69 is wide enough
-        {689, 1000, kPortraitOnly, 0},
-        {1536, 2048, kUpsideDownOnly, 1},
-        {1920, 1080, kEverything, 1},         // the portrait rule decides: 1.78 >= 0.69
-        {1080, 1920, kEverything, 0},
-        {1920, 1080, kNothing, 0},
+        {1920, 1080, kLandscapeOnly, 1}, // 1.78
+        {1280, 1024, kLandscapeOnly, 0}, // 1.25
+        {1350, 1000, kLandscapeOnly, 0}, // exactly 1.35 is not wider
+        {1351, 1000, kLandscapeOnly, 1},      {1920, 1080, kLandscapeRightOnly, 1},
+        {1280, 1024, kLandscapeRightOnly, 0}, {1080, 1920, kPortraitOnly, 0}, // 0.56
+        {1536, 2048, kPortraitOnly, 1},                                       // 0.75
+        {690, 1000, kPortraitOnly, 1},                                        // exactly 0.69 is wide enough
+        {689, 1000, kPortraitOnly, 0},        {1536, 2048, kUpsideDownOnly, 1},
+        {1920, 1080, kEverything, 1}, // the portrait rule decides: 1.78 >= 0.69
+        {1080, 1920, kEverything, 0},         {1920, 1080, kNothing, 0},
     };
     for (const Case& c : cases) {
         World world;

@@ -19,9 +19,9 @@ namespace {
 
 using kittest::FakeHealth;
 using kittest::kFrame;
-using test::LogCapture;
 using kittest::run;
 using kittest::runUntil;
+using test::LogCapture;
 
 // What the game answers: fear within 10 m of the player, a harmful animal goes for a
 // player within 30 m, flee points in turn. Counts the questions.

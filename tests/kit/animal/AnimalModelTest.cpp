@@ -46,7 +46,8 @@ TEST_P(EveryAnimalModel, IsAClosedMeshWithUnitNormalsAndFullWeights) {
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
     ASSERT_EQ(m.indices.size() % 3, 0u);
     for (std::size_t t = 0; t < m.indices.size(); t += 3)
-        for (int k = 0; k < 3; ++k) ++edges[{m.indices[t + static_cast<std::size_t>(k)], m.indices[t + static_cast<std::size_t>((k + 1) % 3)]}];
+        for (int k = 0; k < 3; ++k)
+            ++edges[{m.indices[t + static_cast<std::size_t>(k)], m.indices[t + static_cast<std::size_t>((k + 1) % 3)]}];
     int open = 0;
     for (const auto& [edge, count] : edges) {
         auto back = edges.find({edge.second, edge.first});
@@ -161,13 +162,20 @@ TEST(AnimalPoseChoice, StatesAndSpeedsPickClipsAndRates) {
         float rate;
     };
     const Case cases[] = {
-        {AnimalStates::kIdle, 0, "Idle", 1},         {AnimalStates::kLocomotion, 0.05f, "Idle", 1},
-        {AnimalStates::kLocomotion, 2, "Walk", 1},   {AnimalStates::kLocomotion, 3, "Walk", 1.5f},
-        {AnimalStates::kLocomotion, 4, "Trot", 0.8f}, {AnimalStates::kLocomotion, 10, "Run", 1},
-        {AnimalStates::kLocomotion, 60, "Run", 2.5f}, {AnimalStates::kDeath, 5, "Death", 1},
-        {AnimalStates::kDamaged, 0, "Hit", 1},       {AnimalStates::kSwim, 3, "Swim", 1},
-        {AnimalStates::kEat, 0, "Eat", 1},           {AnimalStates::kDrink, 0, "Drink", 1},
-        {AnimalStates::kAttack, 0, "Attack", 1},     {AnimalStates::kJump, 8, "Jump", 1},
+        {AnimalStates::kIdle, 0, "Idle", 1},
+        {AnimalStates::kLocomotion, 0.05f, "Idle", 1},
+        {AnimalStates::kLocomotion, 2, "Walk", 1},
+        {AnimalStates::kLocomotion, 3, "Walk", 1.5f},
+        {AnimalStates::kLocomotion, 4, "Trot", 0.8f},
+        {AnimalStates::kLocomotion, 10, "Run", 1},
+        {AnimalStates::kLocomotion, 60, "Run", 2.5f},
+        {AnimalStates::kDeath, 5, "Death", 1},
+        {AnimalStates::kDamaged, 0, "Hit", 1},
+        {AnimalStates::kSwim, 3, "Swim", 1},
+        {AnimalStates::kEat, 0, "Eat", 1},
+        {AnimalStates::kDrink, 0, "Drink", 1},
+        {AnimalStates::kAttack, 0, "Attack", 1},
+        {AnimalStates::kJump, 8, "Jump", 1},
     };
     for (const Case& c : cases) {
         const auto choice = pose.choose(c.state, c.speed);

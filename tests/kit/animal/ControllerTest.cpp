@@ -20,9 +20,9 @@ using kittest::addGround;
 using kittest::addRider;
 using kittest::FakeHealth;
 using kittest::kFrame;
-using test::LogCapture;
 using kittest::NoticeRecorder;
 using kittest::run;
+using test::LogCapture;
 
 // One animal "Zebra" at the origin facing +z, with an animator that has every parameter,
 // a health bar "Bar/Fill" and speeds 2 / 5 / 10 m/s.

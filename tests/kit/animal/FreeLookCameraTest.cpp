@@ -14,8 +14,8 @@ namespace wr {
 namespace {
 
 using kittest::kFrame;
-using test::LogCapture;
 using kittest::run;
+using test::LogCapture;
 
 // What the game's weapon manager is to the camera.
 class FakeScope final : public Component, public SniperZoomSource {

@@ -10,8 +10,8 @@ namespace {
 
 using kittest::addMount;
 using kittest::kFrame;
-using test::LogCapture;
 using kittest::NoticeRecorder;
+using test::LogCapture;
 
 class MountableTest : public ::testing::Test {
 protected:

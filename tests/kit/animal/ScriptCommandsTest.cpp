@@ -164,7 +164,8 @@ expect count animals:nature=Fearful 1
 }
 
 TEST_F(KitScriptCommandsTest, KillAllTakesEveryMatchButThePlayersSide) {
-    ASSERT_TRUE(play("kill all animals:nature=Fearful\nexpect count animals:Zebra 0\nexpect count animals:* 1")) << failure();
+    ASSERT_TRUE(play("kill all animals:nature=Fearful\nexpect count animals:Zebra 0\nexpect count animals:* 1"))
+        << failure();
     // A wild horse becomes the partner once ridden, and leaves the opponents' side with it.
     world.instantiate(animalTemplate(AnimalName::Horse2), {0, 0, -3});
     ASSERT_TRUE(runner.runText("expect count animals:* 2\nmount animal:Horse2\ndismount\nexpect count animals:* 1\n"

@@ -4,8 +4,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
-#include "kit/animal/AnimalPose.h"
 #include "kit/animal/AnimalKinds.h"
+#include "kit/animal/AnimalPose.h"
 #include "kit/animal/AnimalTemplates.h"
 
 #include <gtest/gtest.h>

@@ -28,7 +28,8 @@ protected:
     MainMenuButtonHandler& handler() { return *m.world.findObjectOfType<MainMenuButtonHandler>(); }
     std::vector<bool> marks() {
         std::vector<bool> shown;
-        for (auto& button : handler().multipleButtons.at(0).languageButtons) shown.push_back(button->child(1)->activeSelf());
+        for (auto& button : handler().multipleButtons.at(0).languageButtons)
+            shown.push_back(button->child(1)->activeSelf());
         return shown;
     }
 };
@@ -69,7 +70,8 @@ TEST_F(MainMenu, ALanguageButtonMarksItselfShowsItsLogoLoadsItsTableAndIsSaved) 
     EXPECT_EQ(handler().logoImage->sprite->name, "logo_fr");
     EXPECT_EQ(m.world.prefs().getInt(P::LOCALIZED_FILE_INDEX, -1), 1);
     EXPECT_EQ(m.world.prefs().getString(P::LOCALIZED_FILE_NAME, ""), "localizedText_fr");
-    EXPECT_EQ(m.at("Canvas/PlayButton/Label").getComponent<Text>()->text, LocalizationManager::Instance->GetLocalizedValue("play"));
+    EXPECT_EQ(m.at("Canvas/PlayButton/Label").getComponent<Text>()->text,
+              LocalizationManager::Instance->GetLocalizedValue("play"));
 
     open();
     EXPECT_EQ(marks(), (std::vector<bool>{false, true, false})) << "the saved choice comes back";
