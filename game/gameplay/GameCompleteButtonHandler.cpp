@@ -12,6 +12,7 @@
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/SharedEnums.h"
+#include "game/ui/GameUi.h"
 
 #include <algorithm>
 
@@ -20,9 +21,6 @@ namespace wr {
 namespace {
 constexpr float kMusicDelay = 1;
 
-void setActiveIfSet(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 void playButtonSound() {
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
 }

@@ -7,13 +7,11 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
+#include "game/ui/GameUi.h"
 
 namespace wr {
 
 namespace {
-void setActiveIfSet(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 void playButtonSound() {
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
 }

@@ -12,6 +12,7 @@
 #include "game/help/HelpManager.h"
 #include "game/roaming/RoamingManager.h"
 #include "game/state/PrefsConstants.h"
+#include "game/ui/GameUi.h"
 #include "game/ui/Typer.h"
 #include "kit/animal/AnimalAI.h"
 
@@ -21,9 +22,6 @@ namespace {
 constexpr const char* kPlayerAnimalTag = "PlayerAnimal";
 constexpr const char* kHelpOpenParameter = "isOpen";
 
-void setActiveIfSet(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 void playButtonSound() {
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playSound(BasicSoundType::ButtonSound, true);
 }

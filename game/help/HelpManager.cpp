@@ -12,6 +12,7 @@
 #include "game/audio_text/LocalizationManager.h"
 #include "game/help/ShowHelpOnEnable.h"
 #include "game/state/PrefsConstants.h"
+#include "game/ui/GameUi.h"
 
 #include <algorithm>
 
@@ -19,10 +20,6 @@ namespace wr {
 
 namespace {
 constexpr const char* kPulseController = "ScaleUpDown";
-
-void setActiveIfSet(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 } // namespace
 
 SceneInstance<HelpManager> HelpManager::Instance;

@@ -17,6 +17,7 @@
 #include "game/state/PrefsConstants.h"
 #include "game/state/SelectedMode.h"
 #include "game/survival/HungerManager.h"
+#include "game/ui/GameUi.h"
 #include "kit/animal/AnimalController.h"
 
 #include <algorithm>
@@ -24,9 +25,6 @@
 namespace wr {
 
 namespace {
-void setActiveIfSet(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 
 AnimalTargetCounts::iterator findKind(AnimalTargetCounts& counts, AnimalName kind) {
     return std::find_if(counts.begin(), counts.end(), [kind](const auto& entry) { return entry.first == kind; });

@@ -10,16 +10,11 @@
 #include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/AnimateText.h"
+#include "game/ui/GameUi.h"
 
 #include <algorithm>
 
 namespace wr {
-
-namespace {
-void setActiveIfSet(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
-} // namespace
 
 SceneInstance<RoamingXpManager> RoamingXpManager::Instance;
 

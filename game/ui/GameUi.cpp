@@ -60,4 +60,8 @@ Button& makeButton(World& world, GameObject& parent, const std::string& name, co
     return button;
 }
 
+void setActiveIfSet(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+
 } // namespace wr

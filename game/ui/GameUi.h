@@ -31,6 +31,9 @@ Text& makeLabel(World& world, GameObject& parent, const std::string& name, const
 Button& makeButton(World& world, GameObject& parent, const std::string& name, const std::string& words, Vec2 position,
                    std::function<void()> onClick, const std::string& key = {});
 
+// Shows or hides the object a field names; nothing when the field is empty or its object gone.
+void setActiveIfSet(const Ref<GameObject>& object, bool active);
+
 // A click handler that reaches the component only while it lives.
 template <typename C, typename... Args>
 std::function<void()> bindTo(C& component, void (C::*operation)(Args...), std::type_identity_t<Args>... args) {

@@ -13,6 +13,7 @@
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/SharedEnums.h"
+#include "game/ui/GameUi.h"
 
 #include <climits>
 
@@ -21,10 +22,6 @@ namespace wr {
 namespace {
 constexpr const char* kDefaultLanguageTable = "localizedText_en";
 constexpr std::size_t kSelectedMarkChild = 1;
-
-void setActiveIfSet(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 } // namespace
 
 WR_DEFINE_COMPONENT(MainMenuButtonHandler, op("selectLanguage", &MainMenuButtonHandler::selectLanguage),

@@ -7,6 +7,7 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/SharedEnums.h"
+#include "game/ui/GameUi.h"
 
 namespace wr {
 
@@ -18,10 +19,6 @@ constexpr float kPulseScale = 0.8f;
 constexpr int kPulseRoundTrips = 2;
 constexpr float kBetweenButtons = 2;
 constexpr float kLoadDelay = 0.3f;
-
-void showIfSet(const Ref<GameObject>& object) {
-    if (GameObject* o = object.get()) o->setActive(true);
-}
 } // namespace
 
 WR_DEFINE_COMPONENT(ModeSelection, op("selectMode", &ModeSelection::selectMode),
@@ -54,7 +51,7 @@ Routine ModeSelection::PlayButtonsAnimation() {
 void ModeSelection::selectMode(int index) {
     prefs().setInt(PrefsConstants::SELECTED_MODE, index);
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
-    showIfSet(loadingImage);
+    setActiveIfSet(loadingImage, true);
     startRoutine(loadAfterChoice(index));
     SetCurrentMode(index);
 }
@@ -73,7 +70,7 @@ void ModeSelection::SetCurrentMode(int mode) {
 
 void ModeSelection::backToMainMenu() {
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
-    showIfSet(loadingImage);
+    setActiveIfSet(loadingImage, true);
     world().loadScene(PrefsConstants::MAIN_MENU_SCENE_NAME);
 }
 
