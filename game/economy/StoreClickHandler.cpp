@@ -9,7 +9,7 @@
 #include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/survival/SurvivalEvents.h"
-#include "game/ui/AnimateText.h"
+#include "game/ui/motion/AnimateText.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "game/economy/CoinBalance.h"
 #include "game/economy/StoreClickHandler.h"
 #include "game/state/PrefsConstants.h"
-#include "game/ui/AnimateText.h"
+#include "game/ui/motion/AnimateText.h"
 
 #include <string>
 

@@ -11,8 +11,8 @@
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/economy/StoreClickHandler.h"
 #include "game/survival/SnakeUpgradationHandler.h"
-#include "game/ui/AnimateText.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/motion/AnimateText.h"
 
 #include <string>
 

@@ -11,8 +11,8 @@
 #include "game/roaming/RoamingScene.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/GameUi.h"
-#include "game/ui/Test.h"
-#include "game/ui/UpdateLogInText.h"
+#include "game/ui/debug/Test.h"
+#include "game/ui/debug/UpdateLogInText.h"
 
 namespace wr {
 

@@ -19,10 +19,10 @@
 #include "game/gameplay/PlayerHealthManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Timer.h"
+#include "game/gameplay/Typer.h"
 #include "game/survival/StaminaManager.h"
 #include "game/survival/SurvivalHud.h"
 #include "game/ui/GameUi.h"
-#include "game/ui/Typer.h"
 #include "kit/animal/AnimalKinds.h"
 
 #include <string>

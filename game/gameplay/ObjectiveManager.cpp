@@ -9,11 +9,11 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/Timer.h"
+#include "game/gameplay/Typer.h"
 #include "game/help/HelpManager.h"
 #include "game/roaming/RoamingManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/GameUi.h"
-#include "game/ui/Typer.h"
 #include "kit/animal/AnimalAI.h"
 
 namespace wr {

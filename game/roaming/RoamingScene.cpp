@@ -15,8 +15,8 @@
 #include "game/roaming/RoamingContent.h"
 #include "game/roaming/RoamingManager.h"
 #include "game/roaming/RoamingXpManager.h"
-#include "game/ui/AnimateText.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/motion/AnimateText.h"
 
 namespace wr {
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
-#include "game/ui/AnimateText.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/motion/AnimateText.h"
 
 #include <algorithm>
 

@@ -20,8 +20,8 @@
 #include "game/state/menu/MainMenuButtonHandler.h"
 #include "game/state/menu/ModeSelection.h"
 #include "game/state/menu/WelcomeBonus.h"
-#include "game/ui/AnimateText.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/motion/AnimateText.h"
 
 #include <array>
 #include <climits>

@@ -8,7 +8,7 @@
 #include "game/economy/StoreHandler.h"
 #include "game/state/PrefsConstants.h"
 #include "game/survival/SnakeUpgradationHandler.h"
-#include "game/ui/AnimateText.h"
+#include "game/ui/motion/AnimateText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ui/AnimateText.h"
+#include "game/ui/motion/AnimateText.h"
 #include "tests/game/roaming/RoamingTestScene.h"
 
 namespace wr {

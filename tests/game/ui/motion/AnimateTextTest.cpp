@@ -1,4 +1,4 @@
-#include "game/ui/AnimateText.h"
+#include "game/ui/motion/AnimateText.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"

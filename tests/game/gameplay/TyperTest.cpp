@@ -1,4 +1,4 @@
-#include "game/ui/Typer.h"
+#include "game/gameplay/Typer.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

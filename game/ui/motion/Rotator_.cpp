@@ -1,4 +1,4 @@
-#include "game/ui/Rotator_.h"
+#include "game/ui/motion/Rotator_.h"
 
 #include "engine/core/GameObject.h"
 

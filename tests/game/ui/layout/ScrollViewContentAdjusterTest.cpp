@@ -1,4 +1,4 @@
-#include "game/ui/ScrollViewContentAdjuster.h"
+#include "game/ui/layout/ScrollViewContentAdjuster.h"
 
 #include "engine/core/World.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/UpdateLogInText.h"
+#include "game/ui/debug/UpdateLogInText.h"
 
 #include "engine/core/Value.h"
 #include "engine/core/World.h"

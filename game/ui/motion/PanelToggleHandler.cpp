@@ -1,4 +1,4 @@
-#include "game/ui/PanelToggleHandler.h"
+#include "game/ui/motion/PanelToggleHandler.h"
 
 #include "engine/base/Log.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/Typer.h"
+#include "game/gameplay/Typer.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

@@ -2,7 +2,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "game/state/PrefsConstants.h"
-#include "game/ui/Test.h"
+#include "game/ui/debug/Test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/ui/UpdateLogInText.h"
+#include "game/ui/debug/UpdateLogInText.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"

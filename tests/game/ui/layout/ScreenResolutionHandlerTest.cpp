@@ -1,4 +1,4 @@
-#include "game/ui/ScreenResolutionHandler.h"
+#include "game/ui/layout/ScreenResolutionHandler.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/CanvasScaler.h"

@@ -1,4 +1,4 @@
-#include "game/ui/MoveAnimation.h"
+#include "game/ui/motion/MoveAnimation.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

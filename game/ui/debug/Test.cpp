@@ -1,4 +1,4 @@
-#include "game/ui/Test.h"
+#include "game/ui/debug/Test.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "game/ui/AnimateText.h"
+#include "game/ui/motion/AnimateText.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "game/ui/ScrollViewContentAdjuster.h"
+#include "game/ui/layout/ScrollViewContentAdjuster.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/ui/DisableObject.h"
+#include "game/ui/motion/DisableObject.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/PanelToggleHandler.h"
+#include "game/ui/motion/PanelToggleHandler.h"
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorHash.h"
