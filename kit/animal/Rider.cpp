@@ -107,10 +107,14 @@ Routine Rider::mountRoutine(Ref<Mountable> mountRef) {
         const Vec3 toward = flat(mount->transform().position() - t.position());
         const float gap = toward.length();
         if (gap <= climbDistance) break;
-        const float step = std::min(walkSpeed * time().deltaTime(), gap - climbDistance);
+        const float rest = gap - climbDistance;
+        const float step = std::min(walkSpeed * time().deltaTime(), rest);
         t.setRotation(Quat::angleAxis(std::atan2(toward.x, toward.z) * kRadToDeg, Vec3::up()));
         if (const auto ground = AnimalController::groundPoint(world(), t.position() + toward * (step / gap)))
             t.setPosition(*ground);
+        // The step that covers the rest ends the walk: measured again, the gap may stay a
+        // rounding above the climb distance, and a step of that size moves nothing.
+        if (step >= rest) break;
         co_await NextFrame{};
     }
     const Vec3 from = transform().position();

@@ -73,6 +73,36 @@ TEST_F(RiderTest, MountingWalksClimbsSitsThenTellsTheGameInOrder) {
     EXPECT_TRUE(approxEqual(rider->transform().position(), {0, 1.5f, 3}, 1e-3f));
 }
 
+// The walk ends a climb distance from the mount whatever the rounding of the last step:
+// from a start off the mount's axis, far from the origin, a float gap may stay a hair
+// above the climb distance and the step toward it round to no move at all.
+TEST(RiderWalk, TheWalkToAMountEndsInAClimbFromAnyStart) {
+    struct Case {
+        const char* what;
+        Vec3 rider, mount;
+    };
+    const Case cases[] = {
+        {"straight ahead", {0, 0, 0}, {0, 0, 3}},
+        {"diagonal", {0, 0, -10}, {2, 0, -8}},
+        {"diagonal far from the origin", {-20, 0, -60}, {-18, 0, -58}},
+        {"behind and to the side", {60, 0, -60}, {62, 0, -58}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.registerScene("Field", [&c](World& w) {
+            addGround(w, 200);
+            addRider(w, c.rider);
+            addMount(w, "Horse", c.mount);
+        });
+        world.loadSceneNow("Field");
+        Rider& r = *world.find("Player")->getComponent<Rider>();
+        ASSERT_TRUE(r.startMounting()) << c.what;
+        EXPECT_TRUE(runUntil(
+            world, [&] { return r.isMounted(); }, 3))
+            << c.what;
+    }
+}
+
 TEST_F(RiderTest, NothingToMountOutOfReach) {
     rider->mountReach = 2.5f;
     EXPECT_FALSE(rider->startMounting());
