@@ -87,7 +87,13 @@ void PlayerHealthManager::toggleAttachingHealthWithAnimal(Mountable* mountable, 
     auto* animal = mountable->gameObject().getComponentInChildren<AnimalController>(true);
     if (!animal) return;
     if (isRiding) {
-        animalDamage_ = animal->damageTaken.connect([this](float amount) { decreasePlayerHealth(amount); });
+        animalDamage_ = animal->damageTaken.connect([this, ridden = Ref<AnimalController>(animal)](float amount) {
+            decreasePlayerHealth(amount);
+            // The rider's death stands for both and the revive undoes it; were the animal to
+            // die of the same hit, the revived rider would sit on a dead mount that can
+            // neither fight nor be hurt again. Heard before the animal's death test.
+            if (AnimalController* a = ridden.get(); a && a->health <= 0) a->health = kRiddenAnimalLeastHealth;
+        });
         animalHealthAtMountingTime = animal->health;
         animal->health = life;
         animal->totalHealth = totalHealth;

@@ -33,6 +33,8 @@ public:
     bool playerDied = false; // not read
 
     static constexpr float kFreeModeHealth = 1e9f;
+    // What the ridden animal keeps when a hit takes the rider to 0 or below.
+    static constexpr float kRiddenAnimalLeastHealth = 0.01f;
 
     void decreasePlayerHealth(float healthDecreasedAmount);
     void increasePlayerHealth(float healthIncreasedAmount);

@@ -133,6 +133,31 @@ TEST_F(RiderHealth, RidingSharesTheAnimalsHealthAndDismountingGivesItsOwnBack) {
     EXPECT_FLOAT_EQ(health().life, 130) << "no longer linked";
 }
 
+// The rider's death while riding is the game's failure, which the revive undoes; the
+// animal whose health stood in for the rider's must not die of the same hit, or the revived
+// rider would sit on a dead mount that can neither be hurt again nor fight.
+TEST_F(RiderHealth, TheRiddenAnimalOutlivesTheRidersDeathAndIsWholeAfterTheRevive) {
+    load();
+    auto* mount = horse().gameObject().getComponent<Mountable>();
+    ASSERT_TRUE(rider().mountAtOnce(*mount));
+    world.frame(kFrame);
+    horse().getDamaged({100});
+    horse().getDamaged({50});
+    EXPECT_EQ(deaths, 1);
+    EXPECT_LE(health().life, 0);
+    EXPECT_FALSE(horse().isDead()) << "the rider's death, not the horse's";
+    horse().getDamaged({25});
+    EXPECT_EQ(deaths, 2) << "a later hit still reaches the rider";
+    EXPECT_FALSE(horse().isDead());
+
+    health().increasePlayerHealth(150);
+    EXPECT_FLOAT_EQ(health().life, 125) << "the reward of 150 from -25";
+    EXPECT_FLOAT_EQ(horse().health, 125);
+    horse().getDamaged({30});
+    EXPECT_FLOAT_EQ(health().life, 95) << "hits on the horse are the rider's again";
+    EXPECT_EQ(deaths, 2);
+}
+
 } // namespace
 } // namespace wr
 
