@@ -11,7 +11,7 @@ Transform* Transform::parent() const {
 
 Vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->transformPoint(localPosition) : localPosition;
+    return p ? p->transformPoint(localPosition) : localPosition();
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -21,7 +21,7 @@ void Transform::setPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? (p->rotation() * localRotation).normalized() : localRotation;
+    return p ? (p->rotation() * localRotation).normalized() : localRotation();
 }
 
 void Transform::setRotation(Quat world) {
@@ -31,7 +31,7 @@ void Transform::setRotation(Quat world) {
 
 Vec3 Transform::lossyScale() const {
     const Transform* p = parent();
-    return p ? scale(p->lossyScale(), localScale) : localScale;
+    return p ? scale(p->lossyScale(), localScale) : localScale();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }

@@ -39,9 +39,9 @@ protected:
     GameObject& make(const char* name, Vec3 position, Vec3 euler = {}, Vec3 scale = Vec3::one(),
                      GameObject* parent = nullptr) {
         GameObject& o = world.createObject(name, parent);
-        o.transform().localPosition = position;
-        o.transform().localRotation = Quat::fromEuler(euler);
-        o.transform().localScale = scale;
+        o.transform().setLocalPosition(position);
+        o.transform().setLocalRotation(Quat::fromEuler(euler));
+        o.transform().setLocalScale(scale);
         return o;
     }
 };
