@@ -35,7 +35,11 @@ void DestinationPointManager::destinationReached(AnimalController* animal) {
     auto& destinations = level->destinationPointsWithProps;
     if (currentDestinationPoint >= 0 && currentDestinationPoint < static_cast<int>(destinations.size())) {
         auto& reached = destinations[static_cast<std::size_t>(currentDestinationPoint)];
-        if (GameObject* point = reached.destinationPoint.get()) point->setActive(false);
+        // With every point shown the one marked by the list need not be the one touched,
+        // which has hidden itself: hiding the marked one too would take away a point still
+        // to be reached, and the level could never be completed out of list order.
+        if (!level->showDestinationsAllAtOnce)
+            if (GameObject* point = reached.destinationPoint.get()) point->setActive(false);
         reached.isDestinationCoveredOnce = true;
         reached.onDestinationCoveredEvent();
         ++currentDestinationPoint;

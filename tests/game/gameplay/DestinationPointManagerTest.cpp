@@ -107,6 +107,28 @@ TEST_F(Destinations, WithAllShownTheTouchedPointHidesAndTheNextInTheListIsMarked
     EXPECT_TRUE(points[0].isDestinationCoveredOnce) << "the first in the list is the one marked";
     EXPECT_FALSE(points[2].isDestinationCoveredOnce);
     EXPECT_FALSE(third.flag);
+    EXPECT_TRUE(points[0].destinationPoint->activeSelf()) << "the marked point was not touched and is still to reach";
+    EXPECT_TRUE(points[1].destinationPoint->activeSelf());
+}
+
+// Marking goes by the list, touching by the player: the points still shown are the ones
+// left to reach, whatever the order, and the last of them completes the level.
+TEST_F(Destinations, WithAllShownThePointsAreReachedInAnyOrder) {
+    start(true);
+    auto& points = scene.controller().selectedLevelInfo()->destinationPointsWithProps;
+    GameObject& body = scene.world.createObject("Body", scene.partner());
+    body.tag = "Animal";
+    auto& collider = body.addComponent<BoxCollider>();
+    for (int touched : {2, 0, 1}) {
+        EXPECT_FALSE(completedAfter(3)) << "before point " << touched;
+        GameObject& point = *points[static_cast<std::size_t>(touched)].destinationPoint;
+        ASSERT_TRUE(point.activeSelf()) << "point " << touched << " can still be reached";
+        point.getComponent<DestinationPoint>()->onTriggerEnter(collider);
+        EXPECT_FALSE(point.activeSelf());
+    }
+    EXPECT_EQ(covered, 3);
+    EXPECT_TRUE(manager().isAllDestinationPointsCovered());
+    EXPECT_TRUE(completedAfter(2.1));
 }
 
 TEST(TriggerHandlerTest, AnEntryIsHandledOnceUntilTheNextExit) {
