@@ -95,6 +95,7 @@ struct LocalizationKeys {
     static constexpr const char* MORE_TIME = "more_time";
     static constexpr const char* SKIP = "skip";
     static constexpr const char* MOUNT = "mount";
+    static constexpr const char* DISMOUNT = "dismount";
     static constexpr const char* RATE_US_QUESTION = "rate_us_question";
     static constexpr const char* YES = "yes";
     static constexpr const char* NO = "no";
@@ -187,6 +188,7 @@ struct LocalizationKeys {
                                     MORE_TIME,
                                     SKIP,
                                     MOUNT,
+                                    DISMOUNT,
                                     RATE_US_QUESTION,
                                     YES,
                                     NO,

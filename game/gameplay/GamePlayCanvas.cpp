@@ -1,9 +1,12 @@
 #include "game/gameplay/GamePlayCanvas.h"
 
 #include "game/audio_text/LocalizationKeys.h"
+#include "game/audio_text/LocalizedText.h"
+#include "kit/animal/AnimalEvents.h"
 #include "kit/animal/Rider.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayHud.h"
@@ -15,6 +18,26 @@
 #include "game/ui/debug/UpdateLogInText.h"
 
 namespace wr {
+
+WR_DEFINE_COMPONENT(MountButtonCaption)
+
+void MountButtonCaption::onEnable() {
+    AnimalEvents& events = world().module<AnimalEvents>();
+    mounted_ = events.mountingEnded.connect([this](Mountable&) { show(true); });
+    dismounted_ = events.dismountingEnded.connect([this](Mountable&) { show(false); });
+}
+
+void MountButtonCaption::onDisable() {
+    mounted_.disconnect();
+    dismounted_.disconnect();
+}
+
+void MountButtonCaption::show(bool mounted) {
+    LocalizedText* label = caption.get();
+    if (!label) return;
+    label->key = mounted ? LocalizationKeys::DISMOUNT : LocalizationKeys::MOUNT;
+    label->updateLocalizedText();
+}
 
 namespace {
 
@@ -72,7 +95,7 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
 
     // Mounts the animal beside the rider, or climbs off (the window's M key presses it).
     const Ref<GameController> owner(&controller);
-    makeButton(
+    Button& mount = makeButton(
         world, canvas, "MountButton", "Mount", {520, -290},
         [owner] {
             GameObject* player = owner ? owner->player.get() : nullptr;
@@ -84,6 +107,8 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
                 rider->startMounting();
         },
         K::MOUNT);
+    mount.gameObject().addComponent<MountButtonCaption>().caption.reset(
+        mount.gameObject().find("Label")->getComponent<LocalizedText>());
 
     buildPauseScreen(world, canvas);
 }
