@@ -2,8 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,16 +21,6 @@
 namespace wr {
 
 namespace {
-
-void solid(World& world, const std::string& name, PrimitiveShape shape, Vec3 position, Vec3 scale, Color color) {
-    GameObject& o = world.createObject(name);
-    o.transform().localPosition = position;
-    o.transform().localScale = scale;
-    auto& r = o.addComponent<MeshRenderer>();
-    r.shape = shape;
-    r.material = std::make_shared<Material>(name);
-    r.material->color = color;
-}
 
 // Anchored at `anchor` of the parent (and pivoted there), offset by `offset`, in canvas units.
 RectTransform& place(GameObject& o, Vec2 anchor, Vec2 offset, Vec2 size) {
@@ -59,13 +47,7 @@ Image& panel(World& world, GameObject& parent, const std::string& name, Vec2 anc
 }
 
 void buildCanvas(World& world, ParticleSystem& fountain) {
-    GameObject& canvas = world.createObject("Canvas");
-    canvas.addComponent<Canvas>();
-    canvas.addComponent<RectTransform>();
-    auto& scaler = canvas.addComponent<CanvasScaler>();
-    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1280, 720};
-    scaler.matchWidthOrHeight = 1;
+    GameObject& canvas = createScreenCanvas(world, "Canvas", 1);
 
     Image& banner = panel(world, canvas, "Title", {0.5f, 1}, {0, -20}, {640, 64}, {0, 0, 0, 0.45f});
     label(world, banner.gameObject(), "wildride render showcase", 34, Color::white());
@@ -128,12 +110,13 @@ void buildRenderShowcaseScene(World& world) {
     sun.transform().setLocalEulerAngles({50, -30, 0});
     sun.addComponent<Light>().intensity = 1.1f;
 
-    solid(world, "Ground", PrimitiveShape::Plane, {0, 0, 4}, {3, 1, 3}, {0.35f, 0.6f, 0.3f, 1});
-    solid(world, "Box", PrimitiveShape::Box, {-3.2f, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.85f, 0.15f, 0.1f, 1});
-    solid(world, "Sphere", PrimitiveShape::Sphere, {-1.2f, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.2f, 0.35f, 0.9f, 1});
-    solid(world, "Capsule", PrimitiveShape::Capsule, {0.8f, 1, 0}, {1, 1, 1}, {0.95f, 0.8f, 0.2f, 1});
-    solid(world, "Cylinder", PrimitiveShape::Cylinder, {2.8f, 1, 0}, {1, 1, 1}, {0.9f, 0.9f, 0.9f, 1});
-    solid(world, "Glass", PrimitiveShape::Sphere, {1.8f, 0.5f, -2}, {1, 1, 1}, {0.6f, 0.9f, 1, 0.4f});
+    createPrimitive(world, "Ground", PrimitiveShape::Plane, {0, 0, 4}, {3, 1, 3}, {0.35f, 0.6f, 0.3f, 1});
+    createPrimitive(world, "Box", PrimitiveShape::Box, {-3.2f, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, {0.85f, 0.15f, 0.1f, 1});
+    createPrimitive(world, "Sphere", PrimitiveShape::Sphere, {-1.2f, 0.6f, 0}, {1.2f, 1.2f, 1.2f},
+                    {0.2f, 0.35f, 0.9f, 1});
+    createPrimitive(world, "Capsule", PrimitiveShape::Capsule, {0.8f, 1, 0}, {1, 1, 1}, {0.95f, 0.8f, 0.2f, 1});
+    createPrimitive(world, "Cylinder", PrimitiveShape::Cylinder, {2.8f, 1, 0}, {1, 1, 1}, {0.9f, 0.9f, 0.9f, 1});
+    createPrimitive(world, "Glass", PrimitiveShape::Sphere, {1.8f, 0.5f, -2}, {1, 1, 1}, {0.6f, 0.9f, 1, 0.4f});
 
     GameObject& fountainObject = world.createObject("Fountain");
     fountainObject.transform().localPosition = {4.6f, 0.1f, 1};

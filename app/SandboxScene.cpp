@@ -5,8 +5,6 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -31,16 +29,6 @@ std::shared_ptr<Material> colour(const std::string& name, Color c) {
     return material;
 }
 
-GameObject& block(World& world, const std::string& name, Vec3 position, Vec3 size, Color c) {
-    GameObject& o = world.createObject(name);
-    o.transform().localPosition = position;
-    o.transform().localScale = size;
-    auto& renderer = o.addComponent<MeshRenderer>();
-    renderer.shape = PrimitiveShape::Box;
-    renderer.material = colour(name, c);
-    return o;
-}
-
 } // namespace
 
 void buildSandboxScene(World& world) {
@@ -48,14 +36,16 @@ void buildSandboxScene(World& world) {
     auto& controller = controllerObject.addComponent<SandboxController>();
 
     // Its top face is the walkable ground at height 0.
-    block(world, "Ground", {0, -0.5f, 0}, {50, 1, 50}, {0.35f, 0.55f, 0.25f, 1}).addComponent<NavMeshSource>();
+    createPrimitive(world, "Ground", PrimitiveShape::Box, {0, -0.5f, 0}, {50, 1, 50}, {0.35f, 0.55f, 0.25f, 1})
+        .addComponent<NavMeshSource>();
 
     // A small riding corner: the rider, a horse to mount, a zebra, and a pond to drink at.
     GameObject& player = world.createObject("Player");
     player.tag = "Player";
     player.transform().localPosition = {0, 0, 0};
     player.addComponent<Rider>();
-    GameObject& body = block(world, "Body", {0, 0.9f, 0}, {0.5f, 0.9f, 0.5f}, {0.8f, 0.3f, 0.3f, 1});
+    GameObject& body =
+        createPrimitive(world, "Body", PrimitiveShape::Box, {0, 0.9f, 0}, {0.5f, 0.9f, 0.5f}, {0.8f, 0.3f, 0.3f, 1});
     body.getComponent<MeshRenderer>()->shape = PrimitiveShape::Capsule;
     body.setParent(&player, false);
     world.instantiate(playerAnimalTemplate(AnimalName::Horse1), {2, 0, 2});
@@ -66,10 +56,11 @@ void buildSandboxScene(World& world) {
     water.isTrigger = true;
     water.size = {6, 2, 6};
     pond.addComponent<ActionZone>().action = ActionKind::Drink;
-    GameObject& surface = block(world, "Water", {0, 0.02f, 0}, {6, 0.04f, 6}, {0.2f, 0.4f, 0.8f, 1});
+    GameObject& surface =
+        createPrimitive(world, "Water", PrimitiveShape::Box, {0, 0.02f, 0}, {6, 0.04f, 6}, {0.2f, 0.4f, 0.8f, 1});
     surface.setParent(&pond, false);
-    block(world, "Rock", {3, 0.75f, 6}, {2, 1.5f, 2}, {0.5f, 0.5f, 0.5f, 1});
-    block(world, "Tree", {-4, 2, 8}, {0.6f, 4, 0.6f}, {0.45f, 0.3f, 0.15f, 1});
+    createPrimitive(world, "Rock", PrimitiveShape::Box, {3, 0.75f, 6}, {2, 1.5f, 2}, {0.5f, 0.5f, 0.5f, 1});
+    createPrimitive(world, "Tree", PrimitiveShape::Box, {-4, 2, 8}, {0.6f, 4, 0.6f}, {0.45f, 0.3f, 0.15f, 1});
 
     GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.tag = "MainCamera";
@@ -81,13 +72,7 @@ void buildSandboxScene(World& world) {
     sun.transform().setLocalEulerAngles({50, -30, 0});
     sun.addComponent<Light>();
 
-    GameObject& canvas = world.createObject("Canvas");
-    canvas.addComponent<Canvas>();
-    canvas.addComponent<RectTransform>();
-    auto& scaler = canvas.addComponent<CanvasScaler>();
-    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1280, 720};
-    scaler.matchWidthOrHeight = 0.5f;
+    GameObject& canvas = createScreenCanvas(world, "Canvas");
 
     GameObject& badge = world.createObject("Badge", &canvas);
     placeRect(badge, {0.5f, 1}, {0, -90}, {120, 120});

@@ -72,7 +72,7 @@ private:
         const Vec2 screen = world().module<Screen>().size();
         const Quat inverse = cam->transform().rotation().inverse();
         const Vec3 eye = cam->transform().position();
-        const float f = 1.0f / std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+        const float f = 1.0f / std::tan(cam->fieldOfView * 0.5f * kDegToRad);
         for (Exhibit& e : exhibits) {
             RectTransform* rt = e.name.get();
             if (!rt) continue;

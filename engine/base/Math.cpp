@@ -1,14 +1,10 @@
 #include "engine/base/Math.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace wr {
 
 namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
 float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;

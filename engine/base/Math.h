@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace wr {
+
+inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
 struct Vec2 {
     float x = 0, y = 0;
@@ -52,6 +56,11 @@ constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z};
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 bool approxEqual(Vec3 a, Vec3 b, float tolerance = 1e-4f);
+// The part of `v` along the ground: its height dropped, its length not restored.
+constexpr Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+// The turn about world up from forward (0, 0, 1) to `heading` seen from above, in degrees
+// in (-180, 180], positive to the right; 0 for a heading straight up or down.
+inline float yawDegrees(Vec3 heading) { return std::atan2(heading.x, heading.z) * kRadToDeg; }
 
 // Rotations follow the engine's left-handed, Y-up convention; Euler angles are in
 // degrees and applied Z first, then X, then Y, so yaw is the outermost turn.

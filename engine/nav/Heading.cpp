@@ -6,7 +6,6 @@ namespace wr {
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // Squared horizontal lengths below this have no usable direction.
 constexpr float kNoHeading = 1e-12f;
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace wr {
@@ -77,7 +76,7 @@ std::string checkSettings(const NavMeshBuildSettings& s) {
 
 // Steep walkable triangles stay in as solid, unwalkable voxels, like obstacles.
 std::vector<unsigned char> triangleAreas(const NavGeometry& geometry, float maxSlopeDegrees) {
-    const float minUp = std::cos(maxSlopeDegrees * std::numbers::pi_v<float> / 180.0f);
+    const float minUp = std::cos(maxSlopeDegrees * kDegToRad);
     const auto& c = geometry.corners();
     std::vector<unsigned char> areas(geometry.triangleCount(), RC_NULL_AREA);
     for (std::size_t t = 0; t < areas.size(); ++t) {

@@ -28,6 +28,11 @@ bool Bounds::intersects(const Bounds& o) const {
            std::abs(center.z - o.center.z) <= extents.z + o.extents.z;
 }
 
+Vec3 Bounds::closestPoint(Vec3 p) const {
+    const Vec3 lo = min(), hi = max();
+    return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
+}
+
 void Bounds::encapsulate(Vec3 point) { *this = fromMinMax(componentMin(min(), point), componentMax(max(), point)); }
 
 void Bounds::encapsulate(const Bounds& other) {

@@ -20,6 +20,8 @@ struct Bounds {
     // Points and boxes on the surface count as inside and touching.
     bool contains(Vec3 point) const;
     bool intersects(const Bounds& other) const;
+    // The point of the box nearest to `point`: the point itself when it is inside.
+    Vec3 closestPoint(Vec3 point) const;
     // Grows just enough to hold the point or the other box.
     void encapsulate(Vec3 point);
     void encapsulate(const Bounds& other);

@@ -83,7 +83,7 @@ LightSetup lightFrom(World& world) {
     Vec3 flat{light.direction.x, 0, light.direction.z};
     if (flat.lengthSquared() < 1e-6f) flat = {0, 0, 1};
     flat = flat.normalized();
-    const float e = sky.elevation * 3.14159265f / 180.0f;
+    const float e = sky.elevation * kDegToRad;
     light.direction = Vec3{flat.x * std::cos(e), -std::sin(e), flat.z * std::cos(e)}.normalized();
     const float strength = std::max({light.color.r, light.color.g, light.color.b});
     light.color = {sky.sun.r * strength, sky.sun.g * strength, sky.sun.b * strength, 1};

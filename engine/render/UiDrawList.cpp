@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_map>
 
 namespace wr {
@@ -34,7 +33,7 @@ std::unordered_map<const Graphic*, Color> controlTints(World& world, const GameO
 // The point where a ray from the rectangle's centre at `degrees` clockwise from straight up
 // leaves the rectangle.
 Vec2 boundaryPoint(const Rect& r, float degrees) {
-    const float a = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float a = degrees * kDegToRad;
     const Vec2 dir{std::sin(a), std::cos(a)};
     const float hx = r.width * 0.5f, hy = r.height * 0.5f;
     const float tx = std::abs(dir.x) > 1e-6f ? hx / std::abs(dir.x) : 1e30f;
@@ -51,7 +50,7 @@ UiVertex vertexAt(const Rect& r, Vec2 p) {
 // corners are steps of their own, so every chord lies along one side and the fan is exact.
 void appendRadial(std::vector<UiVertex>& out, const Rect& r, float amount) {
     const float end = amount * 360.0f;
-    const float corner = std::atan2(r.width, r.height) * 180.0f / std::numbers::pi_v<float>;
+    const float corner = std::atan2(r.width, r.height) * kRadToDeg;
     std::vector<float> angles{0};
     for (float a : {corner, 180.0f - corner, 180.0f + corner, 360.0f - corner, 360.0f})
         if (a < end) angles.push_back(a);

@@ -35,8 +35,6 @@ std::optional<Motion> lastMotion(const ScriptRunner& r, GameObject& object, std:
     return Motion{distance(*before, object.transform().position()), r.world().time().deltaTime()};
 }
 
-Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
-
 } // namespace
 
 void ScriptRunner::addPlaceCommands() {
@@ -87,7 +85,7 @@ void ScriptRunner::addPlaceCommands() {
                                toOther.length() < 1e-3f ? "they stand at the same spot"
                                                         : "it looks straight up or down");
         const float cosine = dot(forward, toOther) / (forward.length() * toOther.length());
-        const float degrees = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))) * 180.0f / 3.14159265f;
+        const float degrees = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))) * kRadToDeg;
         if (degrees <= kFacingDegrees) return std::string{};
         return fmt::format("expected {} to face {} (within {}°), found it turned {}° away", object->path(),
                            other->path(), formatNumber(kFacingDegrees), formatNumber(std::round(degrees)));

@@ -1,10 +1,23 @@
 #include "engine/ui/UiBuild.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace wr {
+
+GameObject& createScreenCanvas(World& world, const std::string& name, float matchWidthOrHeight, int sortOrder) {
+    GameObject& canvas = world.createObject(name);
+    canvas.addComponent<Canvas>().sortOrder = sortOrder;
+    canvas.addComponent<RectTransform>();
+    auto& scaler = canvas.addComponent<CanvasScaler>();
+    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1280, 720};
+    scaler.matchWidthOrHeight = matchWidthOrHeight;
+    return canvas;
+}
 
 RectTransform& placeRect(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {
     auto& rect = object.addComponent<RectTransform>();

@@ -13,6 +13,11 @@ class World;
 
 // Small helpers for scene builders that lay out UI in code.
 
+// A root screen canvas laid out in a 1280 by 720 reference screen and scaled with the real
+// one: `matchWidthOrHeight` 0 follows its width, 1 its height, between them a blend.
+GameObject& createScreenCanvas(World& world, const std::string& name, float matchWidthOrHeight = 0.5f,
+                               int sortOrder = 0);
+
 // A rectangle of `size` whose anchors both sit at `anchor` of the parent, `position` away.
 RectTransform& placeRect(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size);
 // A rectangle that covers its parent exactly.

@@ -11,4 +11,16 @@ void MeshRenderer::onEnable() { world().module<EnabledSet<MeshRenderer>>().join(
 
 void MeshRenderer::onDisable() { world().module<EnabledSet<MeshRenderer>>().leave(*this); }
 
+GameObject& createPrimitive(World& world, const std::string& name, PrimitiveShape shape, Vec3 position, Vec3 size,
+                            Color color, GameObject* parent) {
+    GameObject& o = world.createObject(name, parent);
+    o.transform().localPosition = position;
+    o.transform().localScale = size;
+    auto& renderer = o.addComponent<MeshRenderer>();
+    renderer.shape = shape;
+    renderer.material = std::make_shared<Material>(name);
+    renderer.material->color = color;
+    return o;
+}
+
 } // namespace wr

@@ -2,8 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -38,13 +36,7 @@ Button& button(World& world, GameObject& parent, const std::string& name, Vec2 p
 void buildLocalizationCheckScene(World& world) {
     world.createObject("LocalizationManager").addComponent<LocalizationManager>();
 
-    GameObject& canvas = world.createObject("Canvas");
-    canvas.addComponent<Canvas>();
-    canvas.addComponent<RectTransform>();
-    auto& scaler = canvas.addComponent<CanvasScaler>();
-    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1280, 720};
-    scaler.matchWidthOrHeight = 0.5f;
+    GameObject& canvas = createScreenCanvas(world, "Canvas");
 
     GameObject& title = world.createObject("TitleArea", &canvas);
     placeRect(title, {0.5f, 1}, {0, -80}, {800, 80});

@@ -5,8 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -124,18 +122,6 @@ std::function<void(Args...)> forward(C& component, void (C::*operation)(Args...)
     };
 }
 
-GameObject& prop(World& world, const std::string& name, GameObject* parent, Vec3 position, Vec3 size, Color color,
-                 PrimitiveShape shape = PrimitiveShape::Box) {
-    GameObject& o = world.createObject(name, parent);
-    o.transform().localPosition = position;
-    o.transform().localScale = size;
-    auto& renderer = o.addComponent<MeshRenderer>();
-    renderer.shape = shape;
-    renderer.material = std::make_shared<Material>(name);
-    renderer.material->color = color;
-    return o;
-}
-
 void setLayer(GameObject& object, int layer) {
     object.layer = layer;
     for (const auto& child : object.children()) setLayer(*child, layer);
@@ -177,8 +163,8 @@ Weapons buildRiderWeapons(World& world, GameObject& rider) {
     hand.transform().localPosition = {0.35f, 1.1f, 0.35f};
 
     ObjectTemplate flash{"MuzzleFlash", [](World& wd) -> GameObject& {
-                             return prop(wd, "MuzzleFlash", nullptr, {}, {0.18f, 0.18f, 0.18f}, {1, 0.85f, 0.3f, 1},
-                                         PrimitiveShape::Sphere);
+                             return createPrimitive(wd, "MuzzleFlash", PrimitiveShape::Sphere, {},
+                                                    {0.18f, 0.18f, 0.18f}, {1, 0.85f, 0.3f, 1});
                          }};
     auto holder = [&](const std::string& name, WeaponHolderSlot slot, WeaponAbility ability, Vec3 rest, Vec3 size,
                       Color color, bool muzzle) -> GameObject* {
@@ -188,7 +174,7 @@ Weapons buildRiderWeapons(World& world, GameObject& rider) {
         h.slot = slot;
         h.ability = std::move(ability);
         h.hand.reset(&hand);
-        GameObject& weapon = prop(world, name + "Weapon", &place, {}, size, color);
+        GameObject& weapon = createPrimitive(world, name + "Weapon", PrimitiveShape::Box, {}, size, color, &place);
         h.weapon.reset(&weapon);
         if (muzzle) {
             GameObject& point = world.createObject("MuzzlePoint", &weapon);
@@ -235,8 +221,8 @@ void placeFleePoints(World& world, NavMeshTargetPointHandler& handler) {
 
 ObjectTemplate critterTemplate() {
     return {"Critter", [](World& world) -> GameObject& {
-                GameObject& critter = prop(world, "Critter", nullptr, {}, {0.25f, 0.2f, 0.35f}, {0.55f, 0.45f, 0.3f, 1},
-                                           PrimitiveShape::Sphere);
+                GameObject& critter = createPrimitive(world, "Critter", PrimitiveShape::Sphere, {},
+                                                      {0.25f, 0.2f, 0.35f}, {0.55f, 0.45f, 0.3f, 1});
                 auto& behaviour = critter.addComponent<Cri_CritterBehavior>();
                 behaviour.moveSpeed = 1.2f;
                 behaviour.turnSpeed = 45;
@@ -273,8 +259,9 @@ void placeAmbientLife(World& world) {
 
     GameObject& flock = world.createObject("Birds");
     for (int i = 0; i < 4; ++i) {
-        GameObject& bird = prop(world, fmt::format("Bird{}", i + 1), &flock, {-20.0f + 12 * i, 9.0f + i, 10.0f - 6 * i},
-                                {0.5f, 0.12f, 0.3f}, {0.2f, 0.2f, 0.25f, 1});
+        GameObject& bird = createPrimitive(world, fmt::format("Bird{}", i + 1), PrimitiveShape::Box,
+                                           {-20.0f + 12 * i, 9.0f + i, 10.0f - 6 * i}, {0.5f, 0.12f, 0.3f},
+                                           {0.2f, 0.2f, 0.25f, 1}, &flock);
         auto& glide = bird.addComponent<RandomMove>();
         glide.minSpeed = 2;
         glide.maxSpeed = 4;
@@ -364,13 +351,7 @@ void buildControlCanvas(World& world, GameObject& rider, GameObject& cameraRig) 
             if (state.name == FreeLookCamera::kAimState) state.offset = kAimCameraOffset;
     GameObject* view = cameraRig.find("Main Camera");
 
-    GameObject& canvas = world.createObject("ControlCanvas");
-    canvas.addComponent<Canvas>().sortOrder = -1; // under the outcome panels
-    canvas.addComponent<RectTransform>();
-    auto& scaler = canvas.addComponent<CanvasScaler>();
-    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1280, 720};
-    scaler.matchWidthOrHeight = 0.5f;
+    GameObject& canvas = createScreenCanvas(world, "ControlCanvas", 0.5f, -1); // under the outcome panels
     canvas.addComponent<CommonOnScreenControl>();
     const Controls c = buildControls(world, canvas);
 

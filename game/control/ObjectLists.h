@@ -13,8 +13,4 @@ inline void setAllActive(const std::vector<Ref<GameObject>>& objects, bool activ
         if (GameObject* object = o.get()) object->setActive(active);
 }
 
-inline void setActiveIfAny(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
-
 } // namespace wr

@@ -10,6 +10,7 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/control/ObjectLists.h"
 #include "game/state/PrefsConstants.h"
+#include "game/ui/GameUi.h"
 #include "kit/animal/RiderCombat.h"
 
 #include <array>
@@ -81,7 +82,7 @@ void WeaponManager::buildWeaponCycle() {
     }
     for (const Entry& e : order) {
         if (e.owned) singleWeaponManagerList.push_back(e.record);
-        setActiveIfAny(e.record->weaponObject, e.owned);
+        setActiveIfSet(e.record->weaponObject, e.owned);
     }
 }
 
@@ -114,7 +115,7 @@ void WeaponManager::showOrHideWeapon(int index) {
     if (index > 0) startRoutine(showSelectedObjects(index - 1, 0, false));
     if (Image* icon = shootButton.get()) icon->overrideSprite = record.weaponShootIcon;
     if (Toggle* zoom = sniperZoomToggle.get()) zoom->setIsOn(false);
-    setActiveIfAny(sniperZoomImage, false);
+    setActiveIfSet(sniperZoomImage, false);
     RiderCombat* combat = riderCombat.get();
     if (combat && combat->isAiming()) {
         combat->resetAiming();
@@ -166,7 +167,7 @@ Routine WeaponManager::showSelectedObjects(int index, float delay, bool selected
 void WeaponManager::toggleAiming(bool status) { setAllActive(objectsToEnableWhenAiming, status); }
 
 void WeaponManager::toggleSniperZoom(bool status) {
-    setActiveIfAny(sniperZoomImage, status);
+    setActiveIfSet(sniperZoomImage, status);
     Toggle* aim = aimSetButton.get();
     if (status) {
         toggleAiming(true);

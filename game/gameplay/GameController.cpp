@@ -21,6 +21,7 @@
 #include "game/survival/StaminaManager.h"
 #include "game/survival/SurvivalEvents.h"
 #include "game/survival/ThirstManager.h"
+#include "game/ui/GameUi.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/AnimalEvents.h"
 #include "kit/animal/AnimalTemplates.h"
@@ -63,10 +64,6 @@ constexpr float kCameraDrop = 0.7f;
 constexpr float kCameraDropSeconds = 0.5f;
 constexpr float kHealthReward = 150.0f;
 constexpr float kMoreTimeMinutes = 2.0f;
-
-void setActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 
 // Position and Euler angles, as the rider is placed.
 void placeAt(GameObject& object, const GameObject& place) {
@@ -157,7 +154,8 @@ void GameController::initLevel() {
     levelSetUp_ = true;
     LevelInfo& level = levelInfo[static_cast<std::size_t>(selectedLevel)];
 
-    for (int i = 0; i < count; ++i) setActive(levelInfo[static_cast<std::size_t>(i)].levelObject, i == selectedLevel);
+    for (int i = 0; i < count; ++i)
+        setActiveIfSet(levelInfo[static_cast<std::size_t>(i)].levelObject, i == selectedLevel);
     if (level.hasTime) {
         EnableTimerBackground();
         if (auto* timer = Timer::Instance.get()) timer->startTimer(level.timeInMinutes);
@@ -168,7 +166,7 @@ void GameController::initLevel() {
             timer->gameObject().setActive(false);
         }
     }
-    for (auto& object : level.objectsToEnable) setActive(object, true);
+    for (auto& object : level.objectsToEnable) setActiveIfSet(object, true);
     setHelpText(localized(level.gamePlayLocalizedText));
     showDestinationsAtStart(level);
     if (GameObject* rider = player.get(); rider && level.playerTransform) placeAt(*rider, *level.playerTransform);
@@ -187,10 +185,10 @@ void GameController::initLevel() {
 
 void GameController::showDestinationsAtStart(LevelInfo& level) {
     for (auto& destination : level.destinationPointsWithProps)
-        setActive(destination.destinationPoint, level.showDestinationsAllAtOnce);
+        setActiveIfSet(destination.destinationPoint, level.showDestinationsAllAtOnce);
     if (!level.showDestinationInStart || level.destinationPointsWithProps.empty()) return;
     const DestinationPointWithProps& first = level.destinationPointsWithProps.front();
-    setActive(first.destinationPoint, true);
+    setActiveIfSet(first.destinationPoint, true);
     if (!first.helpLocalizedText.empty()) setHelpText(localized(first.helpLocalizedText));
 }
 
@@ -320,9 +318,9 @@ void GameController::setPlayerClothes() {
     prefs().setInt(PrefsConstants::PLAYER_CLOTHES_INDEX, -1);
 }
 
-void GameController::EnableTimerBackground() { setActive(timerBackground, true); }
+void GameController::EnableTimerBackground() { setActiveIfSet(timerBackground, true); }
 
-void GameController::DisableTimerBackground() { setActive(timerBackground, false); }
+void GameController::DisableTimerBackground() { setActiveIfSet(timerBackground, false); }
 
 const ObjectTemplate* GameController::getOpponentAnimal(AnimalName animalName) const {
     for (const RoamingAnimal& opponent : opponentAnimalsArray)
@@ -413,7 +411,7 @@ void GameController::GameCompleted() {
     completed_ = true;
     log().write("Game Completed");
     pauseTimer();
-    setActive(GameCompletedScreen, true);
+    setActiveIfSet(GameCompletedScreen, true);
 
     const int coins = prefs().getInt(PrefsConstants::TOTAL_COINS, 0);
     log().write("previous total Coins : " + std::to_string(coins));
@@ -439,13 +437,13 @@ void GameController::GameFailed() {
     if (completed_ || failureShown_) return;
     failureShown_ = true;
     pauseTimer();
-    setActive(GameFailedScreen, true);
+    setActiveIfSet(GameFailedScreen, true);
     MoveDownCamera();
 }
 
 void GameController::TimesUp() {
     pauseTimer();
-    setActive(TimesUpScreen, true);
+    setActiveIfSet(TimesUpScreen, true);
 }
 
 void GameController::pauseTimer() {
@@ -503,7 +501,7 @@ void GameController::SkipHealth() {
 
 void GameController::IncreaseTime() {
     if (auto* timer = Timer::Instance.get()) timer->startTimer(kMoreTimeMinutes);
-    setActive(TimesUpScreen, false);
+    setActiveIfSet(TimesUpScreen, false);
 }
 
 void GameController::SkipTime() { startRoutine(delayForGameEndScreens(screensDelay, GameEndedScreensEnum::TIMES_UP)); }
@@ -516,7 +514,7 @@ void GameController::IncreaseHealth() {
     if (auto* hunger = HungerManager::Instance.get()) hunger->ResetHunger();
     if (auto* thirst = ThirstManager::Instance.get()) thirst->resetThirst();
     if (auto* stamina = StaminaManager::Instance.get()) stamina->ResetStamina();
-    setActive(GameFailedScreen, false);
+    setActiveIfSet(GameFailedScreen, false);
     MoveUpCamera();
     if (auto* health = PlayerHealthManager::Instance.get()) health->increasePlayerHealth(kHealthReward);
 }

@@ -67,17 +67,6 @@ std::shared_ptr<Material> colour(const std::string& name, Color c) {
     return material;
 }
 
-GameObject& box(World& world, const std::string& name, Vec3 position, Vec3 size, Color c,
-                GameObject* parent = nullptr) {
-    GameObject& o = world.createObject(name, parent);
-    o.transform().localPosition = position;
-    o.transform().localScale = size;
-    auto& renderer = o.addComponent<MeshRenderer>();
-    renderer.shape = PrimitiveShape::Box;
-    renderer.material = colour(name, c);
-    return o;
-}
-
 GameObject& marker(World& world, const std::string& name, const PlaceDescription& place, GameObject& parent) {
     GameObject& o = world.createObject(name, &parent);
     o.transform().localPosition = place.position;
@@ -126,13 +115,13 @@ GameObject& actionZone(World& world, const ActionDescription& a, GameObject& par
     trigger.size = v.size;
     glowRing(world, zone, v.size, kActionZoneColor, false);
 
-    GameObject& bar =
-        box(world, "ActionBar", {0, v.size.y / 2 + kActionBarLift, 0}, kActionBarSize, kActionBarBackColor, &zone);
+    GameObject& bar = createPrimitive(world, "ActionBar", PrimitiveShape::Box, {0, v.size.y / 2 + kActionBarLift, 0},
+                                      kActionBarSize, kActionBarBackColor, &zone);
     // The fill grows from the bar's left end: its pivot sits there, its box half a unit right.
     GameObject& inner = world.createObject("Fill", &bar);
     inner.transform().localPosition = {-0.5f, 0, -0.6f};
     inner.transform().localScale = {0, 1, 1};
-    box(world, "Box", {0.5f, 0, 0}, Vec3::one(), kActionBarFillColor, &inner);
+    createPrimitive(world, "Box", PrimitiveShape::Box, {0.5f, 0, 0}, Vec3::one(), kActionBarFillColor, &inner);
     bar.setActive(false);
 
     auto& fill = zone.addComponent<ActionZoneFillBar>();
@@ -194,8 +183,8 @@ void dressScenery(World& world, GameObject& piece, const SceneryDescription& d) 
 }
 
 Named buildWorld(World& world, const GameplayContent& content) {
-    GameObject& ground =
-        box(world, "Ground", {0, -0.5f, 0}, {content.groundSize.x, 1, content.groundSize.y}, content.groundColor);
+    GameObject& ground = createPrimitive(world, "Ground", PrimitiveShape::Box, {0, -0.5f, 0},
+                                         {content.groundSize.x, 1, content.groundSize.y}, content.groundColor);
     auto& walk = ground.addComponent<NavMeshSource>();
     walk.shape = NavMeshSource::Shape::Plane;
     walk.center = {0, 0.5f, 0}; // the top face, in the unit box's space
@@ -203,7 +192,8 @@ Named buildWorld(World& world, const GameplayContent& content) {
 
     Named scenery;
     for (const SceneryDescription& piece : content.scenery) {
-        GameObject& o = box(world, piece.name, piece.position, piece.size, piece.color);
+        GameObject& o =
+            createPrimitive(world, piece.name, PrimitiveShape::Box, piece.position, piece.size, piece.color);
         if (piece.kind == SceneryKind::Walkable || piece.kind == SceneryKind::Obstacle) {
             auto& source = o.addComponent<NavMeshSource>();
             source.role =

@@ -15,6 +15,7 @@
 #include "game/survival/StaminaManager.h"
 #include "game/survival/SurvivalEvents.h"
 #include "game/survival/ThirstManager.h"
+#include "game/ui/GameUi.h"
 #include "game/ui/UtilityFunctions.h"
 
 #include <string>
@@ -52,10 +53,6 @@ struct SnakeUpgradationHandler::Row {
 };
 
 namespace {
-
-void setActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
-}
 
 // A segment is lit when its toggle's graphic shows; the toggle's value follows, so its own
 // start cannot put the graphic back.
@@ -150,8 +147,8 @@ void SnakeUpgradationHandler::start() {
             if (reward == RewardType::Hunger) UnlockUpgradeHunger();
         });
     if (UnlockAgility() == 1) {
-        setActive(upgradeDialog, false);
-        setActive(upgradeDialogButton, false);
+        setActiveIfSet(upgradeDialog, false);
+        setActiveIfSet(upgradeDialogButton, false);
     }
     staminaBars = segmentsUnder(staminaBarsParent);
     hungerBars = segmentsUnder(hungerBarsParent);
@@ -168,9 +165,9 @@ void SnakeUpgradationHandler::start() {
     }
 }
 
-void SnakeUpgradationHandler::showUpgradeDialog() { setActive(upgradeDialog, true); }
+void SnakeUpgradationHandler::showUpgradeDialog() { setActiveIfSet(upgradeDialog, true); }
 
-void SnakeUpgradationHandler::hideUpgradeDialog() { setActive(upgradeDialog, false); }
+void SnakeUpgradationHandler::hideUpgradeDialog() { setActiveIfSet(upgradeDialog, false); }
 
 void SnakeUpgradationHandler::upgradeStamina() { upgrade(Bar::Stamina, true); }
 
@@ -233,8 +230,8 @@ void SnakeUpgradationHandler::upgrade(Bar bar, bool withCoins) {
 }
 
 void SnakeUpgradationHandler::hideFullyUpgraded(const Row& r) {
-    if (r.dialog) setActive(*r.dialog, false);
-    if (r.video) setActive(*r.video, false);
+    if (r.dialog) setActiveIfSet(*r.dialog, false);
+    if (r.video) setActiveIfSet(*r.video, false);
     if (Button* button = r.button.get()) button->gameObject().setActive(false);
     if (Text* text = r.costText.get()) text->gameObject().setActive(false);
 }
@@ -247,8 +244,8 @@ void SnakeUpgradationHandler::CheckAgilityStatus() {
     if (currentHungerUpgradeCount >= properties().hungerProperties.maximumAllowedUpgrades &&
         currentStaminaUpgradeCount >= properties().staminaProperties.maximumAllowedUpgrades) {
         setUnlockAgility(1);
-        setActive(upgradeDialog, false);
-        setActive(upgradeDialogButton, false);
+        setActiveIfSet(upgradeDialog, false);
+        setActiveIfSet(upgradeDialogButton, false);
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -18,14 +16,7 @@ constexpr Color kButtonColor{0.2f, 0.45f, 0.8f, 1};
 } // namespace
 
 GameObject& makeCanvas(World& world, const std::string& name, int sortOrder) {
-    GameObject& canvas = world.createObject(name);
-    canvas.addComponent<Canvas>().sortOrder = sortOrder;
-    canvas.addComponent<RectTransform>();
-    auto& scaler = canvas.addComponent<CanvasScaler>();
-    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = {1280, 720};
-    scaler.matchWidthOrHeight = 0.5f;
-    return canvas;
+    return createScreenCanvas(world, name, 0.5f, sortOrder);
 }
 
 GameObject& makePanel(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,

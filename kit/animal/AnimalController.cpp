@@ -52,17 +52,10 @@ Animator* withParameter(const Ref<Animator>& animator, int hash) {
     return a && a->hasParameter(hash) ? a : nullptr;
 }
 
-Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
-
 bool isWithin(const GameObject& object, const GameObject& root) {
     for (const GameObject* o = &object; o; o = o->parent())
         if (o == &root) return true;
     return false;
-}
-
-Vec3 closestPoint(const Bounds& b, Vec3 p) {
-    const Vec3 lo = b.min(), hi = b.max();
-    return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
 }
 
 } // namespace
@@ -313,7 +306,7 @@ Damageable* AnimalController::findAttackTarget() const {
         if (auto* animal = dynamic_cast<AnimalController*>(victim); animal && animal->isDead()) continue;
         // A rider in the saddle is hurt through the animal under them.
         if (auto* rider = body->gameObject().getComponent<Rider>(); rider && rider->isMounted()) continue;
-        const Vec3 toward = flat(closestPoint(collider->bounds(), origin) - origin);
+        const Vec3 toward = flat(collider->bounds().closestPoint(origin) - origin);
         const float d = toward.length();
         if (d > 1e-4f && dot(toward, ahead) < 0) continue;
         if (d < bestDistance) {

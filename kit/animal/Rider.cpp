@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace wr {
 
@@ -22,11 +21,7 @@ WR_DEFINE_COMPONENT(Rider, op("startMounting", static_cast<bool (Rider::*)()>(&R
 
 namespace {
 
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
 Quat yawOnly(const Quat& rotation) { return Quat::angleAxis(rotation.eulerAngles().y, Vec3::up()); }
-
-Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 ControllerInput* inputOf(Mountable& mount) {
     AnimalController* animal = mount.animal();
@@ -109,7 +104,7 @@ Routine Rider::mountRoutine(Ref<Mountable> mountRef) {
         if (gap <= climbDistance) break;
         const float rest = gap - climbDistance;
         const float step = std::min(walkSpeed * time().deltaTime(), rest);
-        t.setRotation(Quat::angleAxis(std::atan2(toward.x, toward.z) * kRadToDeg, Vec3::up()));
+        t.setRotation(Quat::angleAxis(yawDegrees(toward), Vec3::up()));
         if (const auto ground = AnimalController::groundPoint(world(), t.position() + toward * (step / gap)))
             t.setPosition(*ground);
         // The step that covers the rest ends the walk: measured again, the gap may stay a

@@ -8,6 +8,7 @@
 #include "kit/animal/Damageable.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Projectile.h"
+#include "kit/animal/RaycastPast.h"
 #include "kit/animal/Rider.h"
 
 #include <fmt/format.h>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <vector>
 
 namespace wr {
@@ -23,20 +23,6 @@ namespace wr {
 WR_DEFINE_COMPONENT(RiderCombat, op("setAiming", &RiderCombat::setAiming), op("resetAiming", &RiderCombat::resetAiming),
                     op("resetActiveAbility", &RiderCombat::resetActiveAbility),
                     op("putAwayWeapon", &RiderCombat::putAwayWeapon), op("attack", &RiderCombat::attack))
-
-namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-// A shot steps this far past a body of the rider's own before it looks again.
-constexpr float kPassThroughStep = 0.01f;
-constexpr int kMaxPassThroughs = 4;
-
-Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
-
-Vec3 closestPoint(const Bounds& b, Vec3 p) {
-    const Vec3 lo = b.min(), hi = b.max();
-    return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
-}
-} // namespace
 
 void RiderCombat::start() {
     rider_.reset(gameObject().getComponent<Rider>());
@@ -148,7 +134,7 @@ void RiderCombat::swing(const WeaponAbility& ability) {
         if (isOwnBody(collider->gameObject())) continue;
         Damageable* victim = findDamageable(collider->gameObject());
         if (!victim) continue;
-        const Vec3 toward = flat(closestPoint(collider->bounds(), origin) - origin);
+        const Vec3 toward = flat(collider->bounds().closestPoint(origin) - origin);
         const float d = toward.length();
         // A body the rider stands in is in front whichever way it turns.
         if (d > 1e-4f && dot(toward / d, ahead) < minCos) continue;
@@ -161,24 +147,12 @@ void RiderCombat::swing(const WeaponAbility& ability) {
 }
 
 void RiderCombat::shoot(const WeaponAbility& ability) {
-    Physics& physics = world().module<Physics>();
-    const Vec3 direction = aimDirection();
-    Vec3 from = aimPosition();
-    float left = ability.range;
-    for (int i = 0; i <= kMaxPassThroughs && left > 0; ++i) {
-        const auto hit = physics.raycast(from, direction, left, hitMask, false);
-        if (!hit) return;
-        GameObject& body = hit->collider->gameObject();
-        if (isOwnBody(body)) {
-            // The aim starts behind the rider (the camera): shoot on past the rider and mount.
-            const float skip = hit->distance + kPassThroughStep;
-            from = from + direction * skip;
-            left -= skip;
-            continue;
-        }
-        if (Damageable* victim = findDamageable(body)) victim->getDamaged({ability.damage});
-        return; // whatever was hit first stops the shot
-    }
+    // The aim starts behind the rider (the camera): the shot goes on past the rider and mount,
+    // and whatever else it meets first stops it.
+    const auto hit = raycastPast(world().module<Physics>(), aimPosition(), aimDirection(), ability.range, hitMask,
+                                 [this](const GameObject& body) { return isOwnBody(body); });
+    if (!hit) return;
+    if (Damageable* victim = findDamageable(hit->collider->gameObject())) victim->getDamaged({ability.damage});
 }
 
 void RiderCombat::launch(const WeaponHolder& holder) {

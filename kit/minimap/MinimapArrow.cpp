@@ -11,14 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace wr {
 
 WR_DEFINE_COMPONENT(MinimapArrow)
 
 namespace {
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 } // namespace
 

@@ -177,6 +177,23 @@ TEST(QuatTest, AngleBetweenIsTheShortestTurn) {
     EXPECT_NEAR(angleBetween(q, Quat{-q.x, -q.y, -q.z, -q.w}), 0, 1e-2f) << "q and -q are one rotation";
 }
 
+TEST(Vec3Test, FlatDropsTheHeightAndYawMeasuresTheTurnFromForward) {
+    EXPECT_EQ(flat({3, -2, 4}), Vec3(3, 0, 4));
+    struct Case {
+        Vec3 heading;
+        float yaw;
+    };
+    for (const Case& c : {Case{{0, 0, 1}, 0}, Case{{1, 5, 0}, 90}, Case{{-1, 0, 0}, -90}, Case{{0, 0, -2}, 180},
+                          Case{{1, 0, 1}, 45}, Case{{0, 1, 0}, 0}}) {
+        EXPECT_NEAR(yawDegrees(c.heading), c.yaw, 1e-4f) << c.heading.x << ", " << c.heading.y << ", " << c.heading.z;
+        // The same turn the engine's rotations make: yawing forward by it faces the heading.
+        if (flat(c.heading).lengthSquared() > 0) {
+            EXPECT_TRUE(near(Quat::angleAxis(c.yaw, Vec3::up()) * Vec3::forward(), flat(c.heading).normalized()));
+        }
+    }
+    EXPECT_FLOAT_EQ(90 * kDegToRad * kRadToDeg, 90);
+}
+
 TEST(ScalarTest, Clamp01) {
     EXPECT_EQ(clamp01(-0.5f), 0.0f);
     EXPECT_EQ(clamp01(0.25f), 0.25f);

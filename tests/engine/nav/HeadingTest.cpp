@@ -7,16 +7,13 @@
 namespace wr {
 namespace {
 
-Vec3 headingAt(float yawDegrees) {
-    const float r = yawDegrees * 3.14159265358979f / 180.0f;
+Vec3 headingAt(float degrees) {
+    const float r = degrees * kDegToRad;
     return {std::sin(r), 0, std::cos(r)};
 }
 
 // The yaw a rotation faces, from its forward seen from above.
-float yawOf(const Quat& q) {
-    const Vec3 f = q * Vec3::forward();
-    return std::atan2(f.x, f.z) * 180.0f / 3.14159265358979f;
-}
+float yawOf(const Quat& q) { return yawDegrees(q * Vec3::forward()); }
 
 float angleGap(float a, float b) {
     float d = std::fmod(a - b, 360.0f);

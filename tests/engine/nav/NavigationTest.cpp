@@ -213,7 +213,7 @@ TEST_F(NavigationTest, SlopesSteeperThanTheLimitAreNotWalkable) {
     };
     for (const Case c : {Case{20, true}, Case{40, true}, Case{60, false}}) {
         SCOPED_TRACE(c.degrees);
-        const float rise = 4.0f * std::tan(c.degrees * 3.14159265f / 180.0f);
+        const float rise = 4.0f * std::tan(c.degrees * kDegToRad);
         World world;
         world.registerScene("Ramp", [&](World& w) {
             addGround(w, 10, 10, {-20, 0, 0}); // so there is a mesh either way

@@ -62,5 +62,17 @@ TEST(Bounds, EncapsulateGrowsJustEnough) {
     EXPECT_EQ(b.max(), Vec3(3, 1, 1));
 }
 
+TEST(Bounds, ClosestPointIsThePointInsideAndOnTheNearestFaceEdgeOrCornerOutside) {
+    const Bounds b{{1, 0, 0}, {1, 2, 3}};
+    struct Case {
+        Vec3 point, closest;
+    };
+    for (const Case& c : {Case{{1.5f, -1, 2}, {1.5f, -1, 2}}, Case{{5, 1, 0}, {2, 1, 0}}, Case{{0, 9, -9}, {0, 2, -3}},
+                          Case{{-4, -4, 4}, {0, -2, 3}}, Case{{2, 2, 3}, {2, 2, 3}}}) {
+        EXPECT_EQ(b.closestPoint(c.point), c.closest)
+            << "(" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")";
+    }
+}
+
 } // namespace
 } // namespace wr
