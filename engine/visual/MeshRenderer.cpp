@@ -14,8 +14,8 @@ void MeshRenderer::onDisable() { world().module<EnabledSet<MeshRenderer>>().leav
 GameObject& createPrimitive(World& world, const std::string& name, PrimitiveShape shape, Vec3 position, Vec3 size,
                             Color color, GameObject* parent) {
     GameObject& o = world.createObject(name, parent);
-    o.transform().localPosition = position;
-    o.transform().localScale = size;
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalScale(size);
     auto& renderer = o.addComponent<MeshRenderer>();
     renderer.shape = shape;
     renderer.material = std::make_shared<Material>(name);

@@ -16,7 +16,7 @@ namespace {
 // begin with "Own" are let through, as a shooter's own body and mount are.
 void box(World& world, const std::string& name, float z, bool trigger = false) {
     GameObject& o = world.createObject(name);
-    o.transform().localPosition = {0, 0, z};
+    o.transform().setLocalPosition({0, 0, z});
     o.addComponent<BoxCollider>().isTrigger = trigger;
 }
 
