@@ -209,6 +209,15 @@ struct LocalizationKeys {
                                     WEAPON_BOW,
                                     WEAPON_SNIPER,
                                     LEVEL_UP};
+
+    // The animals' names as the quest panel shows them, in the order of the AnimalName
+    // values (the five horses are all "horse").
+    static constexpr std::array ANIMAL_NAMES{
+        "animal_horse1",  "animal_gazelle",         "animal_gorilla",   "animal_cougar",  "animal_leopard",
+        "animal_buffalo", "animal_singlehorsecart", "animal_tiger",     "animal_giraffe", "animal_zebra",
+        "animal_hyena",   "animal_elephant",        "animal_crocodile", "animal_lion",    "animal_lioness",
+        "animal_spider",  "animal_rhino",           "animal_horse2",    "animal_horse3",  "animal_horse4",
+        "animal_horse5"};
 };
 
 } // namespace wr

@@ -100,7 +100,9 @@ void buildQuestPanel(World& world, GameObject& canvas, QuestManager& quests) {
         Text& total = addLabel(world, row, "Total", "/ 0", 24);
         total.gameObject().getComponent<RectTransform>()->anchoredPosition = {190, 0};
         total.alignment = TextAnchor::MiddleLeft;
-        Text& kindName = addLabel(world, row, "Kind", name, 20);
+        static_assert(LocalizationKeys::ANIMAL_NAMES.size() == kAnimalNameCount);
+        Text& kindName =
+            makeLabel(world, row, "Kind", name, 20, LocalizationKeys::ANIMAL_NAMES[static_cast<std::size_t>(kind)]);
         kindName.gameObject().getComponent<RectTransform>()->anchoredPosition = {10, 0};
         kindName.alignment = TextAnchor::MiddleLeft;
         row.setActive(false);

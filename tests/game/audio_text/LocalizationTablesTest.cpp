@@ -133,6 +133,10 @@ TEST(LocalizationContent, EveryTableHoldsEveryKeyThatCodeAndLevelsUse) {
         EXPECT_TRUE(codeKeys.insert(key).second) << key << " is listed twice";
         used.emplace(key, "LocalizationKeys");
     }
+    for (const char* key : LocalizationKeys::ANIMAL_NAMES) {
+        EXPECT_TRUE(codeKeys.insert(key).second) << key << " is listed twice";
+        used.emplace(key, "LocalizationKeys::ANIMAL_NAMES");
+    }
     EXPECT_TRUE(used.contains("wave_text"));
     EXPECT_TRUE(used.contains("quest_mode"));
     for (const char* name : LocalizationTables::ALL) {
