@@ -12,6 +12,7 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/gameplay/GameCompleteButtonHandler.h"
 #include "game/services/AdmobManager.h"
+#include "game/services/AllAdsManager.h"
 #include "game/state/GameSettings.h"
 #include "game/ui/GameUi.h"
 
@@ -57,6 +58,9 @@ void buildGameCompleteScene(World& world) {
     camera.backgroundColor = kBackground;
 
     AdmobManager::ensureIn(world);
+    AllAdsManager& ads = AllAdsManager::addTo(world);
+    ads.ShowBanner = true;
+    ads.IsLoadAdmobInterstitial = true;
     world.createObject("LocalizationManager").addComponent<LocalizationManager>();
     world.createObject("SoundsManager").addComponent<SoundsManager>().loadStandardClips();
 

@@ -23,6 +23,7 @@
 #include "game/gameplay/GameplayContent.h"
 #include "game/help/HelpScene.h"
 #include "game/services/AdmobManager.h"
+#include "game/services/AllAdsManager.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
 #include "game/survival/SurvivalHud.h"
 #include "kit/animal/AnimalTemplates.h"
@@ -378,6 +379,8 @@ void buildGamePlayScene(World& world) {
     buildRoamingStarts(world, content, controller);
     buildControlCanvas(world, rider, rig);
     AdmobManager::ensureIn(world);
+    // The controls need the whole screen.
+    AllAdsManager::addTo(world).HideBanner = true;
     buildGamePlayCanvas(world, controller);
     buildHelp(world);
     buildDebugCanvas(world, world.module<GamePlayOptions>().debugTools);

@@ -40,21 +40,30 @@ public:
     OwnedSignal<AdmobManager, RewardType> rewardGranted;
 
     void InitAdmobSdk();
+    void InitAdmobInterstitialAndroid();
+    void InitAdmobRewardedAndroid();
+    void RewardedEvents();
     void RequestAdmobBanner();
+    void BannerEvents();
     void ShowBanner();
     void HideBanner();
     void LoadAdmobInterstitial();
+    void LoadAdmobInterstitialWithDelay(float tim);
     void ShowAdmobInterstitial();
     bool isLoaded_AdmobInterstitial() const;
     void LoadAdmobRewarded();
+    void LoadAdmobRewardedWithDelay(float tim);
     void ShowAdmobRewarded();
+    void AllAdsAutoInitializing();
     void MultiRewardedAdsOption1(RewardType rT);
+    void MultiRewardedAdsOption2(RewardType rT);
     void PleaseRewardPlayer();
     void StopTime();
     void ResumeTime();
     RewardType pendingReward() const { return _rewardType; }
 
-    // Adds the run's ad manager to the scene being built, unless one survives from before.
+    // Adds the run's ad managers (this one and the mediation network's) to the scene being
+    // built, unless they survive from before.
     static void ensureIn(World& world);
 
 private:
@@ -64,10 +73,21 @@ private:
     Routine startUp(float delay);
     Routine loadInterstitialLater(float delay);
     Routine loadRewardedLater(float delay);
+    void HandleOnAdLoaded();
+    void HandleOnAdFailedToLoad();
+    void HandleOnAdOpened();
+    void HandleOnAdClosed();
     void HandleUserEarnedReward(float amount, const std::string& type);
     void HandleRewardedAdClosed();
+    // Shows this network's video and reloads; false when it has none.
+    bool showOwnVideo();
+    // Shows the mediation network's video; false when it has none.
+    bool showMediationVideo();
+    // The stand-in device is always online; the check is kept where a phone would make it.
+    bool internetReachable() const { return true; }
     // Bound by value, for buttons and scripts.
     void multiRewardedByValue(int rewardType);
+    void multiRewarded2ByValue(int rewardType);
 
     std::string AdmobBannerId;
     std::string AdmobInterstitialId;
@@ -75,6 +95,8 @@ private:
     RewardType _rewardType = RewardType::Cash;
     Connection earned_;
     Connection closed_;
+    Connection bannerLoaded_;
+    Connection bannerFailed_;
 };
 
 } // namespace wr

@@ -14,6 +14,7 @@
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/services/AdmobManager.h"
+#include "game/services/AllAdsManager.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/menu/Loading.h"
@@ -133,6 +134,9 @@ void buildLoadingScene(World& world) {
 void buildMainMenuScene(World& world) {
     addCamera(world, kBackground);
     addSceneServices(world);
+    AllAdsManager& ads = AllAdsManager::addTo(world);
+    ads.IsAdmobBanner = true;
+    ads.ShowBanner = true;
     const GameSettings& settings = world.module<GameSettings>();
 
     GameObject& canvas = makeCanvas(world, "Canvas");
