@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/services/AdOverlay.h"
 #include "game/services/IronManager.h"
 #include "game/state/GameSettings.h"
 #include "kit/ads/StandInAdNetwork.h"
@@ -36,6 +37,7 @@ WR_DEFINE_COMPONENT(AdmobManager, op("RequestAdmobBanner", &AdmobManager::Reques
 void AdmobManager::ensureIn(World& world) {
     if (!Instance.get()) world.createObject("AdmobManager").addComponent<AdmobManager>();
     if (!IronManager::InstanceIronManager.get()) world.createObject("IronManager").addComponent<IronManager>();
+    AdOverlay::ensureIn(world);
 }
 
 void AdmobManager::awake() {

@@ -62,8 +62,8 @@ public:
     void ResumeTime();
     RewardType pendingReward() const { return _rewardType; }
 
-    // Adds the run's ad managers (this one and the mediation network's) to the scene being
-    // built, unless they survive from before.
+    // Adds the run's ad managers (this one and the mediation network's) and the overlay that
+    // shows their ads to the scene being built, unless they survive from before.
     static void ensureIn(World& world);
 
 private:

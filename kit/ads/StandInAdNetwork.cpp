@@ -100,6 +100,7 @@ bool StandInAdNetwork::show(Kind kind) {
     Slot& s = slot(kind);
     if (kind == Kind::Banner) {
         bannerHidden_ = false;
+        changed();
         return s.loaded;
     }
     // One full-screen ad at a time, as on a phone.
@@ -112,12 +113,19 @@ bool StandInAdNetwork::show(Kind kind) {
     } else {
         interstitialShowing_ = true;
     }
+    changed();
     return true;
 }
 
-void StandInAdNetwork::hideBanner() { bannerHidden_ = true; }
+void StandInAdNetwork::hideBanner() {
+    bannerHidden_ = true;
+    changed();
+}
 
-void StandInAdNetwork::destroyBanner() { banner_ = Slot{}; }
+void StandInAdNetwork::destroyBanner() {
+    banner_ = Slot{};
+    changed();
+}
 
 float StandInAdNetwork::secondsLeft() const {
     if (!videoShowing_ && !interstitialShowing_) return 0;
@@ -128,6 +136,7 @@ void StandInAdNetwork::endVideo() {
     videoEndedFlag_ = true;
     rewardEarned.raise(rewardAmount, rewardName);
     rewardedEnded.raise();
+    changed();
 }
 
 bool StandInAdNetwork::finishVideo() {
@@ -141,12 +150,14 @@ bool StandInAdNetwork::closeVideo() {
     videoShowing_ = false;
     videoEndedFlag_ = false;
     rewardedClosed.raise();
+    changed();
     return true;
 }
 
 bool StandInAdNetwork::closeInterstitial() {
     if (!interstitialShowing_) return false;
     interstitialShowing_ = false;
+    changed();
     return true;
 }
 
@@ -161,6 +172,7 @@ void StandInAdNetwork::update() {
             loaded.raise(kind);
         else
             failedToLoad.raise(kind);
+        if (kind == Kind::Banner) changed();
     }
     if (videoShowing_ && !videoEndedFlag_ && now >= playEndsAt_) endVideo();
 }
@@ -183,12 +195,14 @@ void StandInMediationNetwork::update() {
 bool StandInMediationNetwork::showOfferWall() {
     if (!offerWallAvailable() || offerWallShowing_) return false;
     offerWallShowing_ = true;
+    changed();
     return true;
 }
 
 bool StandInMediationNetwork::closeOfferWall() {
     if (!offerWallShowing_) return false;
     offerWallShowing_ = false;
+    changed();
     return true;
 }
 

@@ -66,6 +66,8 @@ public:
     OwnedSignal<StandInAdNetwork, float, const std::string&> rewardEarned;
     OwnedSignal<StandInAdNetwork> rewardedEnded;
     OwnedSignal<StandInAdNetwork> rewardedClosed;
+    // Whatever is on screen changed: an ad shown or closed, a video at its end, a banner.
+    OwnedSignal<StandInAdNetwork> stateChanged;
     OwnedSignal<StandInAdNetwork, Kind> loaded;
     OwnedSignal<StandInAdNetwork, Kind> failedToLoad;
 
@@ -75,6 +77,7 @@ protected:
     // `section` names the entry of the settings' "adNetworks" object read; `seed` keeps each
     // network's draws apart.
     StandInAdNetwork(World& world, const char* section, std::uint64_t seed, bool bannerAtTop);
+    void changed() { stateChanged.raise(); }
 
 private:
     struct Slot {
