@@ -254,6 +254,38 @@ bool DataFiles::writeAtomically(std::string_view name, std::span<const std::uint
     return true;
 }
 
+bool DataFiles::append(std::string_view name, std::string_view text) {
+    const auto path = resolve(name, "appended to");
+    if (!path) return false;
+    auto parent = openParent(name, true, "appended to");
+    if (!parent) return false;
+    const Descriptor folder(parent->fd);
+    Descriptor file(
+        ::openat(folder.get(), parent->leaf.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.valid()) {
+        log_.write(fmt::format("Data file {} not appended to at {}: {}", printableName(name), path->string(),
+                               errno == ELOOP ? "it is a link" : errnoText()));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        log_.write(
+            fmt::format("Data file {} not appended to: {} is not a regular file", printableName(name), path->string()));
+        return false;
+    }
+    std::string failure;
+    if (!writeAll(file.get(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}))
+        failure = "writing failed: " + errnoText();
+    else if (::fsync(file.get()) != 0)
+        failure = "flushing failed: " + errnoText();
+    if (::close(file.release()) != 0 && failure.empty()) failure = "closing failed: " + errnoText();
+    if (!failure.empty()) {
+        log_.write(fmt::format("Data file {} not appended to at {}: {}", printableName(name), path->string(), failure));
+        return false;
+    }
+    return true;
+}
+
 void DataFiles::removeStaleTemporaries() {
     std::error_code ec;
     if (folder_.empty() || !fs::is_directory(folder_, ec)) return;

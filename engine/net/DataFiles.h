@@ -37,6 +37,10 @@ public:
     // folders on the way. False (logged) when nothing was replaced.
     bool writeAtomically(std::string_view name, std::span<const std::uint8_t> bytes);
     bool writeAtomically(std::string_view name, std::string_view text);
+    // Adds `text` to the end of the file, making it (and the folders on the way) if need be,
+    // in one write that is flushed to the disk: for logs of records, one line each. False
+    // (logged) when nothing was added.
+    bool append(std::string_view name, std::string_view text);
     // True when a file was removed.
     bool remove(std::string_view name);
 

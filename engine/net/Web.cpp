@@ -41,8 +41,14 @@ std::string addressProblem(std::string_view url) {
 }
 
 std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<WebTransfer*>(user)->response.body.append(data, size * count);
-    return size * count;
+    auto* transfer = static_cast<WebTransfer*>(user);
+    const std::size_t bytes = size * count;
+    if (transfer->maxBytes > 0 && transfer->response.body.size() + bytes > transfer->maxBytes) {
+        transfer->tooLarge = true;
+        return 0; // curl ends the transfer with a write error
+    }
+    transfer->response.body.append(data, bytes);
+    return bytes;
 }
 
 void finishEarly(WebTransfer& transfer, WebStatus status, std::string error) {
@@ -61,7 +67,10 @@ WebResponse responseFor(WebTransfer& transfer, CURLcode result) {
     }
     // A cut-off body is no use to anyone, so only answered requests carry one.
     r.status = result == CURLE_OPERATION_TIMEDOUT ? WebStatus::Timeout : WebStatus::NetworkError;
-    r.error = transfer.errorText[0] != '\0' ? std::string(transfer.errorText.data()) : curl_easy_strerror(result);
+    if (transfer.tooLarge)
+        r.error = fmt::format("the response is larger than {} bytes", transfer.maxBytes);
+    else
+        r.error = transfer.errorText[0] != '\0' ? std::string(transfer.errorText.data()) : curl_easy_strerror(result);
     return r;
 }
 
@@ -97,7 +106,7 @@ Web::~Web() {
     curl_global_cleanup();
 }
 
-WebRequest Web::get(std::string_view url) {
+WebRequest Web::get(std::string_view url, std::size_t maxBytes) {
     auto transfer = std::make_shared<WebTransfer>();
     if (std::string problem = addressProblem(url); !problem.empty()) {
         log_.write(fmt::format("Web request refused for \"{}\": {}", printable(url), problem));
@@ -125,6 +134,9 @@ WebRequest Web::get(std::string_view url) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText.data());
+    // Counted as delivered, after decompression, so a small compressed body cannot unpack
+    // into a huge one.
+    transfer->maxBytes = maxBytes;
     if (curl_multi_add_handle(transfers_->multi, easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
         finishEarly(*transfer, WebStatus::NetworkError, "curl could not queue the transfer");

@@ -25,8 +25,10 @@ public:
     Web& operator=(const Web&) = delete;
 
     // Starts a GET of `url` at once. Anything but an http or https address is refused
-    // (logged) and the request is done before it is awaited.
-    WebRequest get(std::string_view url);
+    // (logged) and the request is done before it is awaited. With `maxBytes`, a body larger
+    // than that is cut off at the limit and the request fails (NetworkError), so a download
+    // meant to be small cannot fill the memory or the disk.
+    WebRequest get(std::string_view url, std::size_t maxBytes = 0);
 
     // From the start of a transfer to its last byte, for the requests started after.
     float timeoutSeconds() const { return timeoutSeconds_; }

@@ -18,6 +18,8 @@ struct WebTransfer {
     Routine::Handle waiter; // the routine suspended on it; cleared when that one goes away
     Web* web = nullptr;     // while the transfer runs; cleared if the module goes first
     CURL* easy = nullptr;
+    std::size_t maxBytes = 0; // 0: no limit
+    bool tooLarge = false;
     std::array<char, CURL_ERROR_SIZE> errorText{};
 };
 

@@ -68,6 +68,12 @@ const char* addressProblem(std::string_view url) {
 
 } // namespace
 
+bool Platform::isAppInstalled(std::string_view packageId) const {
+    // The Android build answers through the package manager's launch intents; this desktop
+    // build has no store apps at all.
+    return installedCheck_ ? installedCheck_(packageId) : false;
+}
+
 std::optional<std::string> Platform::findProgram(std::string_view name, std::string_view searchPath) {
     // Only absolute entries: an empty or relative one means the current folder, whatever
     // the player happens to have in it.

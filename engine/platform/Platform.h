@@ -30,6 +30,13 @@ public:
     // Replaces how the opener is started, so tests and tools open nothing.
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
 
+    // Answers whether an app with that store identifier is installed.
+    using InstalledCheck = std::function<bool(std::string_view packageId)>;
+    // Whether the app is installed: asked of the system's package manager on Android; elsewhere
+    // no app of the store can be, so false, unless a test or tool has set its own answer.
+    bool isAppInstalled(std::string_view packageId) const;
+    void setInstalledCheck(InstalledCheck check) { installedCheck_ = std::move(check); }
+
     // Every byte but letters, digits and "-._~" as %XX: for one part of an address (a
     // query value, a path segment) before it is joined into the address.
     static std::string percentEncode(std::string_view text);
@@ -57,6 +64,7 @@ private:
 
     Log& log_;
     Launcher launcher_;
+    InstalledCheck installedCheck_;
     std::vector<pid_t> children_;
 };
 

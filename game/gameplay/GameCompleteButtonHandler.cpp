@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/gameplay/GameController.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/SharedEnums.h"
@@ -56,13 +57,16 @@ void GameCompleteButtonHandler::playBackgroundMusic() {
 void GameCompleteButtonHandler::ManageDialogues() {
     switch (prefs().getInt(PrefsConstants::GAME_ENDED_SCREEN, 0)) {
     case static_cast<int>(GameEndedScreensEnum::GAME_COMPLETE):
+        if (auto* analytics = AnalyticsManager::Instance.get()) analytics->TrackAnalytics_LevelCompletes();
         setActiveIfSet(gameCompleteScreen, true);
         Manage_Rate_Us();
         break;
     case static_cast<int>(GameEndedScreensEnum::GAME_FAILED):
+        if (auto* analytics = AnalyticsManager::Instance.get()) analytics->TrackAnalytics_LevelFails();
         setActiveIfSet(gameFailedScreen, true);
         break;
     case static_cast<int>(GameEndedScreensEnum::TIMES_UP):
+        if (auto* analytics = AnalyticsManager::Instance.get()) analytics->TrackAnalytics_LevelFails();
         setActiveIfSet(timesUpScreen, true);
         break;
     default:

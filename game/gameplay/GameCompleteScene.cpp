@@ -11,8 +11,8 @@
 #include "game/audio_text/SoundRecords.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/gameplay/GameCompleteButtonHandler.h"
-#include "game/services/AdmobManager.h"
 #include "game/services/AllAdsManager.h"
+#include "game/services/RunServices.h"
 #include "game/state/GameSettings.h"
 #include "game/ui/GameUi.h"
 
@@ -57,7 +57,7 @@ void buildGameCompleteScene(World& world) {
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kBackground;
 
-    AdmobManager::ensureIn(world);
+    ensureRunServices(world);
     AllAdsManager& ads = AllAdsManager::addTo(world);
     ads.ShowBanner = true;
     ads.IsLoadAdmobInterstitial = true;

@@ -13,6 +13,7 @@
 #include "game/gameplay/Timer.h"
 #include "game/roaming/RoamingManager.h"
 #include "game/services/AdmobManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
 #include "game/state/LevelSelectionPrefs.h"
 #include "game/state/PrefsConstants.h"
@@ -102,6 +103,7 @@ void GameController::onDisable() {
 }
 
 void GameController::start() {
+    if (auto* analytics = AnalyticsManager::Instance.get()) analytics->TrackAnalytics();
     if (auto* ads = AdmobManager::Instance.get())
         adReward_ = ads->rewardGranted.connect([this](RewardType reward) {
             if (reward == RewardType::Health) IncreaseHealth();

@@ -22,8 +22,8 @@
 #include "game/gameplay/GamePlayCanvas.h"
 #include "game/gameplay/GameplayContent.h"
 #include "game/help/HelpScene.h"
-#include "game/services/AdmobManager.h"
 #include "game/services/AllAdsManager.h"
+#include "game/services/RunServices.h"
 #include "game/state/AnimalSpawnTransformPoint.h"
 #include "game/survival/SurvivalHud.h"
 #include "kit/animal/AnimalTemplates.h"
@@ -378,7 +378,7 @@ void buildGamePlayScene(World& world) {
         controller.levelInfo.push_back(buildLevel(world, content.levels[i], static_cast<int>(i), scenery, controller));
     buildRoamingStarts(world, content, controller);
     buildControlCanvas(world, rider, rig);
-    AdmobManager::ensureIn(world);
+    ensureRunServices(world);
     // The controls need the whole screen.
     AllAdsManager::addTo(world).HideBanner = true;
     buildGamePlayCanvas(world, controller);

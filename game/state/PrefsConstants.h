@@ -35,6 +35,7 @@ struct PrefsConstants {
     static constexpr const char* PLAYER_CLOTHES_INDEX = "PlayerClothesIndex";       // -1: none chosen, default -1
     static constexpr const char* FIRST_TIME_BONUS_CLAIM = "FirstTimeBonusClaim";    // flag, default 0
     static constexpr const char* SELECTED_MODE = "SelectedMode";                    // GameMode, default 0
+    static constexpr const char* CURRENT_GAME_MODE = "CurrentGameMode";             // mode's name, default ""
     static constexpr const char* CURRENT_ROAMING_LEVEL = "CurrentRoamingLevel";     // default 1
     static constexpr const char* CURRENT_XP = "CurrentXP";                          // default 0
     static constexpr const char* CURRENT_PAIRED_QUEST_COUNT = "CurrentPairedQuestCount";       // key prefix

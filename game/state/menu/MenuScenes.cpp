@@ -13,8 +13,8 @@
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundsManager.h"
-#include "game/services/AdmobManager.h"
 #include "game/services/AllAdsManager.h"
+#include "game/services/RunServices.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/menu/Loading.h"
@@ -60,7 +60,7 @@ void addCamera(World& world, Color background) {
 
 // Every menu scene has its texts and its click sounds.
 void addSceneServices(World& world) {
-    AdmobManager::ensureIn(world);
+    ensureRunServices(world);
     world.createObject("LocalizationManager").addComponent<LocalizationManager>();
     world.createObject("SoundsManager").addComponent<SoundsManager>().loadStandardClips();
 }
@@ -113,8 +113,8 @@ void registerMenuScenes(World& world) {
 
 void buildLoadingScene(World& world) {
     addCamera(world, kBackground);
-    // The run's ad manager is made here and kept across the scenes that follow.
-    AdmobManager::ensureIn(world);
+    // The run's ad and analytics managers are made here and kept across the scenes that follow.
+    ensureRunServices(world);
     world.createObject("LocalizationManager").addComponent<LocalizationManager>();
     if (auto* localization = LocalizationManager::Instance.get())
         localization->LoadLocalizedText(

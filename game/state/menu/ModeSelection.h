@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/state/PrefsConstants.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ public:
 
     // The chosen mode's member name ("RoamingMode"), read by analytics; "" before any choice.
     static std::string CurrentGameMode(const PrefsStore& prefs);
-    static constexpr const char* CURRENT_GAME_MODE = "CurrentGameMode";
+    static constexpr const char* CURRENT_GAME_MODE = PrefsConstants::CURRENT_GAME_MODE;
 
     // `index` is the GameMode value.
     void selectMode(int index);

@@ -234,6 +234,24 @@ TEST_F(DataFilesTest, WritesAndRemovalsFollowNoLinkBelowTheFolder) {
     EXPECT_EQ(files.readText("sub/list.json"), "[1]") << "reading through a link inside stays allowed";
 }
 
+TEST_F(DataFilesTest, AppendingAddsToTheEndAndMakesTheFileAndItsFolders) {
+    EXPECT_TRUE(files.append("logs/events.jsonl", "{\"n\":1}\n"));
+    EXPECT_TRUE(files.append("logs/events.jsonl", "{\"n\":2}\n"));
+    EXPECT_EQ(files.readText("logs/events.jsonl"), "{\"n\":1}\n{\"n\":2}\n");
+    EXPECT_THAT(lines, IsEmpty());
+}
+
+TEST_F(DataFilesTest, AppendingFollowsNoLinkAndRefusesFolders) {
+    fs::create_symlink(root / "outside" / "secret.txt", folder() / "events.jsonl");
+    EXPECT_FALSE(files.append("events.jsonl", "planted\n"));
+    EXPECT_EQ(contentOf(root / "outside" / "secret.txt"), "secret");
+    fs::create_directories(folder() / "folder");
+    EXPECT_FALSE(files.append("folder", "x"));
+    EXPECT_FALSE(files.append("../outside/secret.txt", "x"));
+    EXPECT_EQ(contentOf(root / "outside" / "secret.txt"), "secret");
+    EXPECT_EQ(lines.size(), 3u);
+}
+
 TEST_F(DataFilesTest, UnfinishedFilesOfWritesCutShortAreRemovedOnOpening) {
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const char* name : {".list.json.tmp-abc123", "sub/.icon.png.tmp-Zz09Yy"}) {

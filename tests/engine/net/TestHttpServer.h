@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,8 +23,10 @@ class TestHttpServer {
 public:
     static constexpr auto kLifetime = std::chrono::seconds(30);
     static constexpr int kMaxRequests = 100;
+    static constexpr std::size_t kBigSize = 200000;
 
-    TestHttpServer() {
+    // `routes` adds a test's own pages before the server starts.
+    explicit TestHttpServer(const std::function<void(httplib::Server&)>& routes = {}) {
         server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response& res) {
             if (++requests_ <= kMaxRequests) return httplib::Server::HandlerResponse::Unhandled;
             res.status = 503;
@@ -49,6 +52,29 @@ public:
         server_.Get("/redirect-to-ftp", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1:" + std::to_string(port_) + "/text");
         });
+        // Larger than a small download's limit: with its length said up front, and without.
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kBigSize, 'x'), "application/octet-stream");
+        });
+        server_.Get("/big-unsized", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= kBigSize) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(4096, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        // Promises more than it sends, then hangs up.
+        server_.Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;
+                const std::string part = "{\"Version\": 1, \"AppsList-Android\": [";
+                return sink.write(part.data(), part.size());
+            });
+        });
+        if (routes) routes(server_);
         port_ = server_.bind_to_any_port("127.0.0.1");
         // Bound and listening already: connections wait in the backlog until the loop runs.
         thread_ = std::thread([this] {

@@ -26,6 +26,7 @@ using ::testing::Not;
 class Fetcher final : public Component {
 public:
     std::string url;
+    std::size_t maxBytes = 0;
     std::optional<WebResponse> response;
     std::int64_t startedFrame = -1;
     std::int64_t resumedFrame = -1;
@@ -35,7 +36,7 @@ public:
 private:
     Routine run() {
         startedFrame = time().frameCount();
-        response = co_await world().module<Web>().get(url);
+        response = co_await world().module<Web>().get(url, maxBytes);
         resumedFrame = time().frameCount();
     }
 };
@@ -46,9 +47,10 @@ protected:
         connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
     }
 
-    Fetcher& fetch(const std::string& url) {
+    Fetcher& fetch(const std::string& url, std::size_t maxBytes = 0) {
         Fetcher& f = world.createObject("Fetcher").addComponent<Fetcher>();
         f.url = url;
+        f.maxBytes = maxBytes;
         f.fetch();
         return f;
     }
@@ -63,8 +65,8 @@ protected:
         }
         return true;
     }
-    WebResponse fetchAndWait(const std::string& url) {
-        Fetcher& f = fetch(url);
+    WebResponse fetchAndWait(const std::string& url, std::size_t maxBytes = 0) {
+        Fetcher& f = fetch(url, maxBytes);
         EXPECT_TRUE(runUntil([&] { return f.response.has_value(); })) << url;
         EXPECT_GT(f.resumedFrame, f.startedFrame) << "the routine must resume on a later frame";
         return f.response.value_or(WebResponse{});
@@ -114,6 +116,32 @@ TEST_F(WebTest, BytesAreHandedOverUnchanged) {
     ASSERT_EQ(r.bytes().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(r.bytes()[i], static_cast<std::uint8_t>(expected[i])) << i;
+}
+
+TEST_F(WebTest, ABodyOverItsLimitFailsWithoutBeingKept) {
+    struct Case {
+        const char* path;
+        std::size_t limit;
+        bool succeeds;
+    };
+    const std::size_t big = testing::TestHttpServer::kBigSize;
+    for (Case c : {Case{"/big", big - 1, false}, Case{"/big-unsized", big - 1, false}, Case{"/big", big, true},
+                   Case{"/big-unsized", 0, true}, Case{"/text", 12, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.path << " limit " << c.limit);
+        const WebResponse r = fetchAndWait(server.url(c.path), c.limit);
+        EXPECT_EQ(r.succeeded(), c.succeeds);
+        if (!c.succeeds) {
+            EXPECT_EQ(toString(r.status), toString(WebStatus::NetworkError));
+            EXPECT_THAT(r.error, HasSubstr("larger than"));
+            EXPECT_THAT(r.body, IsEmpty());
+        }
+    }
+}
+
+TEST_F(WebTest, ABodyCutShortIsANetworkError) {
+    const WebResponse r = fetchAndWait(server.url("/truncated"));
+    EXPECT_EQ(toString(r.status), toString(WebStatus::NetworkError));
+    EXPECT_THAT(r.body, IsEmpty());
 }
 
 TEST_F(WebTest, ARefusedConnectionIsANetworkErrorWithoutWaitingForTheTimeout) {

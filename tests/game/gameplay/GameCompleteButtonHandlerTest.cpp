@@ -105,6 +105,23 @@ TEST_F(EndScene, YesRatesOpensTheStorePageAndAdvancesTheCycleOnceMore) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+TEST_F(EndScene, EachOutcomeIsReportedOnceAndAYesReportsTheWinAgain) {
+    world.prefs().setString(P::CURRENT_GAME_MODE, "LevelMode");
+    world.prefs().setInt(P::SELECTED_LEVEL, 3);
+    const std::string complete = "Analytics: progression complete Game ModeLevelMode LevelNo4";
+    const std::string fail = "Analytics: progression fail Game ModeLevelMode LevelNo4";
+    open(1);
+    open(2);
+    EXPECT_EQ(logLines.countExactly(fail), 2) << "a failure and a time-out";
+    open(0);
+    EXPECT_EQ(logLines.countExactly(complete), 1);
+    open(0);
+    ASSERT_TRUE(active("Canvas/RateDialog"));
+    click("Canvas/RateDialog/Box/YesButton");
+    EXPECT_EQ(logLines.countExactly(complete), 3) << "the yes shows the outcome, and reports it, again";
+    EXPECT_EQ(logLines.countExactly(fail), 2);
+}
+
 TEST_F(EndScene, NextLevelGoesOneOnAndReplaysTheLast) {
     struct Case {
         int played, total, expectSelected;

@@ -119,7 +119,7 @@ TEST_F(Ads, TheMediationVideoComesFirstAndTheFirstNetworkCatchesWhatItCannotFill
     };
     for (Case c :
          {Case{1, 1, false, true}, Case{1, 0, true, false}, Case{0, 1, false, true}, Case{0, 0, false, false}}) {
-        SCOPED_TRACE(testing::Message() << "fills " << c.firstFill << "/" << c.mediationFill);
+        SCOPED_TRACE(::testing::Message() << "fills " << c.firstFill << "/" << c.mediationFill);
         World w;
         w.module<StandInAdNetwork>().fill.fillRate = c.firstFill;
         w.module<StandInMediationNetwork>().fill.fillRate = c.mediationFill;
