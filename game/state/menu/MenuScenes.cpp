@@ -14,6 +14,7 @@
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/services/AllAdsManager.h"
+#include "game/services/Cross_Promo_Handler.h"
 #include "game/services/RunServices.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
@@ -212,6 +213,7 @@ void buildMainMenuScene(World& world) {
     coinsAnimText.gameObject().setActive(false);
     handler.coinsAnimText.reset(&coinsAnimText.gameObject());
 
+    Cross_Promo_Handler::addTo(world, canvas);
     handler.loadingImage.reset(&loadingOverlay(world, canvas));
     handlerObject.setActive(true);
 }
