@@ -41,6 +41,9 @@ struct LocalizationKeys {
     static constexpr const char* ATTACK_HELP_GUN = "attack_help_gun";
     static constexpr const char* ATTACK_HELP_BOW = "attack_help_bow";
     static constexpr const char* ATTACK_HELP_SNIPER = "attack_help_sniper";
+    static constexpr const char* ATTACK_HELP_SELECT_WEAPON = "attack_help_select_weapon";
+    static constexpr const char* ATTACK_HELP_PRESS_AIM = "attack_help_press_aim";
+    static constexpr const char* ATTACK_HELP_FIRE = "attack_help_fire";
     static constexpr const char* RIDING_HELP = "riding_help";
     static constexpr const char* CHASE_HELP = "chase_help";
 
@@ -135,6 +138,9 @@ struct LocalizationKeys {
                                     ATTACK_HELP_GUN,
                                     ATTACK_HELP_BOW,
                                     ATTACK_HELP_SNIPER,
+                                    ATTACK_HELP_SELECT_WEAPON,
+                                    ATTACK_HELP_PRESS_AIM,
+                                    ATTACK_HELP_FIRE,
                                     RIDING_HELP,
                                     CHASE_HELP,
                                     PLAY,

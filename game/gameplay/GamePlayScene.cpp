@@ -21,6 +21,8 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GamePlayCanvas.h"
 #include "game/gameplay/GameplayContent.h"
+#include "game/gameplay/TriggerHandler.h"
+#include "game/help/AttackHelpTriggerHandler.h"
 #include "game/help/HelpScene.h"
 #include "game/services/AllAdsManager.h"
 #include "game/services/RunServices.h"
@@ -57,6 +59,11 @@ constexpr Color kActionBarFillColor{0.3f, 1.0f, 0.4f, 1.0f};
 constexpr float kActionBarLift = 0.6f;
 constexpr Vec3 kActionBarSize{2.0f, 0.25f, 0.05f};
 constexpr Vec3 kStablePosition{-90, 0, -90};
+// Metres round a target animal within which the attack help coaches the player.
+constexpr Vec3 kAttackHelpVolume{30, 6, 30};
+// Metres above the ground top (y 0) where a destination's volume starts: a volume
+// touching the ground would count the ground as its first entry and hear nobody after it.
+constexpr float kRidingHelpLift = 0.1f;
 // By ActionsType value.
 constexpr const char* kZoneNames[] = {"EatZone", "DrinkZone", "SwimZone"};
 
@@ -131,6 +138,30 @@ GameObject& actionZone(World& world, const ActionDescription& a, GameObject& par
     fill.actionDelay = a.actionDelay;
     fill.actionBarStatusInner.reset(&inner);
     return zone;
+}
+
+// Every target animal carries the attack help's volume with it.
+ObjectTemplate withAttackHelp(ObjectTemplate animal) {
+    animal.build = [build = std::move(animal.build)](World& world) -> GameObject& {
+        GameObject& made = build(world);
+        addAttackHelpVolume(world, made, kAttackHelpVolume);
+        return made;
+    };
+    return animal;
+}
+
+// The riding help for a rider who walks into a destination. The destination's volume
+// loses the part under the ground's top, which it shares with the reaching of the point.
+void addRidingHelp(GameObject& destination, const VolumeDescription& v) {
+    auto* box = destination.getComponent<BoxCollider>();
+    const float bottom = v.position.y - v.size.y * 0.5f;
+    if (box && bottom < kRidingHelpLift && v.size.y > kRidingHelpLift - bottom) {
+        // In the destination's unit box, which carries the volume's size as its scale.
+        const float cut = (kRidingHelpLift - bottom) / v.size.y;
+        box->size = {1, 1 - cut, 1};
+        box->center = {0, cut * 0.5f, 0};
+    }
+    destination.addComponent<TriggerHandler>();
 }
 
 // Every animal made from a template, by the builder or later by the controller, gets the
@@ -260,7 +291,7 @@ void fillAnimals(World& world, const GameplayContent& content, GameController& c
     for (AnimalName kind : content.youngAnimals)
         controller.playerAnimalChildArray.push_back({kind, withAnimalSounds(youngAnimalTemplate(kind))});
     for (AnimalName kind : content.opponents)
-        controller.opponentAnimalsArray.push_back({kind, withAnimalSounds(opponentTemplate(kind))});
+        controller.opponentAnimalsArray.push_back({kind, withAttackHelp(withAnimalSounds(opponentTemplate(kind)))});
 }
 
 std::shared_ptr<Material> findSky(World& world, const GameController& controller, const std::string& name, int level) {
@@ -300,6 +331,7 @@ LevelInfo buildLevel(World& world, const LevelDescription& d, int index, const N
         GameObject& marker = volume(world, fmt::format("Destination{}", i + 1), dest.volume, kDestinationColor, root);
         // Reached by the player's own animal only: a wandering zebra must not tick the trail off.
         marker.addComponent<DestinationPoint>().comparingTag = std::string(kPlayerAnimalTag);
+        addRidingHelp(marker, dest.volume);
         point.destinationPoint.reset(&marker);
         point.helpText = dest.helpText;
         point.helpLocalizedText = dest.helpKey;

@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/help/AttackHelpTriggerHandler.h"
+#include "game/help/GamePlayAttackHelpManager.h"
 
 namespace wr {
 
@@ -15,7 +17,9 @@ void TriggerHandler::onTriggerEnter(Collider& other) {
     log().write("collided object entry name" + other.gameObject().name + ", game object name : " + gameObject().name);
     TriggerEnterEvent();
     if (other.gameObject().compareTag(playerComparingTag)) {
-        // The riding help of the attack help joins here when the attack help is built.
+        // The rider keeps its tag on the saddle: only the rider on foot is told to get on.
+        if (isPlayerOnFoot(other, playerComparingTag))
+            if (auto* help = GamePlayAttackHelpManager::Instance.get()) help->showRidingHelp();
         log().write("player is triggered without animal");
     }
 }

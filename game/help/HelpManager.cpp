@@ -15,6 +15,7 @@
 #include "game/ui/GameUi.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace wr {
 
@@ -124,12 +125,13 @@ void HelpManager::addEventTriggers(HelpObject& helpObject) {
         break;
     }
     const Ref<HelpManager> owner(this);
-    const Ref<EventTrigger> on(trigger);
-    trigger->addEntry(type).callback.add([owner, on, type](const PointerEventData&) {
+    // The entry acts on its first firing only. It stays on the control: removing the
+    // control's entries of this event would take the attack help's with them.
+    auto fired = std::make_shared<bool>(false);
+    trigger->addEntry(type).callback.add([owner, fired](const PointerEventData&) {
         HelpManager* help = owner.get();
-        if (!help || help->pendingHide_) return;
-        // The entry empties itself when it first fires.
-        if (EventTrigger* t = on.get()) t->removeEntries(type);
+        if (!help || help->pendingHide_ || *fired) return;
+        *fired = true;
         setActiveIfSet(help->helpTextOkButton, false);
         help->pendingHide_ = true;
         help->hideRoutine_ = help->startRoutine(help->hideLater(help->helpScreenHidingTime));

@@ -5,10 +5,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/audio_text/LocalizationKeys.h"
+#include "game/help/GamePlayAttackHelpManager.h"
 #include "game/help/HelpManager.h"
 #include "game/help/ShowHelpOnEnable.h"
 #include "game/ui/GameUi.h"
+#include "kit/animal/RiderCombat.h"
 
 #include <array>
 
@@ -42,10 +45,50 @@ constexpr std::array<Lesson, 8> kLessons{{
     {"AimToggle", TriggerTypes::click, PriorityManager::VeryLow, K::HELP_AIM},
 }};
 
+constexpr Color kAttackHelpBox{0.05f, 0.07f, 0.1f, 0.8f};
+
+// The attack help's line sits high in the middle, clear of both thumbs' controls and of the
+// quest panel on the left.
+void buildAttackHelp(World& world, GameObject& canvas, GameObject* controls) {
+    GameObject& box = makePanel(world, canvas, "AttackHelp", {0.5f, 1}, {0, -70}, {760, 84}, kAttackHelpBox);
+    box.getComponent<Image>()->raycastTarget = false;
+    Text& line = makeLabel(world, box, "Text", "", 28);
+    line.raycastTarget = false;
+    auto& help = world.createObject("GamePlayAttackHelpManager").addComponent<GamePlayAttackHelpManager>();
+    help.gamePlayAttackHelpText.reset(&line);
+    help.gamePlayAttackHelpBox.reset(&box);
+    if (GameObject* rider = world.find("Player")) help.riderCombat.reset(rider->getComponent<RiderCombat>());
+    auto control = [controls](const char* name) { return Ref<GameObject>(controls ? controls->find(name) : nullptr); };
+    help.chaseHelp = {"The target got away", K::CHASE_HELP, {}};
+    help.selectWeaponHelp = {"No weapon in hand", K::ATTACK_HELP_SELECT_WEAPON, control("ChangeWeaponButton")};
+    help.pressAimHelp = {"A ranged weapon, not aiming", K::ATTACK_HELP_PRESS_AIM, control("AimToggle")};
+    help.fireHelp = {"A ranged weapon, aiming", K::ATTACK_HELP_FIRE, control("ShootButton")};
+    help.swordAttackHelp = {"The sword in hand", K::ATTACK_HELP_SWORD, control("ShootButton")};
+    help.playerRidingHelp = {"The rider on foot", K::RIDING_HELP, {}};
+    // A weapon drawn or an aim taken inside a target's volume: the next step is coached a
+    // little later, for the weapon then in hand.
+    const Ref<GamePlayAttackHelpManager> owner(&help);
+    auto next = [owner] {
+        if (auto* h = owner.get()) h->showNextHelp();
+    };
+    if (GameObject* change = controls ? controls->find("ChangeWeaponButton") : nullptr)
+        if (auto* button = change->getComponent<Button>()) button->onClick.add(next);
+    if (GameObject* aim = controls ? controls->find("AimToggle") : nullptr)
+        if (auto* toggle = aim->getComponent<Toggle>())
+            toggle->onValueChanged.add([next](bool on) {
+                if (on) next();
+            });
+    line.gameObject().setActive(false);
+    box.setActive(false);
+}
+
 } // namespace
 
 void buildHelp(World& world) {
     GameObject& canvas = makeCanvas(world, "HelpCanvas", kHelpSortOrder);
+    GameObject* controls = world.find("ControlCanvas");
+    // First, so that a lesson's screen covers it.
+    buildAttackHelp(world, canvas, controls);
     GameObject& screen = makeCover(world, canvas, "HelpScreen", kBackdrop);
     GameObject& box = makePanel(world, screen, "TextBox", {0.5f, 1}, {0, -150}, {720, 120}, kTextBox);
     Text& text = makeLabel(world, box, "Text", "", 30);
@@ -58,7 +101,6 @@ void buildHelp(World& world) {
     help.helpTextOkButton.reset(&ok.gameObject());
     screen.setActive(false);
 
-    GameObject* controls = world.find("ControlCanvas");
     if (!controls) return;
     for (const Lesson& l : kLessons) {
         GameObject* control = controls->find(l.control);

@@ -1,0 +1,77 @@
+#include "game/help/AttackHelpTriggerHandler.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "game/help/GamePlayAttackHelpManager.h"
+#include "kit/animal/AnimalController.h"
+#include "kit/animal/Rider.h"
+
+namespace wr {
+
+WR_DEFINE_COMPONENT(AttackHelpTriggerHandler)
+
+bool isPlayerOnFoot(const Collider& body, std::string_view playerTag) {
+    const GameObject& object = body.gameObject();
+    if (!object.compareTag(playerTag)) return false;
+    const auto* rider = object.getComponent<Rider>();
+    return !rider || !rider->isMounted();
+}
+
+bool AttackHelpTriggerHandler::isPlayerBody(const Collider& body) const {
+    const GameObject& object = body.gameObject();
+    return object.compareTag(playerComparingTag) || object.compareTag(animalComparingTag);
+}
+
+bool AttackHelpTriggerHandler::targetIsDead() const {
+    const auto* target = gameObject().getComponentInParent<AnimalController>();
+    return target && target->isDead();
+}
+
+void AttackHelpTriggerHandler::onTriggerEnter(Collider& other) {
+    // The ground, the scenery and the other animals touch the volume too: coaching the
+    // player for them would be coaching nobody.
+    if (!isPlayerBody(other) || targetIsDead()) return;
+    auto* help = GamePlayAttackHelpManager::Instance.get();
+    if (!help) return;
+    // A first body switched off inside the volume never reports leaving; the next one in
+    // takes its place.
+    if (onceTriggered && occupant_.get() && occupant_->isActiveAndEnabled()) return;
+    onceTriggered = true;
+    occupant_.reset(&other);
+    if (isPlayerOnFoot(other, playerComparingTag)) {
+        help->showRidingHelp();
+    } else {
+        help->setHelpTrigger(true);
+        help->showAttackHelp();
+    }
+}
+
+void AttackHelpTriggerHandler::onTriggerExit(Collider& other) {
+    if (!onceTriggered || occupant_.get() != &other) return;
+    onceTriggered = false;
+    occupant_.reset();
+    auto* help = GamePlayAttackHelpManager::Instance.get();
+    if (!help) return;
+    // Targets go in herds: out of one's volume and still in another's, the player is still
+    // hunting, and no target got away.
+    for (const AttackHelpTriggerHandler* other : world().findObjectsOfType<AttackHelpTriggerHandler>())
+        if (other != this && other->onceTriggered && !other->targetIsDead()) return;
+    help->setHelpTrigger(false);
+    // Nothing is left to chase once the target is down.
+    if (!targetIsDead()) help->showChaseHelp();
+}
+
+GameObject& addAttackHelpVolume(World& world, GameObject& animal, Vec3 size) {
+    GameObject& volume = world.createObject("AttackHelpVolume", &animal);
+    volume.transform().localPosition = {0, size.y * 0.5f, 0};
+    auto& box = volume.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = size;
+    volume.addComponent<AttackHelpTriggerHandler>();
+    return volume;
+}
+
+} // namespace wr
