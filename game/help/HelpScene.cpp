@@ -47,12 +47,12 @@ constexpr std::array<Lesson, 8> kLessons{{
 
 constexpr Color kAttackHelpBox{0.05f, 0.07f, 0.1f, 0.8f};
 
-// The attack help's line sits high in the middle, clear of both thumbs' controls and of the
-// quest panel on the left.
+// The attack help's line sits high in the middle, between the health bar and the level's
+// help panel, clear of both thumbs' controls; a long line wraps to two.
 void buildAttackHelp(World& world, GameObject& canvas, GameObject* controls) {
-    GameObject& box = makePanel(world, canvas, "AttackHelp", {0.5f, 1}, {0, -70}, {760, 84}, kAttackHelpBox);
+    GameObject& box = makePanel(world, canvas, "AttackHelp", {0.5f, 1}, {0, -57}, {680, 74}, kAttackHelpBox);
     box.getComponent<Image>()->raycastTarget = false;
-    Text& line = makeLabel(world, box, "Text", "", 28);
+    Text& line = makeLabel(world, box, "Text", "", 26);
     line.raycastTarget = false;
     auto& help = world.createObject("GamePlayAttackHelpManager").addComponent<GamePlayAttackHelpManager>();
     help.gamePlayAttackHelpText.reset(&line);
