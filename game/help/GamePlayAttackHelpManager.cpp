@@ -169,7 +169,7 @@ void GamePlayAttackHelpManager::showHelpOnMounted() {
     if (!isHidedHelpDueToUnMounted || isHelpVisible()) return;
     isHidedHelpDueToUnMounted = false;
     setHelpVisible(true);
-    if (objectToHighLight.get()) loadAnimator();
+    if (objectToHighLight) loadAnimator();
 }
 
 void GamePlayAttackHelpManager::loadAnimator() {
