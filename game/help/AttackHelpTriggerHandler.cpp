@@ -66,7 +66,7 @@ void AttackHelpTriggerHandler::onTriggerExit(Collider& other) {
 
 GameObject& addAttackHelpVolume(World& world, GameObject& animal, Vec3 size) {
     GameObject& volume = world.createObject("AttackHelpVolume", &animal);
-    volume.transform().localPosition = {0, size.y * 0.5f, 0};
+    volume.transform().setLocalPosition({0, size.y * 0.5f, 0});
     auto& box = volume.addComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = size;

@@ -25,7 +25,7 @@ constexpr float kHideAfterPress = 1;
 void stopPulse(GameObject& control) {
     if (auto* animator = control.getComponent<Animator>()) control.world().destroy(*animator);
     // The pulse may have stopped at any size.
-    control.transform().localScale = {1, 1, 1};
+    control.transform().setLocalScale({1, 1, 1});
 }
 } // namespace
 

@@ -192,7 +192,7 @@ void HelpManager::hideHelp() {
         }
         lesson->objectHelpShowFinish();
     }
-    control->transform().localScale = {1, 1, 1};
+    control->transform().setLocalScale({1, 1, 1});
     control->setParent(objCurrentParent.get(), false);
     const auto& dependants = shown->dependantControlToBeShown;
     for (std::size_t i = 0; i < dependants.size() && i < dependantControlParents.size(); ++i)

@@ -71,7 +71,7 @@ protected:
             mount = &horseObject.addComponent<Mountable>();
 
             GameObject& target = w.createObject("Gazelle");
-            target.transform().localPosition = {0, 0, 40};
+            target.transform().setLocalPosition({0, 0, 40});
             target.addComponent<AnimalController>();
             target.addComponent<BoxCollider>();
             target.addComponent<Rigidbody>().isKinematic = true;
@@ -261,7 +261,7 @@ TEST_F(AttackHelp, OnlyThePlayersBodiesCountAndADeadTargetIsNoLongerCoached) {
 TEST_F(AttackHelp, PressingTheHighlightedControlHidesTheLineASecondLaterAndStopsThePulse) {
     rideIn();
     GameObject* change = control("ChangeWeaponButton");
-    change->transform().localScale = {1.2f, 1.2f, 1};
+    change->transform().setLocalScale({1.2f, 1.2f, 1});
     press("ChangeWeaponButton");
     runFrames(world, 58);
     EXPECT_EQ(line(), K::ATTACK_HELP_SELECT_WEAPON);
@@ -269,7 +269,7 @@ TEST_F(AttackHelp, PressingTheHighlightedControlHidesTheLineASecondLaterAndStops
     EXPECT_EQ(line(), "");
     runFrames(world, 1);
     EXPECT_FALSE(pulses("ChangeWeaponButton"));
-    EXPECT_EQ(change->transform().localScale, Vec3::one());
+    EXPECT_EQ(change->transform().localScale(), Vec3::one());
     EXPECT_EQ(help->highlightedControl(), change) << "it stays the remembered highlight";
 }
 
