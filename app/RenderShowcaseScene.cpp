@@ -102,7 +102,7 @@ void buildRenderShowcaseScene(World& world) {
 
     GameObject& camera = world.createObject("Main Camera");
     camera.tag = std::string(Camera::kMainCameraTag);
-    camera.transform().localPosition = {0, 3, -8};
+    camera.transform().setLocalPosition({0, 3, -8});
     camera.transform().lookAt({0, 1, 0});
     camera.addComponent<Camera>();
 
@@ -119,7 +119,7 @@ void buildRenderShowcaseScene(World& world) {
     createPrimitive(world, "Glass", PrimitiveShape::Sphere, {1.8f, 0.5f, -2}, {1, 1, 1}, {0.6f, 0.9f, 1, 0.4f});
 
     GameObject& fountainObject = world.createObject("Fountain");
-    fountainObject.transform().localPosition = {4.6f, 0.1f, 1};
+    fountainObject.transform().setLocalPosition({4.6f, 0.1f, 1});
     auto& fountain = fountainObject.addComponent<ParticleSystem>();
     fountain.rateOverTime = 40;
     fountain.startLifetime = 1.4f;

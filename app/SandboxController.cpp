@@ -59,7 +59,7 @@ void SandboxController::pulseBadge() {
     if (!target) return;
     auto& tweens = world().module<Tweens>();
     tweens.cancel(*target);
-    target->transform().localScale = Vec3::one();
+    target->transform().setLocalScale(Vec3::one());
     tweens.scale(*target, {1.5f, 1.5f, 1.5f}, 0.5f).setPingPong(1).setOnComplete([this] {
         ++pulses_;
         if (Text* label = pulseLabel.get()) label->text = fmt::format("Pulses: {}", pulses_);

@@ -42,7 +42,7 @@ void buildSandboxScene(World& world) {
     // A small riding corner: the rider, a horse to mount, a zebra, and a pond to drink at.
     GameObject& player = world.createObject("Player");
     player.tag = "Player";
-    player.transform().localPosition = {0, 0, 0};
+    player.transform().setLocalPosition({0, 0, 0});
     player.addComponent<Rider>();
     GameObject& body =
         createPrimitive(world, "Body", PrimitiveShape::Box, {0, 0.9f, 0}, {0.5f, 0.9f, 0.5f}, {0.8f, 0.3f, 0.3f, 1});
@@ -51,7 +51,7 @@ void buildSandboxScene(World& world) {
     world.instantiate(playerAnimalTemplate(AnimalName::Horse1), {2, 0, 2});
     world.instantiate(animalTemplate(AnimalName::Zebra, AnimalRole::Wild), {10, 0, 16});
     GameObject& pond = world.createObject("Pond");
-    pond.transform().localPosition = {0, 0, 14};
+    pond.transform().setLocalPosition({0, 0, 14});
     auto& water = pond.addComponent<BoxCollider>();
     water.isTrigger = true;
     water.size = {6, 2, 6};
@@ -64,7 +64,7 @@ void buildSandboxScene(World& world) {
 
     GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.tag = "MainCamera";
-    cameraObject.transform().localPosition = {0, 3, -8};
+    cameraObject.transform().setLocalPosition({0, 3, -8});
     cameraObject.transform().setLocalEulerAngles({12, 0, 0});
     cameraObject.addComponent<Camera>();
     world.module<RenderSettings>().skybox = colour("Sky", {0.45f, 0.65f, 0.9f, 1});

@@ -113,7 +113,7 @@ void openGround(World& world, float size) {
     sun.transform().setLocalEulerAngles({45, -35, 0});
     sun.addComponent<Light>().intensity = 1.0f;
     GameObject& ground = world.createObject("Ground");
-    ground.transform().localScale = {size, 1, size};
+    ground.transform().setLocalScale({size, 1, size});
     auto& plane = ground.addComponent<MeshRenderer>();
     plane.shape = PrimitiveShape::Plane;
     plane.material = std::make_shared<Material>("Ground");
@@ -126,7 +126,7 @@ void buildHerdScene(World& world) {
     openGround(world, 20);
     GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.tag = std::string(Camera::kMainCameraTag);
-    cameraObject.transform().localPosition = {0, 22, -34};
+    cameraObject.transform().setLocalPosition({0, 22, -34});
     cameraObject.transform().lookAt({0, 0, 12});
     cameraObject.addComponent<Camera>().fieldOfView = 60;
     auto& director = world.createObject("Herd").addComponent<HerdDirector>();
@@ -137,7 +137,7 @@ void buildHerdScene(World& world) {
         const std::string name(toString(kind));
         GameObject& animal = world.createObject(name);
         const int column = i % columns - columns / 2, row = i / columns;
-        animal.transform().localPosition = {static_cast<float>(column) * 3.2f, 0, static_cast<float>(row) * 3.4f};
+        animal.transform().setLocalPosition({static_cast<float>(column) * 3.2f, 0, static_cast<float>(row) * 3.4f});
         auto& look = animal.addComponent<SkinnedMeshRenderer>();
         look.model = name;
         look.materials.push_back(std::make_shared<Material>(name + " coat"));
@@ -152,7 +152,7 @@ void buildZooScene(World& world) {
 
     GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.tag = std::string(Camera::kMainCameraTag);
-    cameraObject.transform().localPosition = {0, 10, -22};
+    cameraObject.transform().setLocalPosition({0, 10, -22});
     cameraObject.transform().lookAt({0, 0.5f, 3});
     auto& camera = cameraObject.addComponent<Camera>();
     camera.fieldOfView = 50;
@@ -190,8 +190,8 @@ void buildZooScene(World& world) {
             const std::string name(toString(members[i]));
             x += lengths[i] * 0.5f;
             GameObject& animal = world.createObject(name);
-            animal.transform().localPosition = {x, 0, z};
-            animal.transform().localRotation = Quat::angleAxis(90, Vec3::up());
+            animal.transform().setLocalPosition({x, 0, z});
+            animal.transform().setLocalRotation(Quat::angleAxis(90, Vec3::up()));
             auto& look = animal.addComponent<SkinnedMeshRenderer>();
             look.model = name;
             look.materials.push_back(std::make_shared<Material>(name + " coat"));

@@ -53,13 +53,13 @@ struct Herd {
 
     void build(World& w, bool bodies) {
         GameObject& ground = w.createObject("Ground");
-        ground.transform().localScale = {2 * kHalfGround, 1, 2 * kHalfGround};
+        ground.transform().setLocalScale({2 * kHalfGround, 1, 2 * kHalfGround});
         ground.addComponent<NavMeshSource>().shape = NavMeshSource::Shape::Plane;
         Random layout(7);
         for (int i = 0; i < 60; ++i) {
             GameObject& rock = w.createObject("Rock");
             const Vec3 size{layout.range(1.0f, 5.0f), 2.0f, layout.range(1.0f, 5.0f)};
-            rock.transform().localPosition = {layout.range(-90.0f, 90.0f), 1.0f, layout.range(-90.0f, 90.0f)};
+            rock.transform().setLocalPosition({layout.range(-90.0f, 90.0f), 1.0f, layout.range(-90.0f, 90.0f)});
             auto& source = rock.addComponent<NavMeshSource>();
             source.role = NavMeshSource::Role::Obstacle;
             source.size = size;
@@ -72,7 +72,7 @@ struct Herd {
         for (int i = 0; i < kFleePoints; ++i) {
             GameObject& point = w.createObject("FleePoint", &handler);
             const float angle = 2.0f * 3.14159265f * static_cast<float>(i) / kFleePoints;
-            point.transform().localPosition = {std::cos(angle) * 80.0f, 0, std::sin(angle) * 80.0f};
+            point.transform().setLocalPosition({std::cos(angle) * 80.0f, 0, std::sin(angle) * 80.0f});
             points.fleePoints.emplace_back(&point);
         }
         w.module<AnimalEvents>().setTargetPointProvider(&points);
@@ -80,7 +80,7 @@ struct Herd {
         AnimalAI* parent = nullptr;
         for (int i = 0; i < kAnimals; ++i) {
             GameObject& o = w.createObject("Animal" + std::to_string(i));
-            o.transform().localPosition = {layout.range(-80.0f, 80.0f), 0, layout.range(-80.0f, 80.0f)};
+            o.transform().setLocalPosition({layout.range(-80.0f, 80.0f), 0, layout.range(-80.0f, 80.0f)});
             auto& animal = o.addComponent<AnimalController>();
             o.addComponent<NavMeshAgent>();
             auto& ai = o.addComponent<AnimalAI>();
@@ -105,7 +105,7 @@ struct Herd {
     void step() {
         // Round a 60 m circle at 8 m/s, through one herd after another.
         playerAngle += static_cast<float>(kFrame) * 8.0f / 60.0f;
-        player->transform().localPosition = {std::cos(playerAngle) * 60.0f, 0, std::sin(playerAngle) * 60.0f};
+        player->transform().setLocalPosition({std::cos(playerAngle) * 60.0f, 0, std::sin(playerAngle) * 60.0f});
         world.frame(kFrame);
     }
 

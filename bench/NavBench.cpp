@@ -19,13 +19,13 @@ constexpr int kPaths = 1'000;
 // A 200 x 200 m ground strewn with rocks and walls, the size of a roaming map.
 void buildMap(World& world) {
     GameObject& ground = world.createObject("Ground");
-    ground.transform().localScale = {2 * kHalfGround, 1, 2 * kHalfGround};
+    ground.transform().setLocalScale({2 * kHalfGround, 1, 2 * kHalfGround});
     ground.addComponent<NavMeshSource>().shape = NavMeshSource::Shape::Plane;
     Random layout(7);
     for (int i = 0; i < kObstacles; ++i) {
         GameObject& rock = world.createObject("Rock");
         const Vec3 size{layout.range(1.0f, 6.0f), layout.range(1.0f, 4.0f), layout.range(1.0f, 6.0f)};
-        rock.transform().localPosition = {layout.range(-90.0f, 90.0f), size.y / 2, layout.range(-90.0f, 90.0f)};
+        rock.transform().setLocalPosition({layout.range(-90.0f, 90.0f), size.y / 2, layout.range(-90.0f, 90.0f)});
         rock.transform().setEulerAngles({0, layout.range(0.0f, 90.0f), 0});
         auto& source = rock.addComponent<NavMeshSource>();
         source.role = NavMeshSource::Role::Obstacle;
@@ -97,7 +97,7 @@ void BM_AgentsWalking(benchmark::State& state) {
     std::vector<NavMeshAgent*> agents;
     for (Vec3 start : starts) {
         GameObject& animal = map.world.createObject("Animal");
-        animal.transform().localPosition = start;
+        animal.transform().setLocalPosition(start);
         agents.push_back(&animal.addComponent<NavMeshAgent>());
     }
     map.world.frame(1.0 / 60);

@@ -30,7 +30,7 @@ void BM_TriggerStep(benchmark::State& state) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < state.range(0); ++i) {
         GameObject& o = world.createObject("Body" + std::to_string(i));
-        o.transform().localPosition = {across(rng), 0, across(rng)};
+        o.transform().setLocalPosition({across(rng), 0, across(rng)});
         if (i % 4 == 0) {
             auto& box = o.addComponent<BoxCollider>();
             box.size = {radius(rng), radius(rng), radius(rng) * 2};
@@ -50,7 +50,7 @@ void BM_TriggerStep(benchmark::State& state) {
     for (auto _ : state) {
         fixedStep(physics);
         for (Rigidbody* body : bodies) {
-            const Vec3 p = body->transform().localPosition;
+            const Vec3 p = body->transform().localPosition();
             if (std::abs(p.x) > kField) body->velocity.x = -body->velocity.x;
             if (std::abs(p.z) > kField) body->velocity.z = -body->velocity.z;
         }
@@ -73,10 +73,10 @@ void BM_TriggerStepWithScenery(benchmark::State& state) {
     for (int i = 0; i < pieces; ++i) {
         if (i % 10 == 0) {
             group = &world.createObject("Group" + std::to_string(i));
-            group->transform().localPosition = {across(rng), 0, across(rng)};
+            group->transform().setLocalPosition({across(rng), 0, across(rng)});
         }
         GameObject& o = world.createObject("Piece" + std::to_string(i), i % 3 == 0 ? group : nullptr);
-        o.transform().localPosition = i % 3 == 0 ? Vec3{size(rng), 0, size(rng)} : Vec3{across(rng), 0, across(rng)};
+        o.transform().setLocalPosition(i % 3 == 0 ? Vec3{size(rng), 0, size(rng)} : Vec3{across(rng), 0, across(rng)});
         auto& box = o.addComponent<BoxCollider>();
         box.size = {size(rng), size(rng), size(rng)};
         box.isTrigger = i % 5 == 0;
@@ -84,7 +84,7 @@ void BM_TriggerStepWithScenery(benchmark::State& state) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 200; ++i) {
         GameObject& o = world.createObject("Body" + std::to_string(i));
-        o.transform().localPosition = {bodyAcross(rng), 0, bodyAcross(rng)};
+        o.transform().setLocalPosition({bodyAcross(rng), 0, bodyAcross(rng)});
         o.addComponent<SphereCollider>().radius = 0.6f;
         auto& body = o.addComponent<Rigidbody>();
         body.useGravity = false;
@@ -96,7 +96,7 @@ void BM_TriggerStepWithScenery(benchmark::State& state) {
     for (auto _ : state) {
         fixedStep(physics);
         for (Rigidbody* body : bodies) {
-            const Vec3 p = body->transform().localPosition;
+            const Vec3 p = body->transform().localPosition();
             if (std::abs(p.x) > kField) body->velocity.x = -body->velocity.x;
             if (std::abs(p.z) > kField) body->velocity.z = -body->velocity.z;
         }
@@ -113,11 +113,11 @@ void BM_Raycast(benchmark::State& state) {
     std::mt19937 rng(2);
     std::uniform_real_distribution<float> across(-kField, kField), height(0, 4), size(0.4f, 3), unit(-1, 1);
     GameObject& floor = world.createObject("Floor");
-    floor.transform().localPosition = {0, -0.5f, 0};
+    floor.transform().setLocalPosition({0, -0.5f, 0});
     floor.addComponent<BoxCollider>().size = {kField * 2, 1, kField * 2};
     for (int i = 1; i < state.range(0); ++i) {
         GameObject& o = world.createObject("C" + std::to_string(i));
-        o.transform().localPosition = {across(rng), height(rng), across(rng)};
+        o.transform().setLocalPosition({across(rng), height(rng), across(rng)});
         switch (i % 3) {
         case 0:
             o.addComponent<BoxCollider>().size = {size(rng), size(rng), size(rng)};
@@ -157,7 +157,7 @@ void BM_OverlapSphere(benchmark::State& state) {
     std::uniform_real_distribution<float> across(-kField, kField), size(0.4f, 3);
     for (int i = 0; i < 1000; ++i) {
         GameObject& o = world.createObject("C" + std::to_string(i));
-        o.transform().localPosition = {across(rng), 0, across(rng)};
+        o.transform().setLocalPosition({across(rng), 0, across(rng)});
         o.addComponent<SphereCollider>().radius = size(rng) * 0.5f;
     }
     Physics& physics = world.module<Physics>();

@@ -25,7 +25,10 @@ void BM_FrameOf200Tweens(benchmark::State& state) {
             tweens.moveLocalY(object, 2, 0.7f).setEase(wr::Ease::InOutSine).setPingPong(wr::kTweenForever);
             break;
         default:
-            tweens.value(&object, 0, 1, 0.3f, [&object](float v) { object.transform().localScale.x = v; })
+            tweens.value(&object, 0, 1, 0.3f,
+                         [&object](float v) {
+                             object.transform().setLocalScale({v, 1, 1});
+                         })
                 .setEase(wr::Ease::OutBack)
                 .setPingPong(wr::kTweenForever);
         }

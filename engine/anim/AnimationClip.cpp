@@ -98,10 +98,10 @@ void AnimationClip::apply(Transform& transform, float time) const {
         const Vec3 value = curve.sample(at);
         switch (curve.property) {
         case TransformCurve::Property::LocalPosition:
-            transform.localPosition = value;
+            transform.setLocalPosition(value);
             break;
         case TransformCurve::Property::LocalScale:
-            transform.localScale = value;
+            transform.setLocalScale(value);
             break;
         }
     }

@@ -2,53 +2,75 @@
 
 #include "engine/base/Math.h"
 
+#include <cstdint>
+
 namespace wr {
 
 class GameObject;
+class Transform;
 
-// While callers move from the public local fields to the accessors below, a field is also
-// callable: `t.localPosition()` reads it the way the accessor will once the fields are
-// private, so new code can be written against the final API today.
-struct LocalVec3 : Vec3 {
-    using Vec3::Vec3;
-    constexpr LocalVec3() = default;
-    constexpr LocalVec3(Vec3 v) : Vec3(v) {}
-    constexpr const Vec3& operator()() const { return *this; }
+// Told when a transform it watches may have moved in the world: its own local values
+// changed, a parent's did, or it was put under another parent. Each watched transform
+// carries one watcher and a tag the watcher chose, so it can find its own record of it.
+class TransformWatcher {
+public:
+    virtual void transformMoved(std::uint32_t tag, bool reparented) = 0;
+
+protected:
+    ~TransformWatcher() = default;
 };
 
-struct LocalQuat : Quat {
-    constexpr LocalQuat() = default;
-    constexpr LocalQuat(Quat q) : Quat(q) {}
-    constexpr LocalQuat(float x_, float y_, float z_, float w_) : Quat{x_, y_, z_, w_} {}
-    constexpr const Quat& operator()() const { return *this; }
-};
-
-// Local position, rotation and scale of an object; world values are derived through the
-// parent chain when asked for.
+// Local position, rotation and scale of an object. World values come from the parent
+// chain and are kept until something in the chain changes: a change marks the transform
+// and everything below it stale, and stops at a part already stale (everything below a
+// stale transform is stale too), so a moving object costs its own subtree once, and a
+// still one nothing.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
-    LocalVec3 localPosition{};
-    LocalQuat localRotation = Quat::identity();
-    LocalVec3 localScale = Vec3::one();
-
-    void setLocalPosition(Vec3 p) { localPosition = p; }
-    void setLocalRotation(Quat q) { localRotation = q; }
-    void setLocalScale(Vec3 s) { localScale = s; }
+    const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        changed();
+    }
+    const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) {
+        if (q == localRotation_) return;
+        localRotation_ = q;
+        changed();
+    }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        changed();
+    }
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
 
-    Vec3 position() const;
+    Vec3 position() const {
+        refresh();
+        return worldPosition_;
+    }
     void setPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const {
+        refresh();
+        return worldRotation_;
+    }
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::fromEuler(degrees)); }
-    Vec3 localEulerAngles() const { return localRotation.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation = Quat::fromEuler(degrees); }
-    Vec3 lossyScale() const;
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
+    Vec3 lossyScale() const {
+        refresh();
+        return worldScale_;
+    }
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -59,8 +81,43 @@ public:
     void setPositionAndRotation(Vec3 position, Quat rotation);
     void lookAt(Vec3 worldTarget);
 
+    // True until the world values are next read after a change in the chain.
+    bool worldStale() const { return stale_; }
+
+    // One watcher at a time; null stops watching. The watcher hears of every move from
+    // now on, and of none made before.
+    void watch(TransformWatcher* watcher, std::uint32_t tag) {
+        watcher_ = watcher;
+        watchTag_ = tag;
+    }
+    TransformWatcher* watcher() const { return watcher_; }
+    std::uint32_t watchTag() const { return watchTag_; }
+
 private:
+    friend class World;
+
+    void changed() {
+        if (!stale_) markStale();
+    }
+    void markStale();
+    // The object was put under another parent: everything at and below it is stale and
+    // its watchers hear of the new chain, stale or not.
+    void reparented();
+    void refresh() const {
+        if (stale_) recompute();
+    }
+    void recompute() const;
+
     GameObject& owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_ = Quat::identity();
+    Vec3 localScale_ = Vec3::one();
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_ = Quat::identity();
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable bool stale_ = true;
+    TransformWatcher* watcher_ = nullptr;
+    std::uint32_t watchTag_ = 0;
 };
 
 } // namespace wr

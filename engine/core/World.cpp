@@ -539,13 +539,14 @@ void World::reparent(GameObject& object, GameObject* newParent, bool keepWorldPo
     std::unique_ptr<GameObject> self = detach(object);
     object.parent_ = newParent;
     (newParent ? newParent->children_ : roots_).push_back(std::move(self));
+    transform.reparented();
     if (keepWorldPose) {
         transform.setPosition(worldPos);
         transform.setRotation(worldRot);
         const Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3::one();
         auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-        transform.localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                                safeDiv(worldScale.z, parentScale.z)};
+        transform.setLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                                 safeDiv(worldScale.z, parentScale.z)});
     }
     if (wasActive != object.activeInHierarchy()) settle(object);
 }

@@ -27,6 +27,8 @@ struct ColliderShape {
     Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
     Vec3 halfExtents{};
 
+    bool operator==(const ColliderShape&) const = default;
+
     static ColliderShape sphere(Vec3 center, float radius);
     static ColliderShape capsule(Vec3 a, Vec3 b, float radius);
     static ColliderShape box(Vec3 center, Quat rotation, Vec3 halfExtents);

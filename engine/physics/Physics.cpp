@@ -49,6 +49,7 @@ void Physics::addCollider(Collider& collider) {
         entries_.emplace_back();
         synced_.emplace_back();
         changedFlag_.push_back(0);
+        staleFlag_.push_back(0);
         touches_.push_back(0);
     }
     collider.slot_ = static_cast<std::int32_t>(slot);
@@ -58,8 +59,9 @@ void Physics::addCollider(Collider& collider) {
     Synced& s = synced_[slot];
     s.placed = false;
     s.linked = false;
-    s.chain.clear();
     ++liveColliders_;
+    watchTransformOf(slot);
+    markStale(slot);
     markChanged(slot);
     dirty_ = true;
     const GameObject& object = collider.gameObject();
@@ -71,6 +73,7 @@ void Physics::addCollider(Collider& collider) {
 void Physics::removeCollider(Collider& collider) {
     if (collider.slot_ < 0) return;
     const auto slot = static_cast<std::uint32_t>(collider.slot_);
+    unwatchTransformOf(slot);
     grid_.remove(slot);
     entries_[slot] = {};
     synced_[slot].body.reset(nullptr);
@@ -95,6 +98,52 @@ void Physics::removeCollider(Collider& collider) {
     for (const Contact& c : ended) report(c.a, c.b, false);
 }
 
+void Physics::watchTransformOf(std::uint32_t slot) {
+    Transform& t = entries_[slot].collider->transform();
+    std::uint32_t tag = 0;
+    if (t.watcher() == this) {
+        tag = t.watchTag();
+    } else {
+        assert(!t.watcher() && "a transform has one watcher");
+        if (!freeWatched_.empty()) {
+            tag = freeWatched_.back();
+            freeWatched_.pop_back();
+        } else {
+            tag = static_cast<std::uint32_t>(watched_.size());
+            watched_.emplace_back();
+        }
+        watched_[tag].transform = &t;
+        t.watch(this, tag);
+    }
+    watched_[tag].slots.push_back(slot);
+    synced_[slot].watchTag = tag;
+}
+
+void Physics::unwatchTransformOf(std::uint32_t slot) {
+    Watched& w = watched_[synced_[slot].watchTag];
+    std::erase(w.slots, slot);
+    if (!w.slots.empty()) return;
+    w.transform->watch(nullptr, 0);
+    w.transform = nullptr;
+    // A record still in moved_ is passed over there, or serves its next owner.
+    freeWatched_.push_back(synced_[slot].watchTag);
+}
+
+void Physics::transformMoved(std::uint32_t tag, bool reparented) {
+    Watched& w = watched_[tag];
+    if (reparented)
+        for (const std::uint32_t slot : w.slots) synced_[slot].linked = false;
+    if (w.queued) return;
+    w.queued = true;
+    moved_.push_back(tag);
+}
+
+void Physics::markStale(std::uint32_t slot) {
+    if (staleFlag_[slot]) return;
+    staleFlag_[slot] = 1;
+    stale_.push_back(slot);
+}
+
 void Physics::markChanged(std::uint32_t slot) {
     if (changedFlag_[slot]) return;
     changedFlag_[slot] = 1;
@@ -110,7 +159,10 @@ void Physics::bodiesChangedUnder(const GameObject& object) {
     std::vector<Collider*> below;
     object.getComponentsInChildren(below, true);
     for (Collider* c : below)
-        if (c->slot_ >= 0) synced_[static_cast<std::size_t>(c->slot_)].linked = false;
+        if (c->slot_ >= 0) {
+            synced_[static_cast<std::size_t>(c->slot_)].linked = false;
+            markStale(static_cast<std::uint32_t>(c->slot_));
+        }
 }
 
 Rigidbody* Physics::bodyOf(const Collider& collider) const {
@@ -138,7 +190,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     std::uint32_t bestItem = 0;
     grid_.forEachAlongRay(origin, unit, maxDistance, [&](std::uint32_t k, float limit) {
         const Synced& s = synced_[k];
-        if (!inMask(s.layer, layerMask) || (s.trigger && !queryTriggers)) return limit;
+        if (!inMask(entries_[k].collider->gameObject().layer, layerMask) || (s.trigger && !queryTriggers)) return limit;
         const auto hit = s.shape.raycast(origin, unit, limit);
         if (!hit || (best && hit->distance >= best->distance)) return limit;
         best = hit;
@@ -156,7 +208,7 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMa
     const ColliderShape probe = ColliderShape::sphere(center, radius);
     grid_.forEachTouching(probe.bounds(), [&](std::uint32_t k) {
         const Synced& s = synced_[k];
-        if (!inMask(s.layer, layerMask) || (s.trigger && !queryTriggers)) return;
+        if (!inMask(entries_[k].collider->gameObject().layer, layerMask) || (s.trigger && !queryTriggers)) return;
         if (overlaps(probe, s.shape)) found.push_back(entries_[k].collider.get());
     });
     return found;
@@ -166,10 +218,30 @@ void Physics::sync() {
     if (grid_.cellSize() != cellSize) {
         // A new cell size sorts everything into new cells.
         grid_.reset(cellSize);
-        for (Synced& s : synced_) s.placed = false;
+        for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+            synced_[slot].placed = false;
+            if (entries_[slot].id != 0) markStale(slot);
+        }
     }
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot)
+    for (const std::uint32_t tag : moved_) {
+        Watched& w = watched_[tag];
+        w.queued = false;
+        for (const std::uint32_t slot : w.slots) markStale(slot);
+    }
+    moved_.clear();
+    // The values a transform does not carry are read here: a comparison per collider and
+    // no walk up its parents.
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        if (entries_[slot].id == 0 || staleFlag_[slot]) continue;
+        const Collider& c = *entries_[slot].collider;
+        const Synced& s = synced_[slot];
+        if (c.isTrigger != s.trigger || (s.hasBody && !s.body) || !(c.shapeInputs() == s.inputs)) markStale(slot);
+    }
+    for (const std::uint32_t slot : stale_) {
+        staleFlag_[slot] = 0;
         if (entries_[slot].id != 0) syncOne(slot);
+    }
+    stale_.clear();
     dirty_ = false;
     syncedFrame_ = world_.time().frameCount();
 }
@@ -179,41 +251,7 @@ void Physics::syncOne(std::uint32_t slot) {
     assert(entries_[slot].collider);
     const Collider& c = *entries_[slot].collider;
     Synced& s = synced_[slot];
-
-    // The world placement follows from the local transforms up the chain, so comparing
-    // those finds every move, however it was made (a setter, a field written directly, a
-    // parent moved); a different object anywhere in the chain means a new parent.
-    bool moved = !s.placed;
-    std::size_t depth = 0;
-    for (const GameObject* o = &c.gameObject(); o; o = o->parent(), ++depth) {
-        const Transform& t = o->transform();
-        if (depth == s.chain.size()) {
-            s.chain.push_back({o, t.localPosition, t.localRotation, t.localScale});
-            moved = true;
-            s.linked = false;
-            continue;
-        }
-        Link& link = s.chain[depth];
-        if (link.object != o) {
-            link = {o, t.localPosition, t.localRotation, t.localScale};
-            moved = true;
-            s.linked = false;
-        } else if (link.position != t.localPosition || link.rotation != t.localRotation || link.scale != t.localScale) {
-            link.position = t.localPosition;
-            link.rotation = t.localRotation;
-            link.scale = t.localScale;
-            moved = true;
-        }
-    }
-    if (depth != s.chain.size()) {
-        s.chain.resize(depth);
-        moved = true;
-        s.linked = false;
-    }
-    if (const Collider::ShapeInputs inputs = c.shapeInputs(); !(inputs == s.inputs)) {
-        s.inputs = inputs;
-        moved = true;
-    }
+    s.inputs = c.shapeInputs();
     // A body destroyed since reads empty; the next one up may take its place.
     if (!s.linked || (s.hasBody && !s.body)) {
         s.body.reset(c.attachedRigidbody());
@@ -222,12 +260,13 @@ void Physics::syncOne(std::uint32_t slot) {
     }
     const Rigidbody* body = s.body.get();
     const GameObject* owner = body ? &body->gameObject() : &c.gameObject();
+    const ColliderShape shape = c.worldShape();
+    const bool moved = !s.placed || !(shape == s.shape);
     const bool changed = moved || owner != s.owner || c.isTrigger != s.trigger;
     s.owner = owner;
-    s.layer = c.gameObject().layer;
     s.trigger = c.isTrigger;
     if (moved) {
-        s.shape = c.worldShape();
+        s.shape = shape;
         s.bounds = s.shape.bounds();
         grid_.place(slot, s.bounds);
         s.placed = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/core/WorldModule.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
@@ -34,11 +35,12 @@ class World;
 // step, before the first query of a frame, after a collider came or went, and on
 // syncTransforms(); a move made since then is seen from the next one.
 //
-// A sync costs what changed, not what there is: each collider keeps the local transforms
-// of its object and parents as last seen, and its solid, its place in the broad phase and
-// its touches are worked out again only when one of them, its own shape values, its
-// trigger flag or its body changed. Scenery that stands still costs a comparison a step.
-class Physics final : public WorldModule {
+// A sync costs what changed, not what there is: Physics watches each collider's transform,
+// which tells it when the object or a parent moves or is put under another parent, and a
+// collider's solid, its place in the broad phase and its touches are worked out again
+// only then, or when its own shape values, its trigger flag or its body changed. Scenery
+// that stands still costs a look at those few values a step, not a walk up its parents.
+class Physics final : public WorldModule, private TransformWatcher {
 public:
     explicit Physics(World& world);
     ~Physics() override;
@@ -75,26 +77,24 @@ private:
         Ref<Collider> collider;
         std::uint32_t id = 0; // 0: a free slot
     };
-    // One object of a collider's parent chain as the last sync saw it.
-    struct Link {
-        const GameObject* object;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
+    // A watched transform and the colliders on its object.
+    struct Watched {
+        Transform* transform = nullptr; // null: a free record
+        std::vector<std::uint32_t> slots;
+        bool queued = false; // in moved_
     };
     // A collider as the last sync found it, by slot.
     struct Synced {
         ColliderShape shape;
         Bounds bounds;
         const GameObject* owner = nullptr; // its body's object, else its own
-        int layer = 0;
+        std::uint32_t watchTag = 0;        // its transform's record in watched_
         bool trigger = false;
         bool placed = false;  // shape and bounds worked out since it came
         bool linked = false;  // body looked up since the hierarchy or the bodies changed
         bool hasBody = false; // when linked; the handle reads empty once that body is gone
         Ref<Rigidbody> body;
         Collider::ShapeInputs inputs;
-        std::vector<Link> chain; // its object first, then each parent
     };
     struct Contact {
         std::uint64_t key; // the two ids, lower first
@@ -107,6 +107,9 @@ private:
     };
 
     void fixedStep() override;
+    void transformMoved(std::uint32_t tag, bool reparented) override;
+    void watchTransformOf(std::uint32_t slot);
+    void unwatchTransformOf(std::uint32_t slot);
 
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
@@ -120,6 +123,7 @@ private:
     void syncIfStale();
     void syncOne(std::uint32_t slot);
     void markChanged(std::uint32_t slot);
+    void markStale(std::uint32_t slot);
     void countTouches(const Contact& contact, int change);
     Rigidbody* bodyOf(const Collider& collider) const;
     void moveBodies(float dt);
@@ -143,7 +147,13 @@ private:
     // Slots whose touches may have changed since the last contact update.
     std::vector<std::uint32_t> changed_;
     std::vector<std::uint8_t> changedFlag_; // by slot
-    std::vector<std::uint32_t> touches_;    // by slot: how many contacts it is in
+    // Slots to work out again at the next sync.
+    std::vector<std::uint32_t> stale_;
+    std::vector<std::uint8_t> staleFlag_; // by slot
+    std::vector<Watched> watched_;        // by tag
+    std::vector<std::uint32_t> freeWatched_;
+    std::vector<std::uint32_t> moved_;   // tags heard of since the last sync
+    std::vector<std::uint32_t> touches_; // by slot: how many contacts it is in
     std::vector<Found> found_;
 };
 

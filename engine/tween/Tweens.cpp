@@ -112,15 +112,15 @@ Vec3 Tweens::read(const Tween& tween) const {
     const Transform& t = tween.target->transform();
     switch (tween.property) {
     case Property::LocalPosition:
-        return t.localPosition;
+        return t.localPosition();
     case Property::LocalX:
-        return {t.localPosition.x, 0, 0};
+        return {t.localPosition().x, 0, 0};
     case Property::LocalY:
-        return {t.localPosition.y, 0, 0};
+        return {t.localPosition().y, 0, 0};
     case Property::LocalZ:
-        return {t.localPosition.z, 0, 0};
+        return {t.localPosition().z, 0, 0};
     case Property::LocalScale:
-        return t.localScale;
+        return t.localScale();
     case Property::Value:
         break;
     }
@@ -135,19 +135,19 @@ void Tweens::write(Tween& tween, Vec3 value) {
     Transform& t = tween.target->transform();
     switch (tween.property) {
     case Property::LocalPosition:
-        t.localPosition = value;
+        t.setLocalPosition(value);
         break;
     case Property::LocalX:
-        t.localPosition.x = value.x;
+        t.setLocalPosition({value.x, t.localPosition().y, t.localPosition().z});
         break;
     case Property::LocalY:
-        t.localPosition.y = value.x;
+        t.setLocalPosition({t.localPosition().x, value.x, t.localPosition().z});
         break;
     case Property::LocalZ:
-        t.localPosition.z = value.x;
+        t.setLocalPosition({t.localPosition().x, t.localPosition().y, value.x});
         break;
     case Property::LocalScale:
-        t.localScale = value;
+        t.setLocalScale(value);
         break;
     case Property::Value:
         break;

@@ -46,7 +46,7 @@ RectPlacement childPlacement(const RectPlacement& parent, const RectTransform& c
     const Vec2 size{std::max(0.0f, anchorSpan.x + child.sizeDelta.x), std::max(0.0f, anchorSpan.y + child.sizeDelta.y)};
     const Vec2 pivotPos{anchorMinPos.x + anchorSpan.x * child.pivot.x + child.anchoredPosition.x,
                         anchorMinPos.y + anchorSpan.y * child.pivot.y + child.anchoredPosition.y};
-    const Vec3 localScale = child.transform().localScale;
+    const Vec3 localScale = child.transform().localScale();
     return {parent.toScreen(pivotPos),
             {parent.scale.x * localScale.x, parent.scale.y * localScale.y},
             {-child.pivot.x * size.x, -child.pivot.y * size.y, size.x, size.y}};

@@ -19,9 +19,10 @@ void RectTransform::setParentKeepingScreenRect(GameObject* parent) {
     const RectPlacement space = parent ? placementOf(*parent) : screenPlacement(world().module<Screen>().size());
 
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    Vec3& localScale = transform().localScale;
+    Vec3 localScale = transform().localScale();
     localScale.x = safeDiv(before.scale.x, space.scale.x);
     localScale.y = safeDiv(before.scale.y, space.scale.y);
+    transform().setLocalScale(localScale);
 
     // The size in its own units is unchanged, and with the scale above so are its pixels.
     const Vec2 spaceSize = space.local.size();

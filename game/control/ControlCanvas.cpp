@@ -160,7 +160,7 @@ Weapons buildRiderWeapons(World& world, GameObject& rider) {
     Weapons w;
     w.combat = &rider.addComponent<RiderCombat>();
     GameObject& hand = world.createObject("Hand", &rider);
-    hand.transform().localPosition = {0.35f, 1.1f, 0.35f};
+    hand.transform().setLocalPosition({0.35f, 1.1f, 0.35f});
 
     ObjectTemplate flash{"MuzzleFlash", [](World& wd) -> GameObject& {
                              return createPrimitive(wd, "MuzzleFlash", PrimitiveShape::Sphere, {},
@@ -169,7 +169,7 @@ Weapons buildRiderWeapons(World& world, GameObject& rider) {
     auto holder = [&](const std::string& name, WeaponHolderSlot slot, WeaponAbility ability, Vec3 rest, Vec3 size,
                       Color color, bool muzzle) -> GameObject* {
         GameObject& place = world.createObject(name, &rider);
-        place.transform().localPosition = rest;
+        place.transform().setLocalPosition(rest);
         auto& h = place.addComponent<WeaponHolder>();
         h.slot = slot;
         h.ability = std::move(ability);
@@ -178,7 +178,7 @@ Weapons buildRiderWeapons(World& world, GameObject& rider) {
         h.weapon.reset(&weapon);
         if (muzzle) {
             GameObject& point = world.createObject("MuzzlePoint", &weapon);
-            point.transform().localPosition = {0, 0, 0.5f};
+            point.transform().setLocalPosition({0, 0, 0.5f});
             auto& m = weapon.addComponent<MuzzleParticle>();
             m.muzzlePoint.reset(&point);
             m.muzzleParticle = flash;

@@ -76,10 +76,10 @@ void Cri_CritterBehavior::move(float dt) {
     if (turning_) {
         const float step = std::copysign(turnSpeed * dt, targetAngle_);
         turnedSoFar_ += step;
-        transform().localRotation = transform().localRotation * Quat::angleAxis(step, Vec3::up());
+        transform().setLocalRotation(transform().localRotation() * Quat::angleAxis(step, Vec3::up()));
         if (std::abs(turnedSoFar_) >= std::abs(targetAngle_)) turning_ = false;
     }
-    transform().localPosition += transform().forward() * (moveSpeed * dt);
+    transform().setLocalPosition(transform().localPosition() + transform().forward() * (moveSpeed * dt));
 }
 
 void Cri_CritterBehavior::crossFadeToAny(const std::vector<std::string>& clips) {

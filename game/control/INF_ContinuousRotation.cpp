@@ -12,7 +12,7 @@ void INF_ContinuousRotation::update() {
     const Quat turn = Quat::fromEuler({X * dt, Y * dt, Z * dt});
     Transform& t = transform();
     if (local)
-        t.localRotation = t.localRotation * turn;
+        t.setLocalRotation(t.localRotation() * turn);
     else
         t.setRotation(turn * t.rotation());
 }

@@ -17,7 +17,8 @@ void RandomMove::start() {
 void RandomMove::update() {
     const float dt = time().deltaTime();
     counter_ += dt;
-    if (counter_ > startDelay_) transform().localPosition += transform().forward() * (speed_ * dt);
+    if (counter_ > startDelay_)
+        transform().setLocalPosition(transform().localPosition() + transform().forward() * (speed_ * dt));
 }
 
 } // namespace wr

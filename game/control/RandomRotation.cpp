@@ -30,7 +30,7 @@ void RandomRotation::update() {
         rate_ = -rotThreshold;
         turningDown_ = false;
     }
-    transform().localRotation = transform().localRotation * Quat::angleAxis(rate_ * dt, Vec3::up());
+    transform().setLocalRotation(transform().localRotation() * Quat::angleAxis(rate_ * dt, Vec3::up()));
 }
 
 } // namespace wr

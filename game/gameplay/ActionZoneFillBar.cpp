@@ -80,8 +80,8 @@ void ActionZoneFillBar::showBar(bool shown) {
 void ActionZoneFillBar::setFill(float x) {
     GameObject* inner = actionBarStatusInner.get();
     if (!inner) return;
-    const Vec3 own = transform().localScale;
-    inner->transform().localScale = {x, own.y, own.z};
+    const Vec3 own = transform().localScale();
+    inner->transform().setLocalScale({x, own.y, own.z});
 }
 
 } // namespace wr

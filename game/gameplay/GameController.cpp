@@ -468,7 +468,7 @@ void GameController::MoveDownCamera() {
         isLoad = true;
     }
     freeLook->clearTarget();
-    world().module<Tweens>().moveLocalY(*rig, rig->transform().localPosition.y - kCameraDrop, kCameraDropSeconds);
+    world().module<Tweens>().moveLocalY(*rig, rig->transform().localPosition().y - kCameraDrop, kCameraDropSeconds);
     invoke(&GameController::StopTime, kCameraDropSeconds);
 }
 

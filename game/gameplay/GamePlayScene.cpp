@@ -77,7 +77,7 @@ std::shared_ptr<Material> colour(const std::string& name, Color c) {
 
 GameObject& marker(World& world, const std::string& name, const PlaceDescription& place, GameObject& parent) {
     GameObject& o = world.createObject(name, &parent);
-    o.transform().localPosition = place.position;
+    o.transform().setLocalPosition(place.position);
     o.transform().setLocalEulerAngles(place.eulerAngles);
     return o;
 }
@@ -86,12 +86,12 @@ GameObject& marker(World& world, const std::string& name, const PlaceDescription
 // at its centre; with `beacon`, a column of light rises from it, seen from afar.
 void glowRing(World& world, GameObject& parent, Vec3 size, Color c, bool beacon) {
     // The ring primitive is 2 high and 1 across; the parent may carry the volume's scale.
-    const Vec3 inherited = parent.transform().localScale;
+    const Vec3 inherited = parent.transform().localScale();
     auto unscaled = [&](Vec3 v) { return Vec3{v.x / inherited.x, v.y / inherited.y, v.z / inherited.z}; };
     auto ring = [&](const std::string& name, Vec3 scale, float lift) {
         GameObject& o = world.createObject(name, &parent);
-        o.transform().localPosition = unscaled({0, lift - size.y * 0.5f, 0});
-        o.transform().localScale = unscaled(scale);
+        o.transform().setLocalPosition(unscaled({0, lift - size.y * 0.5f, 0}));
+        o.transform().setLocalScale(unscaled(scale));
         auto& renderer = o.addComponent<MeshRenderer>();
         renderer.shape = PrimitiveShape::Ring;
         renderer.material = colour(name, c);
@@ -104,8 +104,8 @@ void glowRing(World& world, GameObject& parent, Vec3 size, Color c, bool beacon)
 // A trigger volume that shows where it is.
 GameObject& volume(World& world, const std::string& name, const VolumeDescription& v, Color c, GameObject& parent) {
     GameObject& o = world.createObject(name, &parent);
-    o.transform().localPosition = v.position;
-    o.transform().localScale = v.size;
+    o.transform().setLocalPosition(v.position);
+    o.transform().setLocalScale(v.size);
     o.addComponent<BoxCollider>().isTrigger = true;
     glowRing(world, o, v.size, c, true);
     return o;
@@ -117,7 +117,7 @@ GameObject& volume(World& world, const std::string& name, const VolumeDescriptio
 GameObject& actionZone(World& world, const ActionDescription& a, GameObject& parent) {
     const VolumeDescription& v = *a.zone;
     GameObject& zone = world.createObject(kZoneNames[static_cast<int>(a.action)], &parent);
-    zone.transform().localPosition = v.position;
+    zone.transform().setLocalPosition(v.position);
     auto& trigger = zone.addComponent<BoxCollider>();
     trigger.isTrigger = true;
     trigger.size = v.size;
@@ -127,8 +127,8 @@ GameObject& actionZone(World& world, const ActionDescription& a, GameObject& par
                                       kActionBarSize, kActionBarBackColor, &zone);
     // The fill grows from the bar's left end: its pivot sits there, its box half a unit right.
     GameObject& inner = world.createObject("Fill", &bar);
-    inner.transform().localPosition = {-0.5f, 0, -0.6f};
-    inner.transform().localScale = {0, 1, 1};
+    inner.transform().setLocalPosition({-0.5f, 0, -0.6f});
+    inner.transform().setLocalScale({0, 1, 1});
     createPrimitive(world, "Box", PrimitiveShape::Box, {0.5f, 0, 0}, Vec3::one(), kActionBarFillColor, &inner);
     bar.setActive(false);
 
@@ -199,16 +199,16 @@ void dressScenery(World& world, GameObject& piece, const SceneryDescription& d) 
     if (auto* box = piece.getComponent<MeshRenderer>()) box->setEnabled(false);
     if (model.empty()) return;
     GameObject& look = world.createObject("Model", &piece);
-    look.transform().localPosition = {0, -0.5f, 0}; // the foot of the unit box
+    look.transform().setLocalPosition({0, -0.5f, 0}); // the foot of the unit box
     const Vec3 size = d.size;
     // A tree keeps its own proportions, as tall as its trunk's box and a little more; the
     // rest stretch to their box.
     const float treeScale = size.y / 4.0f;
-    look.transform().localScale = fill ? Vec3{1 / extent.x, 1 / extent.y, 1 / extent.z}
-                                       : Vec3{treeScale / size.x, treeScale / size.y, treeScale / size.z};
+    look.transform().setLocalScale(fill ? Vec3{1 / extent.x, 1 / extent.y, 1 / extent.z}
+                                        : Vec3{treeScale / size.x, treeScale / size.y, treeScale / size.z});
     // Turned, so no two look the same; only in a box as wide as deep, or the turn would shear.
     if (size.x == size.z)
-        look.transform().localRotation = Quat::angleAxis(static_cast<float>(d.name.back()) * 47.0f, Vec3::up());
+        look.transform().setLocalRotation(Quat::angleAxis(static_cast<float>(d.name.back()) * 47.0f, Vec3::up()));
     auto& renderer = look.addComponent<SkinnedMeshRenderer>();
     renderer.model = model;
     renderer.materials.push_back(colour(d.name, Color::white()));

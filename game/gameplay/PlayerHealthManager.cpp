@@ -18,7 +18,11 @@ constexpr const char* kDamagedParameter = "Damaged";
 
 float fraction(float life, float total) { return total > 0 ? std::clamp(life / total, 0.0f, 1.0f) : 0.0f; }
 
-void scaleX(GameObject& bar, float x) { bar.transform().localScale.x = x; }
+void scaleX(GameObject& bar, float x) {
+    Vec3 s = bar.transform().localScale();
+    s.x = x;
+    bar.transform().setLocalScale(s);
+}
 } // namespace
 
 SceneInstance<PlayerHealthManager> PlayerHealthManager::Instance;

@@ -93,7 +93,7 @@ RoamingManager& buildRoaming(World& world, GameObject& canvas, GameObject& rider
     quietSource(world, owner, SoundClipNames::kWave);
     for (std::size_t i = 0; i < content.dangerZones.size(); ++i) {
         GameObject& zone = world.createObject("DangerZone" + std::to_string(i + 1), &owner);
-        zone.transform().localPosition = content.dangerZones[i].position;
+        zone.transform().setLocalPosition(content.dangerZones[i].position);
         auto& box = zone.addComponent<BoxCollider>();
         box.isTrigger = true;
         box.size = content.dangerZones[i].size;

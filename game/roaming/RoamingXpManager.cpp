@@ -51,8 +51,10 @@ void RoamingXpManager::changeXp(int newXp) {
         startRoutine(dialogLater());
     }
     points = std::max(points, 0);
-    if (Image* bar = xpBar.get())
-        bar->gameObject().transform().localScale.x = static_cast<float>(points) / static_cast<float>(target);
+    if (Image* bar = xpBar.get()) {
+        Transform& t = bar->gameObject().transform();
+        t.setLocalScale({static_cast<float>(points) / static_cast<float>(target), t.localScale().y, t.localScale().z});
+    }
     if (Text* text = xpCountText.get()) text->text = std::to_string(points) + " / " + std::to_string(target);
     prefs().setInt(PrefsConstants::CURRENT_XP, points);
 }

@@ -51,7 +51,7 @@ void SurvivalBar::redraw() const {
     if (RectTransform* bar = innerBar_.get()) {
         // A capacity of 0 (a damaged store) draws empty rather than dividing by zero.
         const float fill = maximum_ > 0 ? level_ / maximum_ : 0.0f;
-        bar->transform().localScale = {fill, 1, 1};
+        bar->transform().setLocalScale({fill, 1, 1});
     }
 }
 

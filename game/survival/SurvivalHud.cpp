@@ -74,7 +74,7 @@ StaminaManager& buildSurvivalBars(World& world, GameObject& canvas, GameObject& 
     makePanel(world, panel, "Back", {0, 0.5f}, {110, 0}, kBarSize, kBackColor);
     GameObject& bottomFill = makePanel(world, panel, "Fill", {0, 0.5f}, {10, 0}, kBarSize, kDrinkColor);
     bottomFill.getComponent<RectTransform>()->pivot = {0, 0.5f};
-    bottomFill.transform().localScale = {0, 1, 1};
+    bottomFill.transform().setLocalScale({0, 1, 1});
     panel.setActive(false);
 
     auto& hungerManager = world.createObject("HungerManager").addComponent<HungerManager>();
@@ -104,8 +104,8 @@ void addWaterVolume(World& world, GameObject& water) {
     // Its own object at the water's place, so the trigger is sized in metres rather than
     // scaled by the drawn surface.
     GameObject& volume = world.createObject(water.name + "Water", water.parent());
-    const Vec3 surface = water.transform().localScale;
-    volume.transform().localPosition = water.transform().localPosition + Vec3{0, kWaterDepth / 2, 0};
+    const Vec3 surface = water.transform().localScale();
+    volume.transform().setLocalPosition(water.transform().localPosition() + Vec3{0, kWaterDepth / 2, 0});
     auto& trigger = volume.addComponent<BoxCollider>();
     trigger.isTrigger = true;
     trigger.size = {surface.x, kWaterDepth, surface.z};

@@ -91,7 +91,7 @@ void ThirstManager::setPanelActive(bool active) {
 void ThirstManager::redrawBottomBar() const {
     if (RectTransform* bar = incrementBottomBar.get()) {
         const float fill = originalThirstLevel > 0 ? currentBottomBarLevel / originalThirstLevel : 0.0f;
-        bar->transform().localScale = {fill, 1, 1};
+        bar->transform().setLocalScale({fill, 1, 1});
     }
 }
 

@@ -40,7 +40,7 @@ AnimalBodyLayout animalBodyLayout(const AnimalBodyShape& shape) {
 AnimalBodyLayout buildAnimalBody(World& world, GameObject& root, const AnimalBodyShape& shape,
                                  const std::string& modelName, float modelScale) {
     GameObject& look = world.createObject("Model", &root);
-    look.transform().localScale = Vec3::one() * modelScale;
+    look.transform().setLocalScale(Vec3::one() * modelScale);
     auto& renderer = look.addComponent<SkinnedMeshRenderer>();
     renderer.model = modelName;
     renderer.shape = PrimitiveShape::Capsule;

@@ -271,7 +271,9 @@ void AnimalController::die() {
 void AnimalController::refreshHealthBar() {
     GameObject* fill = healthBar.get();
     if (!fill) return;
-    fill->transform().localScale.x = totalHealth > 0 ? clamp01(health / totalHealth) : 0.0f;
+    Vec3 s = fill->transform().localScale();
+    s.x = totalHealth > 0 ? clamp01(health / totalHealth) : 0.0f;
+    fill->transform().setLocalScale(s);
 }
 
 GameObject* AnimalController::healthBarFrame() const {

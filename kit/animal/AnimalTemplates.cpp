@@ -175,7 +175,7 @@ std::string objectName(AnimalName kind, AnimalRole role) {
 
 void addHealthBar(World& world, GameObject& root, AnimalController& controller, float height, float width) {
     GameObject& frame = world.createObject("HealthBar", &root);
-    frame.transform().localPosition = {0, height, 0};
+    frame.transform().setLocalPosition({0, height, 0});
     frame.addComponent<Billboard>();
     GameObject& fill = world.createObject("Fill", &frame);
     auto& renderer = fill.addComponent<MeshRenderer>();
@@ -183,7 +183,7 @@ void addHealthBar(World& world, GameObject& root, AnimalController& controller, 
     renderer.material = std::make_shared<Material>("HealthBar fill");
     renderer.material->color = rgb(0.2f, 0.85f, 0.25f);
     // The fill is scaled on x by the health share, so its own size sits on the frame.
-    frame.transform().localScale = {width, 0.12f, 0.05f};
+    frame.transform().setLocalScale({width, 0.12f, 0.05f});
     controller.healthBar.reset(&fill);
 }
 
@@ -259,7 +259,7 @@ GameObject& buildAnimal(World& world, AnimalName kind, AnimalRole role) {
                           (role == AnimalRole::Wild && (isHorse(kind) || kind == AnimalName::SingleHorseCart));
     if (rideable) {
         GameObject& seat = world.createObject("MountPoint", &root);
-        seat.transform().localPosition = {0, layout.backHeight, 0};
+        seat.transform().setLocalPosition({0, layout.backHeight, 0});
         auto& mount = root.addComponent<Mountable>();
         mount.mountPoint.reset(&seat);
         root.addComponent<MountAI>();

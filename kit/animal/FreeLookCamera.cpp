@@ -92,7 +92,7 @@ void FreeLookCamera::place(float followShare, float stateShare) {
     // A camera on the rig itself is zoomed but not moved, or it would move the rig.
     if (&cam->gameObject() != &gameObject()) {
         Transform& view = cam->transform();
-        view.localPosition = lerp(view.localPosition, state->offset, stateShare);
+        view.setLocalPosition(lerp(view.localPosition(), state->offset, stateShare));
         // Looking up from low down must not take the camera under the ground.
         const float floor = transform().position().y + groundClearance;
         if (Vec3 at = view.position(); at.y < floor) {

@@ -34,8 +34,8 @@ void MountAI::findAgent() {
     NavMeshAgent* agent = gameObject().getComponentInChildren<NavMeshAgent>(true);
     agent_.reset(agent);
     if (!agent) return;
-    agentRestPosition_ = agent->transform().localPosition;
-    agentRestRotation_ = agent->transform().localRotation;
+    agentRestPosition_ = agent->transform().localPosition();
+    agentRestRotation_ = agent->transform().localRotation();
 }
 
 void MountAI::callAnimal(Transform& target, bool call) {
@@ -122,15 +122,15 @@ void MountAI::followAgent() {
     NavMeshAgent* agent = agent_.get();
     if (!agent || &agent->gameObject() == &gameObject()) return;
     Transform& lead = agent->transform();
-    if (lead.localPosition == agentRestPosition_ && lead.localRotation == agentRestRotation_) return;
+    if (lead.localPosition() == agentRestPosition_ && lead.localRotation() == agentRestRotation_) return;
     // The agent walked its child object; the animal takes the step and the child goes
     // back to its place on the animal.
     const Vec3 leadPosition = lead.position();
     const Quat leadRotation = lead.rotation();
     Transform& body = transform();
     body.setRotation(leadRotation * agentRestRotation_.inverse());
-    lead.localPosition = agentRestPosition_;
-    lead.localRotation = agentRestRotation_;
+    lead.setLocalPosition(agentRestPosition_);
+    lead.setLocalRotation(agentRestRotation_);
     body.setPosition(body.position() + (leadPosition - lead.position()));
 }
 

@@ -139,8 +139,8 @@ void Rider::finishMounting(Mountable& mount) {
     lastMount_.reset(&mount);
     footParent_.reset(gameObject().parent());
     gameObject().setParent(&mount.seat().gameObject(), false);
-    transform().localPosition = Vec3::zero();
-    transform().localRotation = Quat::identity();
+    transform().setLocalPosition(Vec3::zero());
+    transform().setLocalRotation(Quat::identity());
     if (ControllerInput* input = inputOf(mount)) {
         input->setEnabled(true);
     } else {

@@ -13,13 +13,13 @@ void WeaponHolder::draw() {
     if (!w || !h) return;
     // The authored pose at the holder, taken the first time the weapon leaves it.
     if (!restTaken_ && w->parent() == &gameObject()) {
-        restPosition_ = w->transform().localPosition;
-        restRotation_ = w->transform().localRotation;
+        restPosition_ = w->transform().localPosition();
+        restRotation_ = w->transform().localRotation();
         restTaken_ = true;
     }
     w->setParent(h, false);
-    w->transform().localPosition = inHandPosition;
-    w->transform().localRotation = Quat::fromEuler(inHandEuler);
+    w->transform().setLocalPosition(inHandPosition);
+    w->transform().setLocalRotation(Quat::fromEuler(inHandEuler));
 }
 
 void WeaponHolder::putAway() {
@@ -27,8 +27,8 @@ void WeaponHolder::putAway() {
     GameObject* w = weapon.get();
     if (!w || !restTaken_ || w->parent() == &gameObject()) return; // never taken from the holder
     w->setParent(&gameObject(), false);
-    w->transform().localPosition = restPosition_;
-    w->transform().localRotation = restRotation_;
+    w->transform().setLocalPosition(restPosition_);
+    w->transform().setLocalRotation(restRotation_);
 }
 
 } // namespace wr

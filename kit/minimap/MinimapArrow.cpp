@@ -53,7 +53,7 @@ void MinimapArrow::lateUpdate() {
         rect->anchoredPosition = rim;
     }
     // The picture points up at 0; positive turns about z are counter-clockwise on screen.
-    transform().localRotation = Quat::angleAxis(std::atan2(-at->x, at->y) * kRadToDeg, Vec3::forward());
+    transform().setLocalRotation(Quat::angleAxis(std::atan2(-at->x, at->y) * kRadToDeg, Vec3::forward()));
     show(true);
 }
 

@@ -50,7 +50,7 @@ TEST_F(SandboxControllerTest, AfterReloadsAZoneActionIsReportedOnce) {
         world.frame(kFrame);
     }
     AnimalController& horse = animal(AnimalName::Horse1);
-    horse.transform().localPosition = {0, 0, 14}; // in the pond
+    horse.transform().setLocalPosition({0, 0, 14}); // in the pond
     for (int i = 0; i < 6; ++i) world.frame(kFrame);
     horse.action = true;
     for (int i = 0; i < 6; ++i) world.frame(kFrame);

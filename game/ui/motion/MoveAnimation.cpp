@@ -13,7 +13,7 @@ void MoveAnimation::onEnable() {
     auto& tweens = world().module<Tweens>();
     auto* rect = gameObject().getComponent<RectTransform>();
     if (!rect) {
-        transform().localPosition = startPos;
+        transform().setLocalPosition(startPos);
         tweens.moveLocal(gameObject(), moveTo, animTime).setEase(Ease::Spring).setDelay(delay);
         return;
     }

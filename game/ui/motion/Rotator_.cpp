@@ -10,7 +10,7 @@ void Rotator_::start() { trans = &transform(); }
 
 void Rotator_::update() {
     if (!trans) return;
-    trans->localRotation = trans->localRotation * Quat::angleAxis(speed, Vec3::forward());
+    trans->setLocalRotation(trans->localRotation() * Quat::angleAxis(speed, Vec3::forward()));
 }
 
 void Rotator_::onEnable() { hiding_ = startRoutine(hideParent()); }

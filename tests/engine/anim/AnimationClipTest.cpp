@@ -51,10 +51,10 @@ TEST(AnimationClip, WrapModeDecidesWhereTimePastTheEndLands) {
 TEST(AnimationClip, DrivesOnlyTheCurvedPropertiesOfTheTransform) {
     World world;
     GameObject& object = world.createObject("Ball");
-    object.transform().localScale = {2, 2, 2};
+    object.transform().setLocalScale({2, 2, 2});
     bounce(WrapMode::Once).apply(object.transform(), 1.5f);
-    EXPECT_TRUE(approxEqual(object.transform().localPosition, {0, 2, 4}));
-    EXPECT_EQ(object.transform().localScale, (Vec3{2, 2, 2}));
+    EXPECT_TRUE(approxEqual(object.transform().localPosition(), {0, 2, 4}));
+    EXPECT_EQ(object.transform().localScale(), (Vec3{2, 2, 2}));
 }
 
 TEST(AnimationClip, ReadsFromJsonWithDefaults) {

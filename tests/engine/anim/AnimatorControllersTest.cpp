@@ -100,7 +100,7 @@ TEST_F(AnimatorControllersTest, AnAnimatorWithoutItsControllerStaysInertAndSaysS
     EXPECT_FALSE(animator.getBool("isOpen"));
     EXPECT_TRUE(animator.parameters().empty());
     world.frame(1.0 / 60);
-    EXPECT_EQ(button.transform().localScale, Vec3::one());
+    EXPECT_EQ(button.transform().localScale(), Vec3::one());
     EXPECT_THAT(logLines, ::testing::ElementsAre(HasSubstr("Resource not found: anim/Missing"),
                                                  HasSubstr("Animator on Button has no controller")));
 

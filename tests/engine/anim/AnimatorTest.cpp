@@ -435,9 +435,10 @@ TEST_F(AnimatorTest, ItsStateClipDrivesTheTransform) {
             "curves": [{"property": "localPosition", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 2, 0]}]}]}}]})");
     animator.speed = 0.5f;
     frames(60);
-    EXPECT_TRUE(approxEqual(hero.transform().localPosition, {0, 1, 0}));
+    EXPECT_TRUE(approxEqual(hero.transform().localPosition(), {0, 1, 0}));
     frames(90);
-    EXPECT_TRUE(approxEqual(hero.transform().localPosition, {0, 1.5f, 0})) << "2.5 s at half speed is on the way back";
+    EXPECT_TRUE(approxEqual(hero.transform().localPosition(), {0, 1.5f, 0}))
+        << "2.5 s at half speed is on the way back";
 }
 
 class ScaleUpDownTest : public ::testing::Test {
@@ -460,9 +461,9 @@ TEST_F(ScaleUpDownTest, PulsesTheScaleOfAHighlightedControlEverySecond) {
     };
     for (Step s : {Step{15, 1.1f}, Step{15, 1.2f}, Step{30, 1.0f}, Step{30, 1.2f}, Step{15, 1.1f}}) {
         for (int i = 0; i < s.frames; ++i) world.frame(kFrame);
-        EXPECT_NEAR(control.transform().localScale.x, s.scale, 1e-4);
-        EXPECT_EQ(control.transform().localScale.x, control.transform().localScale.y);
-        EXPECT_EQ(control.transform().localScale.x, control.transform().localScale.z);
+        EXPECT_NEAR(control.transform().localScale().x, s.scale, 1e-4);
+        EXPECT_EQ(control.transform().localScale().x, control.transform().localScale().y);
+        EXPECT_EQ(control.transform().localScale().x, control.transform().localScale().z);
     }
     EXPECT_TRUE(animator.currentStateInfo().loop);
     EXPECT_NEAR(animator.currentStateInfo().normalizedTime, 1.75f, 1e-4);
@@ -472,9 +473,9 @@ TEST_F(ScaleUpDownTest, HoldsStillWhileTheGameIsFrozen) {
     control.addComponent<Animator>().loadController("ScaleUpDown");
     for (int i = 0; i < 15; ++i) world.frame(kFrame);
     world.time().setTimeScale(0);
-    const Vec3 held = control.transform().localScale;
+    const Vec3 held = control.transform().localScale();
     for (int i = 0; i < 30; ++i) world.frame(kFrame);
-    EXPECT_EQ(control.transform().localScale, held);
+    EXPECT_EQ(control.transform().localScale(), held);
 }
 
 } // namespace

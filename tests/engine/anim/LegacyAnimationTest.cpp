@@ -37,7 +37,7 @@ protected:
     void frames(int count) {
         for (int i = 0; i < count; ++i) world.frame(kFrame);
     }
-    float height() const { return animation->transform().localPosition.y; }
+    float height() const { return animation->transform().localPosition().y; }
 
     World world;
     LegacyAnimation* animation = nullptr;

@@ -48,9 +48,9 @@ protected:
         world.registerScene("Arena", [](World& w) {
             w.createObject("Manager").addComponent<Manager>().lives = 3;
             GameObject& player = w.createObject("Player");
-            player.transform().localPosition = {1, 2, 3};
+            player.transform().setLocalPosition({1, 2, 3});
             player.addComponent<Health>().hp = 100;
-            w.createObject("Saddle", &player).transform().localPosition = {0, 1, 0};
+            w.createObject("Saddle", &player).transform().setLocalPosition({0, 1, 0});
             w.createObject("Lamp").setActive(false);
         });
         world.registerScene("Menu", [](World& w) { w.createObject("Title"); });
@@ -65,7 +65,7 @@ protected:
                             GameObject& root = w.createObject("Wolf");
                             root.addComponent<Health>().hp = 10;
                             GameObject& tail = w.createObject("Tail", &root);
-                            tail.transform().localPosition = {0, 0, -1};
+                            tail.transform().setLocalPosition({0, 0, -1});
                             tail.addComponent<Health>().hp = 1;
                             return root;
                         }};
@@ -98,7 +98,7 @@ TEST_F(SceneTest, LoadingAgainRebuildsWithAuthoredValues) {
     GameObject* player = world.find("Player");
     Ref<GameObject> oldPlayer(player);
     Manager::Instance->lives = 0;
-    player->transform().localPosition = {9, 9, 9};
+    player->transform().setLocalPosition({9, 9, 9});
     player->getComponent<Health>()->hp = 1;
     player->addComponent<Health>();
     world.destroy(*world.find("Player/Saddle"));
@@ -113,7 +113,7 @@ TEST_F(SceneTest, LoadingAgainRebuildsWithAuthoredValues) {
     EXPECT_EQ(Manager::Instance->lives, 3);
     GameObject* fresh = world.find("Player");
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->transform().localPosition, Vec3(1, 2, 3));
+    EXPECT_EQ(fresh->transform().localPosition(), Vec3(1, 2, 3));
     EXPECT_EQ(fresh->components().size(), 1u);
     EXPECT_EQ(fresh->getComponent<Health>()->hp, 100);
     EXPECT_NE(world.find("Player/Saddle"), nullptr);
@@ -251,10 +251,10 @@ TEST_F(SceneTest, TemplateCopiesShareNothingWithEachOtherOrTheTemplate) {
 
     a.getComponent<Health>()->hp = 3;
     a.find("Tail")->getComponent<Health>()->hp = 0;
-    a.find("Tail")->transform().localPosition = {5, 5, 5};
+    a.find("Tail")->transform().setLocalPosition({5, 5, 5});
     EXPECT_EQ(b.getComponent<Health>()->hp, 10);
     EXPECT_EQ(b.find("Tail")->getComponent<Health>()->hp, 1);
-    EXPECT_EQ(b.find("Tail")->transform().localPosition, Vec3(0, 0, -1));
+    EXPECT_EQ(b.find("Tail")->transform().localPosition(), Vec3(0, 0, -1));
     EXPECT_NE(a.find("Tail"), b.find("Tail"));
     EXPECT_EQ(a.find("Tail")->parent(), &a);
     EXPECT_EQ(b.find("Tail")->parent(), &b);
@@ -271,13 +271,13 @@ TEST_F(SceneTest, TemplateCopiesShareNothingWithEachOtherOrTheTemplate) {
 
 TEST_F(SceneTest, ACopyIsPlacedInTheWorldUnderItsParent) {
     GameObject& pen = world.createObject("Pen");
-    pen.transform().localPosition = {10, 0, 0};
+    pen.transform().setLocalPosition({10, 0, 0});
     const Quat facingRight = Quat::fromEuler({0, 90, 0});
     GameObject& copy = world.instantiate(wolf, {10, 0, 5}, facingRight, &pen);
 
     EXPECT_EQ(copy.parent(), &pen);
     EXPECT_TRUE(approxEqual(copy.transform().position(), {10, 0, 5}));
-    EXPECT_TRUE(approxEqual(copy.transform().localPosition, {0, 0, 5}));
+    EXPECT_TRUE(approxEqual(copy.transform().localPosition(), {0, 0, 5}));
     EXPECT_LT(angleBetween(copy.transform().rotation(), facingRight), 0.01f);
     EXPECT_TRUE(approxEqual(copy.find("Tail")->transform().position(), {9, 0, 5}))
         << "the tail trails behind the turned wolf";

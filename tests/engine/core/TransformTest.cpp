@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace wr::test {
 namespace {
@@ -96,12 +99,12 @@ TEST_F(TransformTest, SettingWorldValuesUnderAParentSolvesForTheLocalOnes) {
 
     child.setPosition({4, 0, 6});
     EXPECT_TRUE(near(child.position(), {4, 0, 6}));
-    EXPECT_TRUE(near(child.localPosition, {-3, 0, 0}));
+    EXPECT_TRUE(near(child.localPosition(), {-3, 0, 0}));
 
     const Quat world = Quat::fromEuler({30, 45, 10});
     child.setRotation(world);
     EXPECT_TRUE(sameRotation(child.rotation(), world));
-    EXPECT_TRUE(sameRotation(child.localRotation, Quat::fromEuler({0, -90, 0}) * world));
+    EXPECT_TRUE(sameRotation(child.localRotation(), Quat::fromEuler({0, -90, 0}) * world));
 
     child.setPositionAndRotation({0, 1, 0}, Quat::identity());
     EXPECT_TRUE(near(child.position(), {0, 1, 0}));
@@ -177,8 +180,8 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOneAsAsked) {
         child.setParent(&parent, c.keepWorldPose);
         EXPECT_EQ(child.parent(), &parent);
         EXPECT_TRUE(near(child.transform().position(), c.expectedWorld));
-        EXPECT_TRUE(near(child.transform().localPosition, c.expectedLocal));
-        EXPECT_TRUE(near(child.transform().localScale, c.expectedLocalScale));
+        EXPECT_TRUE(near(child.transform().localPosition(), c.expectedLocal));
+        EXPECT_TRUE(near(child.transform().localScale(), c.expectedLocalScale));
         world.destroyImmediate(parent);
     }
 }
@@ -210,8 +213,123 @@ TEST_F(TransformTest, AZeroScaleParentGivesFiniteLocalValues) {
     GameObject& flat = make("Flat", {}, {}, {0, 1, 1});
     Transform& child = make("Child", {}, {}, Vec3::one(), &flat).transform();
     child.setPosition({3, 4, 5});
-    EXPECT_TRUE(std::isfinite(child.localPosition.x));
-    EXPECT_TRUE(near(child.localPosition, {0, 4, 5}));
+    EXPECT_TRUE(std::isfinite(child.localPosition().x));
+    EXPECT_TRUE(near(child.localPosition(), {0, 4, 5}));
+}
+
+// Hears which watched transforms moved, in order.
+struct MoveLog final : TransformWatcher {
+    std::vector<std::pair<std::uint32_t, bool>> heard;
+    void transformMoved(std::uint32_t tag, bool reparented) override { heard.emplace_back(tag, reparented); }
+};
+
+TEST_F(TransformTest, KeptWorldValuesFollowAChangeAnywhereUpTheChain) {
+    struct Case {
+        const char* name;
+        int level; // 0 root, 1 middle, 2 leaf
+        void (*change)(Transform&);
+    };
+    const Case cases[] = {
+        {"root moved", 0,
+         [](Transform& t) {
+             t.setLocalPosition({4, -1, 2});
+         }},
+        {"root turned", 0,
+         [](Transform& t) {
+             t.setLocalRotation(Quat::fromEuler({10, 80, 0}));
+         }},
+        {"root scaled", 0,
+         [](Transform& t) {
+             t.setLocalScale({3, 1, 2});
+         }},
+        {"middle moved in the world", 1,
+         [](Transform& t) {
+             t.setPosition({-7, 2, 9});
+         }},
+        {"middle turned in the world", 1,
+         [](Transform& t) {
+             t.setRotation(Quat::fromEuler({0, -35, 20}));
+         }},
+        {"leaf euler angles", 2,
+         [](Transform& t) {
+             t.setLocalEulerAngles({0, 0, 45});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& root = make("Root", {1, 2, 3}, {0, 90, 0}, {2, 2, 2});
+        GameObject& middle = make("Middle", {0, 1, 0}, {30, 0, 0}, {1, 0.5f, 1}, &root);
+        GameObject& leaf = make("Leaf", {0, 0, 2}, {}, Vec3::one(), &middle);
+        Transform* chain[] = {&root.transform(), &middle.transform(), &leaf.transform()};
+        (void)leaf.transform().position(); // every level's world values are now kept
+        c.change(*chain[c.level]);
+        // What a walk of the chain from the local values gives, worked out here afresh.
+        Vec3 position = chain[0]->localPosition();
+        Quat rotation = chain[0]->localRotation();
+        Vec3 scaleSoFar = chain[0]->localScale();
+        for (int k = 1; k < 3; ++k) {
+            position = position + rotation * scale(scaleSoFar, chain[k]->localPosition());
+            rotation = (rotation * chain[k]->localRotation()).normalized();
+            scaleSoFar = scale(scaleSoFar, chain[k]->localScale());
+        }
+        EXPECT_EQ(leaf.transform().position(), position);
+        EXPECT_EQ(leaf.transform().rotation(), rotation);
+        EXPECT_EQ(leaf.transform().lossyScale(), scaleSoFar);
+        world.destroyImmediate(root);
+    }
+}
+
+TEST_F(TransformTest, AChangeMarksEverythingBelowStaleAndAReadRefreshesTheChainAbove) {
+    GameObject& root = make("Root", {});
+    GameObject& a = make("A", {1, 0, 0}, {}, Vec3::one(), &root);
+    GameObject& b = make("B", {0, 1, 0}, {}, Vec3::one(), &a);
+    GameObject& side = make("Side", {0, 0, 1}, {}, Vec3::one(), &root);
+    (void)b.transform().position();
+    (void)side.transform().position();
+    EXPECT_FALSE(root.transform().worldStale());
+    EXPECT_FALSE(b.transform().worldStale());
+
+    a.transform().setLocalPosition({2, 0, 0});
+    EXPECT_FALSE(root.transform().worldStale()) << "a change goes down, not up";
+    EXPECT_TRUE(a.transform().worldStale());
+    EXPECT_TRUE(b.transform().worldStale());
+    EXPECT_FALSE(side.transform().worldStale()) << "a sibling is not below it";
+
+    EXPECT_TRUE(near(b.transform().position(), {2, 1, 0}));
+    EXPECT_FALSE(a.transform().worldStale());
+    EXPECT_FALSE(b.transform().worldStale());
+
+    a.transform().setLocalPosition({2, 0, 0});
+    EXPECT_FALSE(b.transform().worldStale()) << "the same value again is no change";
+}
+
+TEST_F(TransformTest, AWatcherHearsOfEveryMoveOnceUntilTheWorldValuesAreReadAgain) {
+    MoveLog log;
+    GameObject& root = make("Root", {});
+    GameObject& watched = make("Watched", {1, 0, 0}, {}, Vec3::one(), &root);
+    GameObject& other = make("Other", {5, 0, 0});
+    watched.transform().watch(&log, 7);
+    (void)watched.transform().position();
+
+    root.transform().setLocalPosition({0, 1, 0});
+    root.transform().setLocalRotation(Quat::fromEuler({0, 90, 0}));
+    watched.transform().setLocalScale({2, 2, 2});
+    EXPECT_EQ(log.heard, (std::vector<std::pair<std::uint32_t, bool>>{{7, false}}))
+        << "still stale: nothing new to tell";
+
+    (void)watched.transform().rotation();
+    watched.transform().setLocalPosition({3, 0, 0});
+    EXPECT_EQ(log.heard.size(), 2u) << "read since, so the next move is news";
+
+    // A new parent is told even to a stale transform: whatever kept its old chain must look again.
+    watched.setParent(&other);
+    ASSERT_EQ(log.heard.size(), 3u);
+    EXPECT_EQ(log.heard.back(), (std::pair<std::uint32_t, bool>{7, true}));
+
+    watched.transform().watch(nullptr, 0);
+    (void)watched.transform().position();
+    other.transform().setLocalPosition({9, 9, 9});
+    EXPECT_EQ(log.heard.size(), 3u) << "no longer watched";
 }
 
 } // namespace

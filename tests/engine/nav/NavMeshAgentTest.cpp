@@ -27,7 +27,7 @@ protected:
         world.registerScene("Meadow", [&, build](World& w) {
             build(w);
             GameObject& deer = w.createObject("Deer");
-            deer.transform().localPosition = at;
+            deer.transform().setLocalPosition(at);
             deer.addComponent<NavMeshAgent>().speed = speed;
         });
         world.loadSceneNow("Meadow");
@@ -232,7 +232,7 @@ TEST_F(NavMeshAgentTest, AgentNearTheMeshSnapsOntoItFarOffItStaysPutAndSaysSo) {
         LogCapture lines(world);
         world.registerScene("Meadow", [&](World& w) {
             Field::build(w);
-            w.createObject("Deer").transform().localPosition = c.at;
+            w.createObject("Deer").transform().setLocalPosition(c.at);
             w.find("Deer")->addComponent<NavMeshAgent>();
         });
         world.loadSceneNow("Meadow");
@@ -259,7 +259,7 @@ TEST_F(NavMeshAgentTest, AgentsInASceneWithoutAMeshStayPutAndSaySo) {
 TEST_F(NavMeshAgentTest, AgentMadeDuringPlayFindsTheMeshByTheNextFrame) {
     load(Field::build, {-5, 0, -8});
     GameObject& fawn = world.createObject("Fawn");
-    fawn.transform().localPosition = {2, 1.5f, -8};
+    fawn.transform().setLocalPosition({2, 1.5f, -8});
     auto& agent = fawn.addComponent<NavMeshAgent>();
     world.frame(kFrame);
     EXPECT_TRUE(agent.isOnNavMesh());

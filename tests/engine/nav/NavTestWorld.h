@@ -16,8 +16,8 @@ namespace wr::navtest {
 // transform's scale.
 inline GameObject& addGround(World& world, float width, float depth, Vec3 center = {}) {
     GameObject& ground = world.createObject("Ground");
-    ground.transform().localPosition = center;
-    ground.transform().localScale = {width, 1, depth};
+    ground.transform().setLocalPosition(center);
+    ground.transform().setLocalScale({width, 1, depth});
     auto& source = ground.addComponent<NavMeshSource>();
     source.shape = NavMeshSource::Shape::Plane;
     return ground;
@@ -26,7 +26,7 @@ inline GameObject& addGround(World& world, float width, float depth, Vec3 center
 // A box of `size` centred on `center`, sized by the source's own size field.
 inline GameObject& addBox(World& world, NavMeshSource::Role role, Vec3 center, Vec3 size, std::string name = "Box") {
     GameObject& box = world.createObject(std::move(name));
-    box.transform().localPosition = center;
+    box.transform().setLocalPosition(center);
     auto& source = box.addComponent<NavMeshSource>();
     source.role = role;
     source.shape = NavMeshSource::Shape::Box;

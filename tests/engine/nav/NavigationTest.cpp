@@ -251,20 +251,20 @@ TEST_F(NavigationTest, SourceShapesArePlacedByTheirTransformAndFields) {
          false},
         {"mirrored plane still faces up",
          [](World& w) {
-             addGround(w, 20, 20).transform().localScale = {-20, 1, 20};
+             addGround(w, 20, 20).transform().setLocalScale({-20, 1, 20});
          },
          {3, 0, 3},
          true},
         {"plane turned on its side is a wall, not a floor",
          [](World& w) {
-             addGround(w, 20, 20).transform().localRotation = Quat::fromEuler({0, 0, 90});
+             addGround(w, 20, 20).transform().setLocalRotation(Quat::fromEuler({0, 0, 90}));
              addGround(w, 4, 4, {-100, 0, 0});
          },
          {0, 0, 0},
          false},
         {"rotated plane keeps its extent",
          [](World& w) {
-             addGround(w, 20, 2).transform().localRotation = Quat::fromEuler({0, 90, 0});
+             addGround(w, 20, 2).transform().setLocalRotation(Quat::fromEuler({0, 90, 0}));
          },
          {0, 0, 8},
          true},

@@ -21,8 +21,8 @@ protected:
     // A child of a parent at (10, 0, 0), scaled and turned as given.
     GameObject& child(Vec3 parentScale, Vec3 parentEuler = {}) {
         GameObject& parent = world.createObject("Parent");
-        parent.transform().localPosition = {10, 0, 0};
-        parent.transform().localScale = parentScale;
+        parent.transform().setLocalPosition({10, 0, 0});
+        parent.transform().setLocalScale(parentScale);
         parent.transform().setLocalEulerAngles(parentEuler);
         return world.createObject("Child", &parent);
     }

@@ -27,7 +27,7 @@ protected:
     template <typename C>
     C& add(std::string name, Vec3 at, int layer = 0, bool trigger = false) {
         GameObject& o = world.createObject(std::move(name));
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.layer = layer;
         C& c = o.addComponent<C>();
         c.isTrigger = trigger;
@@ -126,12 +126,12 @@ TEST_F(PhysicsQueries, QueriesSeeNewCollidersAtOnceAndMovesFromTheNextSync) {
     auto& deer = add<SphereCollider>("Deer", {0, 0, 10});
     EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "Deer") << "added since the last sync";
 
-    deer.transform().localPosition = {5, 0, 10};
+    deer.transform().setLocalPosition({5, 0, 10});
     EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "Deer") << "moved within the frame: not seen yet";
     physics.syncTransforms();
     EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "nothing");
 
-    deer.transform().localPosition = {0, 0, 10};
+    deer.transform().setLocalPosition({0, 0, 10});
     world.frame(1.0 / 60);
     EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "Deer") << "a new frame syncs before its first query";
 

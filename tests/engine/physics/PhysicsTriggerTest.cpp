@@ -51,7 +51,7 @@ class TriggerScene {
 public:
     GameObject& ball(std::string name, Vec3 at, bool trigger, GameObject* parent = nullptr) {
         GameObject& o = world.createObject(std::move(name), parent);
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.addComponent<SphereCollider>().isTrigger = trigger;
         o.addComponent<Listener>(heard);
         return o;
@@ -84,14 +84,14 @@ TEST(PhysicsTriggerPairs, TouchWithATriggerIsReportedOnceEachWayToBothObjects) {
         s.step();
         EXPECT_THAT(s.take(), IsEmpty());
 
-        b.transform().localPosition = {0.9f, 0, 0};
+        b.transform().setLocalPosition({0.9f, 0, 0});
         s.step();
         EXPECT_THAT(s.take(), ElementsAre("A enter B", "B enter A"));
         s.step(5);
         EXPECT_THAT(s.take(), IsEmpty()) << "still touching: nothing new";
         EXPECT_EQ(s.physics().contactCount(), 1u);
 
-        b.transform().localPosition = {1.2f, 0, 0};
+        b.transform().setLocalPosition({1.2f, 0, 0});
         s.step();
         EXPECT_THAT(s.take(), ElementsAre("A exit B", "B exit A"));
         s.step(5);
@@ -219,7 +219,7 @@ TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds
     std::vector<Collider*> all;
     for (int i = 0; i < 300; ++i) {
         GameObject& o = world.createObject("C" + std::to_string(i));
-        o.transform().localPosition = {across(rng), across(rng) * 0.2f, across(rng)};
+        o.transform().setLocalPosition({across(rng), across(rng) * 0.2f, across(rng)});
         o.transform().setLocalEulerAngles({angle(rng), angle(rng), angle(rng)});
         Collider* c = nullptr;
         if (i % 3 == 0) {
@@ -263,8 +263,8 @@ TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds
     for (int round = 0; round < 10; ++round) {
         for (int k = 0; k < 100; ++k) {
             Transform& t = all[pick(rng)]->transform();
-            t.localPosition +=
-                k % 10 == 0 ? Vec3{across(rng), 0, across(rng)} : Vec3{nudge(rng), nudge(rng), nudge(rng)};
+            t.setLocalPosition(t.localPosition() + (k % 10 == 0 ? Vec3{across(rng), 0, across(rng)}
+                                                                : Vec3{nudge(rng), nudge(rng), nudge(rng)}));
         }
         for (int k = 0; k < 5; ++k) {
             Collider* c = all[pick(rng)];
@@ -285,21 +285,23 @@ TEST_F(PhysicsTriggers, EveryWayOfMovingOrReshapingAColliderIsSeen) {
     };
     const Case cases[] = {
         {"its position field written",
-         [](GameObject& v, GameObject&, GameObject&) { v.transform().localPosition.x = 0; }},
+         [](GameObject& v, GameObject&, GameObject&) {
+             v.transform().setLocalPosition({0, v.transform().localPosition().y, v.transform().localPosition().z});
+         }},
         {"moved by a setter",
          [](GameObject& v, GameObject&, GameObject&) {
              v.transform().setPosition({0.2f, 0, 0});
          }},
         {"its parent moved",
          [](GameObject&, GameObject& h, GameObject&) {
-             h.transform().localPosition = {-5, 0, 0};
+             h.transform().setLocalPosition({-5, 0, 0});
          }},
         {"its parent scaled",
          [](GameObject&, GameObject& h, GameObject&) {
-             h.transform().localScale = {0.1f, 1, 1};
+             h.transform().setLocalScale({0.1f, 1, 1});
          }},
         {"its parent turned", [](GameObject&, GameObject& h,
-                                 GameObject&) { h.transform().localRotation = Quat::angleAxis(-90, Vec3::up()); }},
+                                 GameObject&) { h.transform().setLocalRotation(Quat::angleAxis(-90, Vec3::up())); }},
         {"put under another parent", [](GameObject& v, GameObject&, GameObject& c) { v.setParent(&c, false); }},
         {"its sphere grown",
          [](GameObject& v, GameObject&, GameObject&) { v.getComponent<SphereCollider>()->radius = 5; }},
@@ -320,12 +322,12 @@ TEST_F(PhysicsTriggers, EveryWayOfMovingOrReshapingAColliderIsSeen) {
         box.isTrigger = true;
         zone.addComponent<Listener>(lines);
         GameObject& holder = w.createObject("Holder");
-        holder.transform().localPosition = {0, 0, 0};
+        holder.transform().setLocalPosition({0, 0, 0});
         GameObject& visitor = w.createObject("Visitor", &holder);
-        visitor.transform().localPosition = {5, 0, 0};
+        visitor.transform().setLocalPosition({5, 0, 0});
         visitor.addComponent<SphereCollider>();
         GameObject& carrier = w.createObject("Carrier");
-        carrier.transform().localPosition = {-5, 0, 0};
+        carrier.transform().setLocalPosition({-5, 0, 0});
         for (int i = 0; i < 3; ++i) w.frame(kStep);
         ASSERT_THAT(lines, IsEmpty());
         c.change(visitor, holder, carrier);

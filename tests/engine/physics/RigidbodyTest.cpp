@@ -18,13 +18,13 @@ public:
     // A ball of radius 0.5 with a body, its centre at `at`.
     Rigidbody& ball(Vec3 at) {
         GameObject& o = world.createObject("Ball");
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.addComponent<SphereCollider>();
         return o.addComponent<Rigidbody>();
     }
     BoxCollider& box(Vec3 center, Vec3 size) {
         GameObject& o = world.createObject("Box");
-        o.transform().localPosition = center;
+        o.transform().setLocalPosition(center);
         auto& b = o.addComponent<BoxCollider>();
         b.size = size;
         return b;
@@ -76,7 +76,7 @@ TEST(RigidbodyFalling, AFallingBodyLandsOnTheGroundPlaneOrASolidBoxBelow) {
         {"sphere below",
          [](Bodies& b) {
              GameObject& rock = b.world.createObject("Rock");
-             rock.transform().localPosition = {0, 0, 0};
+             rock.transform().setLocalPosition({0, 0, 0});
              rock.addComponent<SphereCollider>().radius = 2;
          },
          throughAll},
@@ -120,7 +120,7 @@ TEST(RigidbodyFalling, ABodyWithoutCollidersLandsOnItsOrigin) {
     Bodies b;
     b.physics().groundPlaneHeight = 0;
     GameObject& o = b.world.createObject("Crate");
-    o.transform().localPosition = {0, 3, 0};
+    o.transform().setLocalPosition({0, 3, 0});
     Rigidbody& body = o.addComponent<Rigidbody>();
     b.run(2);
     EXPECT_NEAR(body.transform().position().y, 0, 2e-3f);

@@ -17,7 +17,7 @@ protected:
     ParticleSystem& makeEffect() {
         world.beginBuild();
         GameObject& o = world.createObject("Sparks");
-        o.transform().localPosition = {3, 1, 2};
+        o.transform().setLocalPosition({3, 1, 2});
         auto& ps = o.addComponent<ParticleSystem>();
         ps.playOnAwake = false;
         ps.startLifetime = 1;

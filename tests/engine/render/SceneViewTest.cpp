@@ -18,7 +18,7 @@ namespace {
 Camera& camera(World& world, const std::string& name, Vec3 position, bool tagged = true) {
     GameObject& o = world.createObject(name);
     if (tagged) o.tag = std::string(Camera::kMainCameraTag);
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     return o.addComponent<Camera>();
 }
 
@@ -227,10 +227,10 @@ TEST(SceneView, OnlyRenderersThatAreEnabledOnActiveObjectsAreDrawn) {
 TEST(SceneView, MeshItemsCarryTheWorldPlacementMaterialAndTexture) {
     World world;
     GameObject& parent = world.createObject("Parent");
-    parent.transform().localPosition = {10, 0, 0};
-    parent.transform().localScale = {2, 2, 2};
+    parent.transform().setLocalPosition({10, 0, 0});
+    parent.transform().setLocalScale({2, 2, 2});
     GameObject& child = world.createObject("Child", &parent);
-    child.transform().localPosition = {1, 0, 0};
+    child.transform().setLocalPosition({1, 0, 0});
     auto& r = child.addComponent<MeshRenderer>();
     r.shape = PrimitiveShape::Cylinder;
     r.material = std::make_shared<Material>("Bark");

@@ -230,7 +230,7 @@ TEST_F(UiDrawListTest, TextSizeIsInCanvasUnitsScaledToPixels) {
     scaler.referenceResolution = {640, 360};
     text(canvas, "Title", {0, 0, 100, 20}, "Title", 14);
     GameObject& big = node(canvas, "Big", {0, 0, 100, 20});
-    big.transform().localScale = {1, 1.5f, 1};
+    big.transform().setLocalScale({1, 1.5f, 1});
     auto& bigText = big.addComponent<Text>();
     bigText.text = "Big";
     bigText.fontSize = 10;

@@ -37,7 +37,7 @@ TEST_F(TweensTest, DurationCountsScaledTime) {
     };
     for (Case c : {Case{1, 1.0f, 60}, Case{0.01f, 0.5f, 3000}, Case{1, 0.5f, 30}, Case{0, 0.5f, 0}}) {
         SCOPED_TRACE("time scale " + std::to_string(c.timeScale) + ", " + std::to_string(c.duration) + " s");
-        box.transform().localPosition = {};
+        box.transform().setLocalPosition({});
         world.time().setTimeScale(c.timeScale);
         int completions = 0;
         const TweenId id = tweens.moveLocal(box, {10, 0, 0}, c.duration).setOnComplete([&] { ++completions; });
@@ -45,17 +45,17 @@ TEST_F(TweensTest, DurationCountsScaledTime) {
         frames(c.framesToFinish ? c.framesToFinish - 1 : 5000);
         EXPECT_TRUE(tweens.isTweening(id));
         EXPECT_EQ(completions, 0);
-        EXPECT_LT(box.transform().localPosition.x, 10);
+        EXPECT_LT(box.transform().localPosition().x, 10);
         if (c.framesToFinish == 0) {
-            EXPECT_EQ(box.transform().localPosition.x, 0) << "a time scale of 0 freezes the tween";
+            EXPECT_EQ(box.transform().localPosition().x, 0) << "a time scale of 0 freezes the tween";
             tweens.cancel(id);
             continue;
         }
-        EXPECT_GT(box.transform().localPosition.x, 9.5f);
+        EXPECT_GT(box.transform().localPosition().x, 9.5f);
         frames(1);
         EXPECT_FALSE(tweens.isTweening(id));
         EXPECT_EQ(completions, 1);
-        EXPECT_EQ(box.transform().localPosition, (Vec3{10, 0, 0}));
+        EXPECT_EQ(box.transform().localPosition(), (Vec3{10, 0, 0}));
     }
 }
 
@@ -63,12 +63,12 @@ TEST_F(TweensTest, AFrozenTweenResumesWhenTimeRuns) {
     world.time().setTimeScale(0);
     tweens.scale(box, {2, 2, 2}, 0.5f);
     frames(100);
-    EXPECT_EQ(box.transform().localScale, Vec3::one());
+    EXPECT_EQ(box.transform().localScale(), Vec3::one());
     world.time().setTimeScale(1);
     frames(15);
-    EXPECT_NEAR(box.transform().localScale.x, 1.5f, 1e-5);
+    EXPECT_NEAR(box.transform().localScale().x, 1.5f, 1e-5);
     frames(15);
-    EXPECT_EQ(box.transform().localScale, (Vec3{2, 2, 2}));
+    EXPECT_EQ(box.transform().localScale(), (Vec3{2, 2, 2}));
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
@@ -78,27 +78,27 @@ TEST_F(TweensTest, ProgressFollowsTheEasing) {
         float halfway;
     };
     for (Case c : {Case{Ease::Linear, 5}, Case{Ease::OutQuad, 7.5f}, Case{Ease::InCubic, 1.25f}}) {
-        box.transform().localPosition = {};
+        box.transform().setLocalPosition({});
         tweens.moveLocalX(box, 10, 1).setEase(c.curve);
         frames(30);
-        EXPECT_NEAR(box.transform().localPosition.x, c.halfway, 1e-4);
+        EXPECT_NEAR(box.transform().localPosition().x, c.halfway, 1e-4);
         frames(30);
     }
 }
 
 TEST_F(TweensTest, ADelayedTweenReadsItsStartWhenTheDelayEnds) {
-    box.transform().localPosition = {0, 0, 0};
+    box.transform().setLocalPosition({0, 0, 0});
     tweens.moveLocalX(box, 10, 1).setDelay(0.5f);
-    box.transform().localPosition.x = 2; // set after starting, as an enable handler places its object
+    box.transform().setLocalPosition({2, 0, 0}); // set after starting, as an enable handler places its object
     frames(30);
-    EXPECT_EQ(box.transform().localPosition.x, 2);
+    EXPECT_EQ(box.transform().localPosition().x, 2);
     frames(30);
-    EXPECT_NEAR(box.transform().localPosition.x, 6, 1e-4);
+    EXPECT_NEAR(box.transform().localPosition().x, 6, 1e-4);
     frames(29);
     EXPECT_TRUE(tweens.isTweening(box));
     frames(1);
     EXPECT_FALSE(tweens.isTweening(box));
-    EXPECT_EQ(box.transform().localPosition.x, 10);
+    EXPECT_EQ(box.transform().localPosition().x, 10);
 }
 
 TEST_F(TweensTest, LoopCountsLegs) {
@@ -112,7 +112,7 @@ TEST_F(TweensTest, LoopCountsLegs) {
     // Each leg is 0.5 s = 30 frames, from 0 to 8.
     for (Case c : {Case{PingPong, 1, 2, 0}, Case{PingPong, 2, 4, 0}, Case{Restart, 1, 1, 8}, Case{Restart, 3, 3, 8}}) {
         SCOPED_TRACE(std::string(c.mode == PingPong ? "ping-pong " : "loops ") + std::to_string(c.count));
-        box.transform().localPosition = {};
+        box.transform().setLocalPosition({});
         int completedOnFrame = 0;
         int frame = 0;
         TweenHandle handle = tweens.moveLocalX(box, 8, 0.5f).setOnComplete([&] {
@@ -127,7 +127,7 @@ TEST_F(TweensTest, LoopCountsLegs) {
         std::vector<float> x{0};
         for (frame = 1; frame <= 30 * c.legs + 60; ++frame) {
             world.frame(kFrame);
-            x.push_back(box.transform().localPosition.x);
+            x.push_back(box.transform().localPosition().x);
         }
         EXPECT_EQ(completedOnFrame, 30 * c.legs);
         EXPECT_EQ(x[30], 8) << "end of the first leg";
@@ -146,9 +146,9 @@ TEST_F(TweensTest, LoopCountsLegs) {
 TEST_F(TweensTest, ThePingPongWayBackRetracesTheEasedWayThere) {
     tweens.moveLocalX(box, 10, 1).setEase(Ease::InQuad).setPingPong(1);
     frames(15);
-    const float out = box.transform().localPosition.x;
+    const float out = box.transform().localPosition().x;
     frames(90);
-    EXPECT_NEAR(box.transform().localPosition.x, out, 1e-4);
+    EXPECT_NEAR(box.transform().localPosition().x, out, 1e-4);
 }
 
 TEST_F(TweensTest, AForeverLoopRunsUntilCancelled) {
@@ -171,17 +171,17 @@ TEST_F(TweensTest, CancellingAnObjectEndsOnlyItsTweensWithoutCompleting) {
     tweens.scale(box, {3, 3, 3}, 1).setOnComplete(count);
     const TweenId kept = tweens.moveLocalY(other, 4, 1).setOnComplete(count);
     frames(30);
-    const Vec3 position = box.transform().localPosition;
-    const Vec3 size = box.transform().localScale;
+    const Vec3 position = box.transform().localPosition();
+    const Vec3 size = box.transform().localScale();
 
     tweens.cancel(box);
     EXPECT_FALSE(tweens.isTweening(box));
     EXPECT_TRUE(tweens.isTweening(kept));
     frames(60);
-    EXPECT_EQ(box.transform().localPosition, position) << "cancelled tweens stop where they stand";
-    EXPECT_EQ(box.transform().localScale, size);
+    EXPECT_EQ(box.transform().localPosition(), position) << "cancelled tweens stop where they stand";
+    EXPECT_EQ(box.transform().localScale(), size);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(other.transform().localPosition.y, 4);
+    EXPECT_EQ(other.transform().localPosition().y, 4);
 }
 
 TEST_F(TweensTest, AOneAxisMoveLeavesTheOtherAxes) {
@@ -195,20 +195,20 @@ TEST_F(TweensTest, AOneAxisMoveLeavesTheOtherAxes) {
                           {"z", [](Tweens& t, GameObject& o) { return t.moveLocalZ(o, 10, 1); }, &Vec3::z}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Vec3& position = box.transform().localPosition;
-        position = {1, 2, 3};
+        Transform& t = box.transform();
+        t.setLocalPosition({1, 2, 3});
         c.move(tweens, box);
         Vec3 expected{1, 2, 3};
         for (int i = 0; i < 60; ++i) {
             // Game code moving the other axes meanwhile keeps its changes.
             expected = expected + Vec3{0.5f, 0.5f, 0.5f};
-            const float tweened = position.*c.axis;
-            position = expected;
-            position.*c.axis = tweened;
+            Vec3 position = expected;
+            position.*c.axis = t.localPosition().*c.axis;
+            t.setLocalPosition(position);
             world.frame(kFrame);
         }
         expected.*c.axis = 10;
-        EXPECT_EQ(position, expected);
+        EXPECT_EQ(t.localPosition(), expected);
     }
 }
 
@@ -247,11 +247,11 @@ TEST_F(TweensTest, ATweenStartedOnCompletionBeginsTheNextFrame) {
         tweens.moveLocalX(box, 0, 0.5f).setOnComplete([&] { box.name = "done"; });
     });
     frames(30);
-    EXPECT_EQ(box.transform().localPosition.x, 3);
+    EXPECT_EQ(box.transform().localPosition().x, 3);
     frames(15);
-    EXPECT_NEAR(box.transform().localPosition.x, 1.5f, 1e-4);
+    EXPECT_NEAR(box.transform().localPosition().x, 1.5f, 1e-4);
     frames(15);
-    EXPECT_EQ(box.transform().localPosition.x, 0);
+    EXPECT_EQ(box.transform().localPosition().x, 0);
     EXPECT_EQ(box.name, "done");
 }
 
@@ -280,7 +280,7 @@ TEST_F(TweensTest, ATweenEndsOnTheFrameAWaitOfTheSameLengthEnds) {
         EXPECT_EQ(probe.waited, !tweens.isTweening(pulse)) << "frame " << i;
     }
     EXPECT_TRUE(probe.waited);
-    EXPECT_EQ(pulse.transform().localScale, (Vec3{2, 2, 2}));
+    EXPECT_EQ(pulse.transform().localScale(), (Vec3{2, 2, 2}));
 }
 
 TEST_F(TweensTest, BadTimesAreLoggedAndTreatedAsZero) {
@@ -288,7 +288,7 @@ TEST_F(TweensTest, BadTimesAreLoggedAndTreatedAsZero) {
     EXPECT_THAT(logLines, ::testing::ElementsAre(::testing::HasSubstr("Negative tween duration -1"),
                                                  ::testing::HasSubstr("Negative tween delay -2")));
     frames(1);
-    EXPECT_EQ(box.transform().localPosition.x, 5);
+    EXPECT_EQ(box.transform().localPosition().x, 5);
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
 

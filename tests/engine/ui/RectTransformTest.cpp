@@ -58,7 +58,7 @@ TEST_F(RectLayoutTest, LocalScaleScalesAboutThePivotAndReachesChildren) {
     rect.pivot = {0, 0};
     rect.anchoredPosition = {0, 0};
     rect.sizeDelta = {100, 50};
-    child.transform().localScale = {2, 0.5f, 1};
+    child.transform().setLocalScale({2, 0.5f, 1});
     expectRectNear(rect.screenRect(), {100, 50, 200, 25});
 
     GameObject& grandChild = ui.panel(child, "GrandChild", {10, 10, 20, 20});
@@ -67,7 +67,7 @@ TEST_F(RectLayoutTest, LocalScaleScalesAboutThePivotAndReachesChildren) {
     // About the pivot: a centre pivot keeps the centre where it was.
     rect.pivot = {0.5f, 0.5f};
     rect.anchoredPosition = {50, 25};
-    child.transform().localScale = {3, 3, 1};
+    child.transform().setLocalScale({3, 3, 1});
     expectRectNear(rect.screenRect(), {0, 0, 300, 150});
 }
 
@@ -75,13 +75,13 @@ TEST_F(RectLayoutTest, NegativeScaleMirrorsButStaysANormalRectangle) {
     rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
     rect.anchoredPosition = {0, 0};
     rect.sizeDelta = {100, 50};
-    child.transform().localScale = {-1, 1, 1};
+    child.transform().setLocalScale({-1, 1, 1});
     expectRectNear(rect.screenRect(), {0, 50, 100, 50});
 }
 
 TEST_F(RectLayoutTest, ObjectsWithoutARectanglePassTheirParentsSpaceOn) {
     GameObject& group = ui.world.createObject("Group", &parent);
-    group.transform().localScale = {5, 5, 1}; // not a rectangle, so not part of layout
+    group.transform().setLocalScale({5, 5, 1}); // not a rectangle, so not part of layout
     GameObject& inner = ui.panel(group, "Inner", {10, 10, 20, 20});
     expectRectNear(inner.getComponent<RectTransform>()->screenRect(), {110, 60, 20, 20});
 }
@@ -159,7 +159,7 @@ TEST(KeepingScreenRect, ReparentingKeepsThePixelsCovered) {
         rect.pivot = {0.3f, 0.6f};
         rect.anchoredPosition = {7, -9};
         rect.sizeDelta = {12, 40};
-        control.transform().localScale = {1.5f, 1.5f, 1};
+        control.transform().setLocalScale({1.5f, 1.5f, 1});
 
         GameObject& away = ui.canvas("Away", 1);
         away.addComponent<CanvasScaler>().scaleFactor = c.canvasScale;
@@ -167,7 +167,7 @@ TEST(KeepingScreenRect, ReparentingKeepsThePixelsCovered) {
         auto& targetRect = *target.getComponent<RectTransform>();
         targetRect.anchorMin = c.targetAnchorMin;
         targetRect.anchorMax = c.targetAnchorMax;
-        target.transform().localScale = c.targetScale;
+        target.transform().setLocalScale(c.targetScale);
 
         const Rect before = rect.screenRect();
         rect.setParentKeepingScreenRect(&target);
@@ -178,7 +178,7 @@ TEST(KeepingScreenRect, ReparentingKeepsThePixelsCovered) {
 
         rect.setParentKeepingScreenRect(&holder);
         expectRectNear(rect.screenRect(), before);
-        EXPECT_NEAR(control.transform().localScale.x, 1.5f, 1e-4f) << "back home, back to its own scale";
+        EXPECT_NEAR(control.transform().localScale().x, 1.5f, 1e-4f) << "back home, back to its own scale";
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(UiRaycastTest, GraphicsThatAreNotTargetsOrNotDrawnLetThePointerThrough) {
 }
 
 TEST_F(UiRaycastTest, HitsFollowScaleAndCanvasFactor) {
-    front.transform().localScale = {0.5f, 1, 1}; // now 200..400, pivot at its left edge
+    front.transform().setLocalScale({0.5f, 1, 1}); // now 200..400, pivot at its left edge
     EXPECT_EQ(hitName(ui.world, {450, 50}), "nothing") << "past the scaled Front";
     EXPECT_EQ(hitName(ui.world, {300, 50}), "Front") << "Label is scaled along to 350..400";
     EXPECT_EQ(hitName(ui.world, {360, 50}), "Label");

@@ -34,9 +34,9 @@ TEST(RandomMove, StandsStillThroughItsStartDelayThenGoesStraightAhead) {
     ASSERT_GE(delay, 0.5f);
     ASSERT_LE(delay, 1.0f);
     run(world, delay - 2 * kFrame);
-    EXPECT_EQ(move.transform().localPosition, Vec3{});
+    EXPECT_EQ(move.transform().localPosition(), Vec3{});
     run(world, 1.0);
-    const Vec3 p = move.transform().localPosition;
+    const Vec3 p = move.transform().localPosition();
     EXPECT_GT(p.z, 0);
     EXPECT_NEAR(p.x, 0, 1e-5);
     EXPECT_GE(move.speed(), 1);

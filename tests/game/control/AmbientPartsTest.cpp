@@ -91,7 +91,7 @@ TEST(MuzzleParticle, AFlashAtTheMuzzleWithTheTemplatesRotationGoneTwoSecondsLate
     GameObject& gun = world.createObject("Gun");
     gun.transform().setEulerAngles({0, 90, 0});
     GameObject& mouth = world.createObject("Mouth", &gun);
-    mouth.transform().localPosition = {0, 0, 1};
+    mouth.transform().setLocalPosition({0, 0, 1});
     auto& muzzle = gun.addComponent<MuzzleParticle>();
     muzzle.muzzlePoint.reset(&mouth);
     muzzle.muzzleParticle = {"Flash", [](World& w) -> GameObject& {

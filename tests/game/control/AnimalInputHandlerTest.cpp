@@ -65,7 +65,7 @@ struct InputScene {
         addSounds(world);
         if (withGround) {
             GameObject& ground = world.createObject("Ground");
-            ground.transform().localScale = {40, 1, 40};
+            ground.transform().setLocalScale({40, 1, 40});
             ground.addComponent<NavMeshSource>().shape = NavMeshSource::Shape::Plane;
         }
         GameObject& managers = world.createObject("Managers");

@@ -40,7 +40,7 @@ struct TargetScene {
         world.frame(kFrame);
     }
     Transform& at(float x) {
-        animal->transform().localPosition = {x, 0, 0};
+        animal->transform().setLocalPosition({x, 0, 0});
         return animal->transform();
     }
 };

@@ -278,7 +278,7 @@ struct AimScene : WeaponScene {
         auto& camera = view.addComponent<Camera>();
         GameObject& target = world.createObject("Target");
         target.tag = targetTag;
-        target.transform().localPosition = {0, 0, 5};
+        target.transform().setLocalPosition({0, 0, 5});
         target.addComponent<BoxCollider>();
         crossHair = &world.createObject("CrossHair");
         auto& image = crossHair->addComponent<Image>();
@@ -301,7 +301,7 @@ TEST(AutoFire, ARangedWeaponFiresWhileTheAimRestsOnATargetAnimal) {
     EXPECT_TRUE(scene.fire->onTarget());
     EXPECT_TRUE(scene.combat->attack1);
     EXPECT_EQ(scene.crossHairColor(), (Color{1, 0, 0, 1}));
-    scene.world.find("Target")->transform().localPosition = {0, 0, 50}; // beyond the reach of 10
+    scene.world.find("Target")->transform().setLocalPosition({0, 0, 50}); // beyond the reach of 10
     run(scene.world, 0.1);
     EXPECT_FALSE(scene.combat->attack1);
     EXPECT_EQ(scene.crossHairColor(), Color::black());

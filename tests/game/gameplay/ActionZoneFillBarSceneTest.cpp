@@ -56,7 +56,7 @@ TEST(ActionZoneFillBarScene, EveryLevelActionHasAZoneWithAHiddenBarAndTheLevelsD
         ASSERT_NE(inner, nullptr);
         ASSERT_NE(inner->parent(), nullptr);
         EXPECT_FALSE(inner->parent()->activeSelf());
-        EXPECT_FLOAT_EQ(zone.transform().localScale.y, 1);
+        EXPECT_FLOAT_EQ(zone.transform().localScale().y, 1);
     }
 }
 

@@ -41,9 +41,9 @@ struct FillBarGame {
 
     void buildZone(World& world, GameObject& parent) {
         GameObject& o = world.createObject("DrinkZone", &parent);
-        o.transform().localPosition = {60, 0, 60};
+        o.transform().setLocalPosition({60, 0, 60});
         // Uneven, so a fill that copies the wrong axes shows.
-        o.transform().localScale = {1, 2, 3};
+        o.transform().setLocalScale({1, 2, 3});
         o.addComponent<BoxCollider>().isTrigger = true;
         GameObject& bar = world.createObject("ActionBar", &o);
         GameObject& inner = world.createObject("Fill", &bar);
@@ -59,7 +59,7 @@ struct FillBarGame {
     ActionZoneFillBar* zone() const { return scene.world.findObjectOfType<ActionZoneFillBar>(true); }
     AnimalController* animal() const { return animal_.get(); }
     GameObject* bar() const { return scene.world.find("Level1/DrinkZone/ActionBar"); }
-    Vec3 fillScale() const { return scene.world.find("Level1/DrinkZone/ActionBar/Fill")->transform().localScale; }
+    Vec3 fillScale() const { return scene.world.find("Level1/DrinkZone/ActionBar/Fill")->transform().localScale(); }
     bool performed() const {
         const GameController* c = GameController::Instance.get();
         return c && c->levelInfo[0].actionsToPerform[0].isActionPerformedYet;

@@ -81,7 +81,7 @@ public:
 
     GameObject& place(GameObject& parent, const std::string& name, Vec3 at, float yaw) {
         GameObject& o = world.createObject(name, &parent);
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.transform().setLocalEulerAngles({0, yaw, 0});
         return o;
     }
@@ -114,14 +114,14 @@ public:
 private:
     void build(World& w) {
         GameObject& ground = w.createObject("Ground");
-        ground.transform().localScale = {120, 1, 120};
+        ground.transform().setLocalScale({120, 1, 120});
         ground.addComponent<NavMeshSource>().shape = NavMeshSource::Shape::Plane;
 
         GameObject& rider = w.createObject("Player");
         rider.tag = "Player";
         rider.addComponent<Rider>();
         GameObject& rig = w.createObject("PlayerCamera");
-        rig.transform().localPosition = {0, 3, -6};
+        rig.transform().setLocalPosition({0, 3, -6});
         rig.addComponent<FreeLookCamera>().setTarget(&rider.transform());
         GameObject& view = w.createObject("Main Camera", &rig);
         view.tag = "MainCamera";

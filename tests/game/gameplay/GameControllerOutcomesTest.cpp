@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(Outcomes, FailureLowersTheCameraThenFreezesTime) {
-    const float startY = scene.rig()->transform().localPosition.y;
+    const float startY = scene.rig()->transform().localPosition().y;
     controller().GameFailed();
     EXPECT_TRUE(scene.world.find("GameFailedScreen")->activeSelf());
     EXPECT_EQ(freeLook().target(), nullptr);
@@ -41,7 +41,7 @@ TEST_F(Outcomes, FailureLowersTheCameraThenFreezesTime) {
     run(scene.world, 0.25);
     EXPECT_EQ(scene.world.time().timeScale(), 1.0f);
     run(scene.world, 0.3);
-    EXPECT_NEAR(scene.rig()->transform().localPosition.y, startY - 0.7f, 1e-4);
+    EXPECT_NEAR(scene.rig()->transform().localPosition().y, startY - 0.7f, 1e-4);
     EXPECT_EQ(scene.world.time().timeScale(), 0.0f);
 }
 

@@ -30,7 +30,7 @@ protected:
         world.prefs().setInt(PrefsConstants::SELECTED_MODE, mode);
         world.registerScene("Health", [](World& w) {
             GameObject& ground = w.createObject("Ground");
-            ground.transform().localScale = {60, 1, 60};
+            ground.transform().setLocalScale({60, 1, 60});
             ground.addComponent<NavMeshSource>().shape = NavMeshSource::Shape::Plane;
             GameObject& rider = w.createObject("Player");
             rider.tag = "Player";
@@ -64,7 +64,7 @@ TEST_F(RiderHealth, StartsFullAt150AndPracticallyEndlessInFreeMode) {
         load(c.mode);
         EXPECT_FLOAT_EQ(health().life, c.expected) << c.mode;
         EXPECT_FLOAT_EQ(health().totalHealth, c.expected) << c.mode;
-        EXPECT_FLOAT_EQ(fill().transform().localScale.x, 1) << c.mode;
+        EXPECT_FLOAT_EQ(fill().transform().localScale().x, 1) << c.mode;
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(RiderHealth, AHitOfExactlyTheRemainingHealthRaisesDeathWithoutTheDamageAn
     load();
     health().decreasePlayerHealth(50);
     EXPECT_TRUE(health().damaged);
-    EXPECT_NEAR(fill().transform().localScale.x, 100.0f / 150, 1e-5);
+    EXPECT_NEAR(fill().transform().localScale().x, 100.0f / 150, 1e-5);
     world.frame(kFrame);
     world.frame(kFrame);
     EXPECT_FALSE(health().damaged) << "the damage state took the hit";
@@ -80,10 +80,10 @@ TEST_F(RiderHealth, AHitOfExactlyTheRemainingHealthRaisesDeathWithoutTheDamageAn
     EXPECT_FLOAT_EQ(health().life, 0);
     EXPECT_FALSE(health().damaged);
     EXPECT_EQ(deaths, 1);
-    EXPECT_FLOAT_EQ(fill().transform().localScale.x, 0);
+    EXPECT_FLOAT_EQ(fill().transform().localScale().x, 0);
     health().decreasePlayerHealth(5);
     EXPECT_EQ(deaths, 2) << "raised again on every hit while at or below 0";
-    EXPECT_FLOAT_EQ(fill().transform().localScale.x, 0) << "the bar stops at empty";
+    EXPECT_FLOAT_EQ(fill().transform().localScale().x, 0) << "the bar stops at empty";
 }
 
 TEST_F(RiderHealth, TwoHitsInOneFramePlayTheDamageAnimationOnce) {
@@ -109,7 +109,7 @@ TEST_F(RiderHealth, HealingStopsAtFullHealth) {
     health().decreasePlayerHealth(120);
     health().increasePlayerHealth(150);
     EXPECT_FLOAT_EQ(health().life, 150);
-    EXPECT_FLOAT_EQ(fill().transform().localScale.x, 1);
+    EXPECT_FLOAT_EQ(fill().transform().localScale().x, 1);
 }
 
 TEST_F(RiderHealth, RidingSharesTheAnimalsHealthAndDismountingGivesItsOwnBack) {
@@ -173,14 +173,14 @@ TEST(RiderDeath, FailsTheGameOnceHoweverManyHitsFollowAndAgainAfterARevive) {
         buildGameplayHud(s.world, canvas, *s.world.find("TimerBackground"), *s.rider());
     };
     scene.start();
-    const float height = scene.rig()->transform().localPosition.y;
+    const float height = scene.rig()->transform().localPosition().y;
     PlayerHealthManager& health = *PlayerHealthManager::Instance.get();
     health.decreasePlayerHealth(150);
     health.decreasePlayerHealth(10);
     health.decreasePlayerHealth(10);
     run(scene.world, 1);
     EXPECT_TRUE(scene.world.find("GameFailedScreen")->activeSelf());
-    EXPECT_NEAR(scene.rig()->transform().localPosition.y, height - 0.7f, 1e-3) << "the camera sank once";
+    EXPECT_NEAR(scene.rig()->transform().localPosition().y, height - 0.7f, 1e-3) << "the camera sank once";
     scene.controller().IncreaseHealth();
     scene.world.time().setTimeScale(1);
     EXPECT_FALSE(scene.world.find("GameFailedScreen")->activeSelf());

@@ -154,7 +154,7 @@ TEST_F(Waves, PastThePairsWavesComeFromTheTwoPools) {
 TEST_F(Waves, NoAnimalIsSpawnedInsideADangerZone) {
     start(1);
     GameObject& zone = scene.world.createObject("EastDanger");
-    zone.transform().localPosition = {50, 0, 0};
+    zone.transform().setLocalPosition({50, 0, 0});
     auto& box = zone.addComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = {100, 200, 300};

@@ -50,7 +50,7 @@ public:
         world.prefs().setInt(PrefsConstants::SELECTED_MODE, mode);
         world.registerScene("Roaming", [this](World& w) {
             GameObject& ground = w.createObject("Ground");
-            ground.transform().localScale = {200, 1, 200};
+            ground.transform().setLocalScale({200, 1, 200});
             ground.addComponent<NavMeshSource>().shape = NavMeshSource::Shape::Plane;
             w.createObject("LocalizationManager").addComponent<LocalizationManager>();
             GameObject& rider = w.createObject("Player");

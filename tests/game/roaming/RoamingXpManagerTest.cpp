@@ -25,7 +25,7 @@ protected:
     }
     RoamingXpManager& xp() { return *RoamingXpManager::Instance.get(); }
     std::string count() { return xp().xpCountText->text; }
-    float fill() { return xp().xpBar->gameObject().transform().localScale.x; }
+    float fill() { return xp().xpBar->gameObject().transform().localScale().x; }
     bool dialog() { return xp().levelUpgradedDialog->activeSelf(); }
     bool okShown() { return xp().levelUpgraded_OkButton->activeSelf(); }
 };

@@ -63,7 +63,7 @@ public:
     }
 
     std::string shown() const { return text_->text; }
-    float fillWidth() const { return fill_->transform().localScale.x; }
+    float fillWidth() const { return fill_->transform().localScale().x; }
 
 private:
     RectTransform* fill_ = nullptr;

@@ -73,7 +73,7 @@ TEST(ThirstManager, ADrinkEndsWithTheBottomStepThatPassesTheMaximum) {
         thirst.currentThirstLevel = 90;
         thirst.showThirstBottomBar();
         ASSERT_TRUE(d.panel->activeSelf());
-        EXPECT_FLOAT_EQ(d.bottom->transform().localScale.x, 0);
+        EXPECT_FLOAT_EQ(d.bottom->transform().localScale().x, 0);
         thirst.IncreaseThirst();
         for (int step = 1; step < c.steps; ++step) {
             scene.run(0.1);
@@ -86,7 +86,7 @@ TEST(ThirstManager, ADrinkEndsWithTheBottomStepThatPassesTheMaximum) {
         EXPECT_FALSE(thirst.isDrinking()) << c.factor;
         EXPECT_FALSE(d.panel->activeSelf());
         EXPECT_EQ(thirst.currentBottomBarLevel, 100);
-        EXPECT_FLOAT_EQ(d.bottom->transform().localScale.x, 1);
+        EXPECT_FLOAT_EQ(d.bottom->transform().localScale().x, 1);
         EXPECT_EQ(thirst.currentThirstLevel, 100) << "never above the maximum";
         scene.run(1);
         EXPECT_EQ(thirst.currentThirstLevel, 99) << "draining again";

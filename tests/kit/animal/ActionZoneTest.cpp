@@ -49,7 +49,7 @@ protected:
         world.frame(kFrame);
     }
     void moveTo(AnimalController& animal, Vec3 at) {
-        animal.transform().localPosition = at;
+        animal.transform().setLocalPosition(at);
         run(world, 0.05); // past a fixed step, where contacts are found
     }
 
@@ -127,7 +127,7 @@ TEST_F(ActionZoneTest, TheZoneIsFreeForANewActionOnceTheLastOneStopped) {
     world.frame(kFrame);
     EXPECT_FALSE(zone->isActionRunning());
 
-    zebra->transform().localPosition = {1, 0, 0};
+    zebra->transform().setLocalPosition({1, 0, 0});
     zebra->action = true;
     run(world, 0.05);
     EXPECT_EQ(listened.size(), 2u);

@@ -65,7 +65,7 @@ protected:
         world.registerScene("Meadow", [=, this](World& w) {
             kittest::addGround(w, 80);
             GameObject& p = w.createObject("Player");
-            p.transform().localPosition = playerAt;
+            p.transform().setLocalPosition(playerAt);
             health = &p.addComponent<FakeHealth>();
             auto& body = p.addComponent<BoxCollider>();
             body.center = {0, 0.9f, 0};
@@ -77,7 +77,7 @@ protected:
             points->player.reset(&p);
             for (Vec3 flee : {Vec3{-30, 0, -30}, Vec3{30, 0, -30}}) {
                 GameObject& point = w.createObject("FleePoint", &handler);
-                point.transform().localPosition = flee;
+                point.transform().setLocalPosition(flee);
                 points->fleePoints.emplace_back(&point);
             }
             w.module<AnimalEvents>().setTargetPointProvider(points);
@@ -133,7 +133,7 @@ TEST_F(AnimalAITest, AHarmfulAnimalAsksForThePlayerAtEveryDecision) {
     load(AnimalNature::Harmful, {0, 0, -15}, {0, 0, 14});
     decide();
     ASSERT_EQ(herd.ai->target(), &player->transform());
-    player->transform().localPosition = {0, 0, 39}; // runs off beyond 30 m of the animal
+    player->transform().setLocalPosition({0, 0, 39}); // runs off beyond 30 m of the animal
     decide();
     EXPECT_EQ(herd.ai->target(), nullptr);
     EXPECT_FALSE(herd.agent->hasPath());
@@ -168,7 +168,7 @@ TEST_F(AnimalAITest, AHarmfulAnimalRunsUpToThePlayerAndTurnsToBiteThem) {
         world, [&] { return !health->hits.empty(); }, 3));
     EXPECT_EQ(health->hits.front(), herd.animal->attackDamage);
 
-    player->transform().localPosition = {-10, 0, 0}; // gets away: the chase starts again
+    player->transform().setLocalPosition({-10, 0, 0}); // gets away: the chase starts again
     decide();
     EXPECT_FALSE(herd.animal->attack1);
     EXPECT_EQ(herd.ai->activity(), AnimalAI::Activity::Chasing);
@@ -193,7 +193,7 @@ TEST_F(AnimalAITest, AFearfulAnimalFleesOnlyOnceHurtAndStopsWhenThePlayerIsFarEn
     EXPECT_EQ(herd.ai->activity(), AnimalAI::Activity::Fleeing);
     EXPECT_GT(gapToPlayer(), 5.5f);
 
-    player->transform().localPosition = position() + Vec3{0, 0, 10.5f};
+    player->transform().setLocalPosition(position() + Vec3{0, 0, 10.5f});
     decide();
     EXPECT_FALSE(herd.ai->isAfraid());
     EXPECT_EQ(herd.ai->target(), nullptr);
@@ -208,7 +208,7 @@ TEST_F(AnimalAITest, AFearfulAnimalHurtFarFromThePlayerWaitsAfraidUntilTheyComeN
     EXPECT_TRUE(herd.ai->isAfraid());
     EXPECT_EQ(herd.ai->target(), nullptr); // nowhere to flee while the player is 20 m off
 
-    player->transform().localPosition = {0, 0, 10};
+    player->transform().setLocalPosition({0, 0, 10});
     decide();
     EXPECT_EQ(herd.ai->activity(), AnimalAI::Activity::Fleeing);
 }
@@ -233,11 +233,11 @@ TEST_F(AnimalAITest, AVeryFearfulAnimalIsAfraidWheneverItHasNoFleePoint) {
     EXPECT_TRUE(herd.ai->isAfraid());
     EXPECT_EQ(herd.ai->target(), nullptr);
 
-    player->transform().localPosition = {0, 0, 8}; // not hurt, and flees all the same
+    player->transform().setLocalPosition({0, 0, 8}); // not hurt, and flees all the same
     decide();
     EXPECT_EQ(herd.ai->activity(), AnimalAI::Activity::Fleeing);
 
-    player->transform().localPosition = position() + Vec3{40, 0, 0};
+    player->transform().setLocalPosition(position() + Vec3{40, 0, 0});
     decide();
     EXPECT_EQ(herd.ai->target(), nullptr);
     EXPECT_FALSE(herd.agent->hasPath());
@@ -255,7 +255,7 @@ TEST_F(AnimalAITest, AFleeingAnimalTakesAnotherPointWhenItReachesOneWithThePlaye
     ASSERT_TRUE(runUntil(
         world,
         [&] {
-            player->transform().localPosition = position() + Vec3{0, 0, 5};
+            player->transform().setLocalPosition(position() + Vec3{0, 0, 5});
             return herd.ai->target() && herd.ai->target() != first;
         },
         15));
@@ -266,7 +266,7 @@ TEST_F(AnimalAITest, AYoungAnimalWalksAfterItsTargetKeepingItsDistance) {
     GameObject* parent = nullptr;
     load(AnimalNature::PartnerParentFollower, {0, 0, 0}, {30, 0, 30}, [&](World& w) {
         parent = &w.createObject("Parent");
-        parent->transform().localPosition = {0, 0, 6};
+        parent->transform().setLocalPosition({0, 0, 6});
     });
     decide();
     EXPECT_FALSE(herd.agent->hasPath()); // no target: it stands
@@ -279,7 +279,7 @@ TEST_F(AnimalAITest, AYoungAnimalWalksAfterItsTargetKeepingItsDistance) {
     run(world, 5); // 4 m at walking speed, and a rest
     EXPECT_NEAR(distance(position(), parent->transform().position()), herd.ai->followDistance, 0.1f);
 
-    parent->transform().localPosition = {0, 0, 30}; // far off: it runs to catch up
+    parent->transform().setLocalPosition({0, 0, 30}); // far off: it runs to catch up
     decide();
     EXPECT_TRUE(herd.animal->isRun());
     EXPECT_TRUE(herd.agent->hasPath());

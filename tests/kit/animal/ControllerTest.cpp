@@ -136,7 +136,7 @@ TEST_F(AnimalControllerTest, HitsRaiseTheDamageEventWithTheirAmountAndShrinkTheB
 
     EXPECT_EQ(amounts, (std::vector<float>{30, 25.5f}));
     EXPECT_FLOAT_EQ(a.health, 44.5f);
-    EXPECT_FLOAT_EQ(a.healthBar->transform().localScale.x, 0.445f);
+    EXPECT_FLOAT_EQ(a.healthBar->transform().localScale().x, 0.445f);
     EXPECT_FALSE(a.isDead());
     world.frame(kFrame);
     EXPECT_EQ(a.animator()->currentStateName(), "Damaged");

@@ -29,7 +29,7 @@ class FreeLookCameraTest : public ::testing::Test {
 protected:
     FreeLookCameraTest() {
         followed = &world.createObject("Rider");
-        followed->transform().localPosition = {10, 0, 5};
+        followed->transform().setLocalPosition({10, 0, 5});
         world.beginBuild();
         rig = &world.createObject("CameraRig");
         GameObject& view = world.createObject("Camera", rig);
@@ -68,10 +68,10 @@ TEST_F(FreeLookCameraTest, TheFollowTargetCanBeReadSetAndCleared) {
 
 TEST_F(FreeLookCameraTest, StartsOnItsTargetAndEasesAfterItWhenItMoves) {
     EXPECT_EQ(rig->transform().position(), (Vec3{10, 0, 5}));
-    EXPECT_EQ(camera->transform().localPosition, state(FreeLookCamera::kDefaultState).offset);
+    EXPECT_EQ(camera->transform().localPosition(), state(FreeLookCamera::kDefaultState).offset);
     EXPECT_EQ(camera->fieldOfView, state(FreeLookCamera::kDefaultState).fieldOfView);
 
-    followed->transform().localPosition = {20, 0, 5};
+    followed->transform().setLocalPosition({20, 0, 5});
     world.frame(kFrame);
     const float firstStep = rig->transform().position().x;
     EXPECT_GT(firstStep, 10.0f);
@@ -82,8 +82,8 @@ TEST_F(FreeLookCameraTest, StartsOnItsTargetAndEasesAfterItWhenItMoves) {
 
 TEST_F(FreeLookCameraTest, WithoutATargetTheRigStaysWhereItIsPut) {
     freeLook->clearTarget();
-    rig->transform().localPosition = {10, -0.7f, 5}; // as the failure tween lowers it
-    followed->transform().localPosition = {30, 0, 30};
+    rig->transform().setLocalPosition({10, -0.7f, 5}); // as the failure tween lowers it
+    followed->transform().setLocalPosition({30, 0, 30});
     run(world, 1);
     EXPECT_EQ(rig->transform().position(), (Vec3{10, -0.7f, 5}));
 
@@ -142,7 +142,7 @@ TEST_F(FreeLookCameraTest, TheCameraEasesToTheStatesOffsetAndFieldOfView) {
     EXPECT_GT(camera->fieldOfView, aim.fieldOfView); // on its way
     run(world, 2);
     EXPECT_NEAR(camera->fieldOfView, aim.fieldOfView, 1e-3f);
-    EXPECT_TRUE(approxEqual(camera->transform().localPosition, aim.offset, 1e-3f));
+    EXPECT_TRUE(approxEqual(camera->transform().localPosition(), aim.offset, 1e-3f));
 }
 
 TEST_F(FreeLookCameraTest, AnUnknownStateIsReportedOnceAndTheStateStays) {

@@ -24,7 +24,7 @@ protected:
             addGround(w, 40);
             addRider(w, {8, 0, 0});
             addMount(w, "Horse", {});
-            w.createObject("Post").transform().localPosition = {0, 0, 8};
+            w.createObject("Post").transform().setLocalPosition({0, 0, 8});
         });
         world.loadSceneNow("Field");
         ai = world.find("Horse")->getComponent<MountAI>();
@@ -126,7 +126,7 @@ TEST(MountAIAgentOnChild, TheAnimalFollowsAnAgentPlacedBelowIt) {
         legs.addComponent<NavMeshAgent>();
         animal.gameObject().addComponent<Mountable>();
         animal.gameObject().addComponent<MountAI>();
-        w.createObject("Post").transform().localPosition = {6, 0, 0};
+        w.createObject("Post").transform().setLocalPosition({6, 0, 0});
     });
     world.loadSceneNow("Field");
     auto& ai = *world.find("Horse")->getComponent<MountAI>();
@@ -139,7 +139,7 @@ TEST(MountAIAgentOnChild, TheAnimalFollowsAnAgentPlacedBelowIt) {
     const Transform& horse = world.find("Horse")->transform();
     EXPECT_NEAR(horse.position().x, 5, 0.1f);
     EXPECT_NEAR(horse.eulerAngles().y, 90, 1);
-    EXPECT_TRUE(approxEqual(world.find("Horse/Legs")->transform().localPosition, Vec3::zero()));
+    EXPECT_TRUE(approxEqual(world.find("Horse/Legs")->transform().localPosition(), Vec3::zero()));
 }
 
 } // namespace

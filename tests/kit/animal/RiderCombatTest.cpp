@@ -38,15 +38,15 @@ protected:
         world.beginBuild();
         rider = &player;
         hand = &world.createObject("RightHand", &player);
-        hand->transform().localPosition = {0.3f, 1.2f, 0.3f};
+        hand->transform().setLocalPosition({0.3f, 1.2f, 0.3f});
         const std::array<WeaponAbility, 4> abilities = {WeaponAbility::sword(), WeaponAbility::gun(),
                                                         WeaponAbility::bow(), WeaponAbility::sniper()};
         const char* names[] = {"Sword", "Gun", "Bow", "Sniper"};
         for (int i = 0; i < kWeaponHolderSlotCount; ++i) {
             GameObject& holderObject = world.createObject(std::string(names[i]) + "Holder", &player);
-            holderObject.transform().localPosition = {0, 1, -0.2f};
+            holderObject.transform().setLocalPosition({0, 1, -0.2f});
             GameObject& weapon = world.createObject(names[i], &holderObject);
-            weapon.transform().localPosition = {0.1f, 0.2f, 0};
+            weapon.transform().setLocalPosition({0.1f, 0.2f, 0});
             auto& holder = holderObject.addComponent<WeaponHolder>();
             holder.slot = static_cast<WeaponHolderSlot>(i);
             holder.ability = abilities[i];
@@ -61,7 +61,7 @@ protected:
 
     FakeHealth& deer(Vec3 at, int layer = kAnimalLayer, const std::string& name = "Deer") {
         GameObject& o = world.createObject(name);
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.layer = layer;
         auto& body = o.addComponent<BoxCollider>();
         body.center = {0, 1, 0};
@@ -107,7 +107,7 @@ TEST_F(RiderCombatTest, SelectingAHolderDrawsItsWeaponAndPutsAwayTheOneInHand) {
             EXPECT_EQ(holder->isDrawn(), holder == expected) << i;
             if (holder != expected) {
                 EXPECT_EQ(weaponObject(slot).parent(), &holder->gameObject()) << i;
-                EXPECT_EQ(weaponObject(slot).transform().localPosition, (Vec3{0.1f, 0.2f, 0})) << i;
+                EXPECT_EQ(weaponObject(slot).transform().localPosition(), (Vec3{0.1f, 0.2f, 0})) << i;
             }
         }
         combat->putAwayWeapon();
@@ -192,7 +192,7 @@ TEST_F(RiderCombatTest, AShotHurtsTheFirstAnimalOnItsLineWithinRangeOnTheMask) {
 TEST_F(RiderCombatTest, AShotStopsAtAWallButPassesTheRidersOwnBody) {
     // A camera 4 m behind the rider, looking past it.
     GameObject& camera = world.createObject("Camera");
-    camera.transform().localPosition = {0, 1.6f, -4};
+    camera.transform().setLocalPosition({0, 1.6f, -4});
     combat->aimOrigin.reset(&camera);
     auto& ownBody = rider->addComponent<BoxCollider>();
     ownBody.center = {0, 1, 0};
@@ -206,7 +206,7 @@ TEST_F(RiderCombatTest, AShotStopsAtAWallButPassesTheRidersOwnBody) {
 
     GameObject& wall = world.createObject("Wall");
     wall.layer = kAnimalLayer;
-    wall.transform().localPosition = {0, 1, 10};
+    wall.transform().setLocalPosition({0, 1, 10});
     wall.addComponent<BoxCollider>().size = {4, 4, 0.5f};
     run(world, 1);
     fireOnce();
@@ -303,7 +303,7 @@ TEST(RiderCombatMounted, NeverHurtsTheMountUnderTheRider) {
     holderObject.getComponent<WeaponHolder>()->ability = WeaponAbility::sword();
     auto& combat = rider.gameObject().addComponent<RiderCombat>();
     FakeHealth& deer = rider.gameObject().world().createObject("Deer").addComponent<FakeHealth>();
-    deer.gameObject().transform().localPosition = {0, 0, 2};
+    deer.gameObject().transform().setLocalPosition({0, 0, 2});
     deer.gameObject().addComponent<BoxCollider>().center = {0, 0.5f, 0};
     world.frame(kFrame);
     ASSERT_TRUE(rider.mountAtOnce(horse));

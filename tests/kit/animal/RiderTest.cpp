@@ -132,7 +132,7 @@ TEST_F(RiderTest, WhileMountedTheJoystickDrivesTheMountAndNotTheRider) {
     run(world, 1);
 
     EXPECT_NEAR(horse->transform().position().z, 3 + animal.walkSpeed, 0.05f);
-    EXPECT_TRUE(approxEqual(rider->transform().localPosition, Vec3::zero()));
+    EXPECT_TRUE(approxEqual(rider->transform().localPosition(), Vec3::zero()));
     EXPECT_TRUE(approxEqual(rider->transform().position(), horse->seat().position()));
 }
 

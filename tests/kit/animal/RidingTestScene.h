@@ -70,7 +70,7 @@ private:
 // A walkable square of `size` metres centred on the origin.
 inline GameObject& addGround(World& world, float size) {
     GameObject& ground = world.createObject("Ground");
-    ground.transform().localScale = {size, 1, size};
+    ground.transform().setLocalScale({size, 1, size});
     auto& source = ground.addComponent<NavMeshSource>();
     source.shape = NavMeshSource::Shape::Plane;
     return ground;
@@ -80,7 +80,7 @@ inline GameObject& addGround(World& world, float size) {
 inline AnimalController& addAnimal(World& world, const std::string& name, Vec3 at,
                                    AnimalName kind = AnimalName::Zebra) {
     GameObject& o = world.createObject(name);
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     auto& animal = o.addComponent<AnimalController>();
     animal.animalName = kind;
     auto& body = o.addComponent<BoxCollider>();
@@ -94,7 +94,7 @@ inline Mountable& addMount(World& world, const std::string& name, Vec3 at, Anima
     AnimalController& animal = addAnimal(world, name, at, kind);
     GameObject& o = animal.gameObject();
     GameObject& seat = world.createObject("Seat", &o);
-    seat.transform().localPosition = {0, 1.5f, 0};
+    seat.transform().setLocalPosition({0, 1.5f, 0});
     auto& mount = o.addComponent<Mountable>();
     mount.mountPoint.reset(&seat);
     o.addComponent<ControllerInput>().setEnabled(false);
@@ -112,7 +112,7 @@ public:
 
 inline Rider& addRider(World& world, Vec3 at) {
     GameObject& o = world.createObject("Player");
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     auto& rider = o.addComponent<Rider>();
     o.addComponent<FakeHealth>();
     auto& body = o.addComponent<BoxCollider>();

@@ -213,7 +213,7 @@ TEST_F(KitScriptCommandsTest, AHarmfulAnimalClosesInAndAFearfulOneKeepsAway) {
         auto& provider = w.createObject("TargetPoints").addComponent<FleeCorner>();
         provider.player.reset(&rider.gameObject());
         GameObject& corner = w.createObject("Corner");
-        corner.transform().localPosition = {30, 0, 30};
+        corner.transform().setLocalPosition({30, 0, 30});
         provider.corner.reset(&corner);
         w.module<AnimalEvents>().setTargetPointProvider(&provider);
         w.instantiate(opponentTemplate(AnimalName::Lion), {0, 0, -15}).addComponent<AnimalAI>();

@@ -94,7 +94,7 @@ TEST_F(AnimalTemplatesTest, EveryKindHasATemplateForEveryRole) {
             const auto* look = o.find("Model")->getComponent<SkinnedMeshRenderer>();
             ASSERT_NE(look, nullptr);
             EXPECT_EQ(look->model, toString(kind)) << "each kind draws its own model";
-            EXPECT_FLOAT_EQ(o.find("Model")->transform().localScale.y, r.role == AnimalRole::Young ? 0.5f : 1.0f);
+            EXPECT_FLOAT_EQ(o.find("Model")->transform().localScale().y, r.role == AnimalRole::Young ? 0.5f : 1.0f);
             EXPECT_EQ(look->headScale > 1.0f, r.role == AnimalRole::Young) << "the young have the bigger heads";
             ASSERT_NE(o.getComponent<AnimalPose>(), nullptr);
             EXPECT_EQ(o.getComponent<AnimalPose>()->look.get(), look);

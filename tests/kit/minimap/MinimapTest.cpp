@@ -42,7 +42,7 @@ protected:
     }
     GameObject& thing(const std::string& name, Vec3 at) {
         GameObject& o = world.createObject(name);
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         return o;
     }
     // The icon's place on the panel; fails the test when it has none or it is hidden.
@@ -86,7 +86,7 @@ TEST_F(MinimapTest, MarkersArePlacedByTheirOffsetFromTheFollowedObject) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         map->rotateWithTarget = c.rotateWithTarget;
-        rider->transform().localPosition = c.riderAt;
+        rider->transform().setLocalPosition(c.riderAt);
         rider->transform().setEulerAngles({0, c.riderYaw, 0});
         GameObject& deer = thing("Deer", c.markerAt);
         MinimapMarker& marker = addMarker(deer);
@@ -115,7 +115,7 @@ TEST_F(MinimapTest, AnIconTakesTheFieldsSetAfterTheMarkerWasAddedAndFollowsItsOb
     EXPECT_EQ(icon->getComponent<Image>()->color, (Color{1, 0, 0, 1}));
     EXPECT_EQ(icon->getComponent<RectTransform>()->sizeDelta, (Vec2{15, 15}));
 
-    horse.transform().localPosition = {-10, 0, 20};
+    horse.transform().setLocalPosition({-10, 0, 20});
     world.frame(kFrame);
     EXPECT_EQ(iconPosition(marker), (Vec2{-20, 40}));
 }
@@ -225,7 +225,7 @@ protected:
     Vec2 arrowAt() const { return arrow->gameObject().getComponent<RectTransform>()->anchoredPosition; }
     // Where the arrow's picture, drawn pointing up, points after its turn.
     Vec2 arrowPoints() const {
-        const Vec3 d = arrow->transform().localRotation * Vec3::up();
+        const Vec3 d = arrow->transform().localRotation() * Vec3::up();
         return {d.x, d.y};
     }
 
@@ -268,12 +268,12 @@ TEST_F(MinimapArrowTest, HidesItsPictureWhileTheMarkerIsOnTheMapOrGone) {
     world.frame(kFrame);
     ASSERT_TRUE(image->enabled());
 
-    horse.transform().localPosition = {10, 0, 0};
+    horse.transform().setLocalPosition({10, 0, 0});
     world.frame(kFrame);
     EXPECT_FALSE(image->enabled());
     EXPECT_FALSE(arrow->isPointing());
 
-    horse.transform().localPosition = {200, 0, 0};
+    horse.transform().setLocalPosition({200, 0, 0});
     world.frame(kFrame);
     EXPECT_TRUE(image->enabled());
     world.destroy(marker);

@@ -89,8 +89,8 @@ TEST_F(AnimateTextTest, AFadedTextNoLongerMoves) {
 TEST(AnimateTextWorld, WithoutARectangleItRisesAlongItsOwnUpAxis) {
     World world;
     GameObject& label = world.createObject("Floating");
-    label.transform().localPosition = {1, 2, 3};
-    label.transform().localRotation = Quat::angleAxis(90, Vec3::forward());
+    label.transform().setLocalPosition({1, 2, 3});
+    label.transform().setLocalRotation(Quat::angleAxis(90, Vec3::forward()));
     label.addComponent<Text>();
     auto& animate = label.addComponent<AnimateText>();
     animate.moveSpeed = 10;

@@ -50,10 +50,10 @@ TEST_F(MoveAnimationTest, AUiElementSlidesItsAnchoredPositionWithASpringAfterThe
 
 TEST_F(MoveAnimationTest, AnObjectOutsideTheUiMovesItsLocalPosition) {
     GameObject& sign = slider("Sign", false);
-    EXPECT_NEAR(sign.transform().localPosition.x, -500, 1e-3);
+    EXPECT_NEAR(sign.transform().localPosition().x, -500, 1e-3);
     frames(13);
-    EXPECT_NEAR(sign.transform().localPosition.x, 0, 1e-3);
-    EXPECT_NEAR(sign.transform().localPosition.y, 20, 1e-3);
+    EXPECT_NEAR(sign.transform().localPosition().x, 0, 1e-3);
+    EXPECT_NEAR(sign.transform().localPosition().y, 20, 1e-3);
 }
 
 TEST_F(MoveAnimationTest, HidingStopsTheSlideAndShowingReplaysItFromTheStart) {

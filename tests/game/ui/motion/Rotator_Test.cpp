@@ -29,14 +29,14 @@ protected:
 };
 
 TEST_F(RotatorTest, TurnsItsSpeedInDegreesEveryFrameAboutItsOwnZ) {
-    spinner.transform().localRotation = Quat::angleAxis(90, Vec3::right());
-    const Quat tilted = spinner.transform().localRotation;
+    spinner.transform().setLocalRotation(Quat::angleAxis(90, Vec3::right()));
+    const Quat tilted = spinner.transform().localRotation();
     // Frames of different lengths turn alike: the speed is per frame.
     world.frame(0.01);
     world.frame(0.3);
     world.frame(0.05);
     const Quat expected = tilted * Quat::angleAxis(30, Vec3::forward());
-    const Vec3 got = spinner.transform().localRotation * Vec3::right();
+    const Vec3 got = spinner.transform().localRotation() * Vec3::right();
     const Vec3 want = expected * Vec3::right();
     EXPECT_NEAR(got.x, want.x, 1e-4);
     EXPECT_NEAR(got.y, want.y, 1e-4);
