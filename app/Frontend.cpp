@@ -216,12 +216,6 @@ int WindowGame::run() {
 
 } // namespace
 
-bool displayAvailable() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        if (const char* v = std::getenv(name); v && *v) return true;
-    return false;
-}
-
 std::optional<int> runWindow(const WindowRunOptions& options) {
     WindowSettings settings = options.window;
     if (!displayAvailable()) {

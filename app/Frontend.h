@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/HeadlessRun.h"
+#include "app/Launcher.h"
 #include "engine/render/RenderWindow.h"
 
 #include <filesystem>
@@ -21,10 +22,6 @@ struct WindowRunOptions {
     // "action=Control" assignments that point a shortcut key at another control.
     std::vector<std::string> rebinds;
 };
-
-// True when a window can be expected: an X or Wayland display, or a video driver chosen
-// explicitly (SDL_VIDEODRIVER=offscreen renders without any display).
-bool displayAvailable();
 
 // Plays the game in a window: SDL2 and OpenGL drawing, pointer and keys as input, sound
 // through SDL2_mixer. With a script or a screenshot, the world advances by the fixed frame

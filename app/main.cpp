@@ -1,12 +1,19 @@
 #include "app/DataPaths.h"
-#include "app/Frontend.h"
 #include "app/HeadlessRun.h"
+#include "app/Launcher.h"
+#if WILDRIDE_WINDOW_FRONT_END
+#include "app/Frontend.h"
+#else
+#include "engine/render/RenderWindow.h"
+#endif
 
 #include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +52,16 @@ int main(int argc, char** argv) {
     bool headless = false, demo = false, debugTools = false;
     std::string script, prefs, dataDir, scene, logFile, screenshot, seed = "0";
     double dt = 1.0 / 60.0;
+#if WILDRIDE_WINDOW_FRONT_END
     wr::WindowRunOptions window;
+#else
+    // Read and checked here as well, so a mistake is reported before the front end starts.
+    struct {
+        wr::WindowSettings window;
+        double screenshotAfter = 0, maxFramesPerSecond = 60;
+        std::vector<std::string> rebinds;
+    } window;
+#endif
     bool noVsync = false, noSound = false;
     app.add_flag("--headless", headless, "Run without a window");
     auto* scriptOption = app.add_option("--script", script, "Scenario script to play")->check(kScriptFile);
@@ -134,11 +150,15 @@ int main(int argc, char** argv) {
         return wr::runHeadless(options);
     }
 
+#if WILDRIDE_WINDOW_FRONT_END
     window.run = options;
     if (!screenshot.empty()) window.screenshot = screenshot;
     window.window.vsync = !noVsync;
     window.sound = !noSound;
     if (auto code = wr::runWindow(window)) return *code;
+#else
+    std::cerr << "wildride: " << wr::startWindowFrontEnd(argv) << "\n";
+#endif
     if (demo) {
         std::cout << "wildride: no window could be opened, so the demo plays headless\n";
         return wr::runHeadless(options);
