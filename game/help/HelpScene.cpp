@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio_text/LocalizationKeys.h"
@@ -53,7 +54,8 @@ void buildAttackHelp(World& world, GameObject& canvas, GameObject* controls) {
     GameObject& box = makePanel(world, canvas, "AttackHelp", {0.5f, 1}, {0, -57}, {680, 74}, kAttackHelpBox);
     box.getComponent<Image>()->raycastTarget = false;
     Text& line = makeLabel(world, box, "Text", "", 26);
-    line.raycastTarget = false;
+    // A margin inside the box, so that a line as wide as the box does not touch its edges.
+    if (auto* rect = line.gameObject().getComponent<RectTransform>()) rect->sizeDelta = {-36, -8};
     auto& help = world.createObject("GamePlayAttackHelpManager").addComponent<GamePlayAttackHelpManager>();
     help.gamePlayAttackHelpText.reset(&line);
     help.gamePlayAttackHelpBox.reset(&box);
