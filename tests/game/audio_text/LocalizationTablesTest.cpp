@@ -3,6 +3,7 @@
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/audio_text/LocalizationManager.h"
 #include "game/state/PrefsConstants.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path contentDir() {
-    if (const char* dir = std::getenv("WILDRIDE_CONTENT"); dir && *dir) return dir;
-    return WILDRIDE_TEST_CONTENT;
-}
+using test::contentDir;
 
 // Authored fields that hold a table key: "objectiveKey", "helpKey", "roamingHelpKey", and
 // the records' "...LocalizedText", "localizedHelpString" spellings. Empty keys are skipped:

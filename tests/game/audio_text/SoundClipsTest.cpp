@@ -4,6 +4,7 @@
 #include "game/audio_text/AnimalSoundManager.h"
 #include "game/audio_text/SoundRecords.h"
 #include "game/audio_text/SoundsManager.h"
+#include "tests/support/Content.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,25 +20,12 @@ namespace {
 
 using ::testing::IsEmpty;
 
-std::filesystem::path contentDir() {
-    if (const char* dir = std::getenv("WILDRIDE_CONTENT")) return dir;
-#ifdef WILDRIDE_TEST_CONTENT
-    return WILDRIDE_TEST_CONTENT;
-#else
-    return std::filesystem::path(__FILE__).parent_path() / "../../../content";
-#endif
-}
-
-WorldSettings settings() {
-    WorldSettings s;
-    s.contentDir = contentDir();
-    return s;
-}
+using test::contentDir;
 
 // The packaged clips, loaded from the real content folder.
 class SoundClipsTest : public ::testing::Test {
 protected:
-    SoundClipsTest() : world(settings()) {
+    SoundClipsTest() : world(test::withContent()) {
         connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
     }
 

@@ -16,6 +16,7 @@
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
 #include "tests/game/control/ControlTestSupport.h"
+#include "tests/support/Content.h"
 
 #include <SDL2/SDL_events.h>
 
@@ -30,11 +31,6 @@ namespace {
 using namespace controltest;
 using P = PrefsConstants;
 
-std::filesystem::path contentDir() {
-    if (const char* dir = std::getenv("WILDRIDE_CONTENT"); dir && *dir) return dir;
-    return WILDRIDE_TEST_CONTENT;
-}
-
 SDL_Event keyDown(SDL_Keycode sym) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -45,11 +41,7 @@ SDL_Event keyDown(SDL_Keycode sym) {
 // The real gameplay scene, past its objective screen, with the window's keyboard.
 class GamePlayControls : public ::testing::Test {
 protected:
-    World world{[] {
-        WorldSettings settings;
-        settings.contentDir = contentDir();
-        return settings;
-    }()};
+    World world{test::withContent()};
 
     void load(int mode) {
         registerGameplayScenes(world);

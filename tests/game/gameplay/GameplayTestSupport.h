@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "game/gameplay/GameController.h"
 #include "game/state/PrefsConstants.h"
+#include "tests/support/Content.h"
 #include "tests/support/LogCapture.h"
 
 #include <algorithm>
@@ -21,16 +22,8 @@ inline void run(World& world, double seconds) {
     for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
 }
 
-inline std::filesystem::path contentDir() {
-    if (const char* dir = std::getenv("WILDRIDE_CONTENT"); dir && *dir) return dir;
-    return WILDRIDE_TEST_CONTENT;
-}
-
-inline WorldSettings withContent() {
-    WorldSettings settings;
-    settings.contentDir = contentDir();
-    return settings;
-}
+using test::contentDir;
+using test::withContent;
 
 inline void setMode(World& world, int mode) { world.prefs().setInt(PrefsConstants::SELECTED_MODE, mode); }
 

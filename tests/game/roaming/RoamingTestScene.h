@@ -9,6 +9,7 @@
 #include "game/state/PrefsConstants.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/AnimalTemplates.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,7 @@ namespace wr::roamingtest {
 
 inline constexpr double kFrame = 1.0 / 60;
 
-inline WorldSettings withContent() {
-    WorldSettings settings;
-    const char* dir = std::getenv("WILDRIDE_CONTENT");
-    settings.contentDir = dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(WILDRIDE_TEST_CONTENT);
-    return settings;
-}
+using test::withContent;
 
 // Flat ground with a navigation mesh, the rider at the centre, the language table, and the
 // roaming managers as the gameplay scene builds them; `configure` changes the authored

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/state/PrefsConstants.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,8 @@
 namespace wr {
 namespace {
 
-std::filesystem::path contentDir() {
-    if (const char* dir = std::getenv("WILDRIDE_CONTENT"); dir && *dir) return dir;
-    return WILDRIDE_TEST_CONTENT;
-}
-
 TEST(SnakeUpgradationProperties, TheShippedSettingsReadWithoutComplaintAndCoverEveryUpgrade) {
-    WorldSettings settings;
-    settings.contentDir = contentDir();
-    World world(settings);
+    World world(test::withContent());
     std::vector<std::string> lines;
     auto listening = world.log().messageReceived.connect([&](const std::string& l) { lines.push_back(l); });
     const auto& p = *world.module<SurvivalSettings>().properties();

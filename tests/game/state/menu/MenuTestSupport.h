@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,7 @@ namespace wr::menutest {
 
 inline constexpr double kFrame = 1.0 / 60;
 
-inline WorldSettings withContent() {
-    WorldSettings settings;
-    const char* dir = std::getenv("WILDRIDE_CONTENT");
-    settings.contentDir = dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(WILDRIDE_TEST_CONTENT);
-    return settings;
-}
+using test::withContent;
 
 // A world with the packaged content whose address opener only records what it was given.
 struct MenuWorld {
