@@ -1,8 +1,7 @@
 #include "kit/animal/AnimalTemplates.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/anim/AnimatorHash.h"
+#include "engine/anim/AnimatorControllers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -21,7 +20,6 @@
 
 #include <array>
 #include <cassert>
-#include <optional>
 #include <string>
 
 namespace wr {
@@ -75,96 +73,6 @@ static_assert(rowsInValueOrder(), "animalKindInfo() indexes the table by AnimalN
 constexpr float kYoungScale = 0.5f;
 // Metres an attack reaches beyond the front of the animal's body.
 constexpr float kBiteReach = 1.0f;
-
-// The two animal controllers of one world, made on first use.
-class AnimalAnimators final : public WorldModule {
-public:
-    explicit AnimalAnimators(World&) {}
-    std::shared_ptr<const AnimatorController> withJump;
-    std::shared_ptr<const AnimatorController> withoutJump;
-};
-
-std::shared_ptr<const AnimatorController> buildAnimatorController(bool canJump) {
-    auto c = std::make_shared<AnimatorController>();
-    c->name = canJump ? "AnimalWithJump" : "Animal";
-    auto parameter = [&](std::string_view name, AnimatorParameterType type) {
-        AnimatorParameter p;
-        p.name = std::string(name);
-        p.nameHash = animatorHash(name);
-        p.type = type;
-        c->parameters.push_back(p);
-        return c->parameters.size() - 1;
-    };
-    const std::size_t walk = parameter(AnimalController::kWalkParameter, AnimatorParameterType::Bool);
-    parameter(AnimalController::kSpeedParameter, AnimatorParameterType::Float);
-    const std::size_t attack = parameter(AnimalController::kAttack1Parameter, AnimatorParameterType::Trigger);
-    const std::size_t action = parameter(AnimalController::kActionParameter, AnimatorParameterType::Int);
-    const std::size_t death = parameter(AnimalController::kDeathParameter, AnimatorParameterType::Bool);
-    const std::size_t damaged = parameter(AnimalController::kDamagedParameter, AnimatorParameterType::Trigger);
-    std::optional<std::size_t> jump;
-    if (canJump) jump = parameter(AnimalController::kJumpParameter, AnimatorParameterType::Bool);
-
-    c->machines.push_back({std::string(AnimatorController::kRootName), "", animatorHash(""), std::nullopt, 0});
-    auto state = [&](std::string_view name) {
-        AnimatorState s;
-        s.name = name;
-        s.path = name;
-        s.fullPath = std::string(AnimatorController::kRootName) + "." + std::string(name);
-        s.nameHash = animatorHash(s.name);
-        s.pathHash = animatorHash(s.path);
-        s.fullPathHash = animatorHash(s.fullPath);
-        c->states.push_back(std::move(s));
-        return c->states.size() - 1;
-    };
-    auto when = [](std::size_t to, std::vector<AnimatorCondition> conditions) {
-        AnimatorTransition t;
-        t.destination = to;
-        t.conditions = std::move(conditions);
-        return t;
-    };
-    auto afterPlaying = [](std::size_t to) {
-        AnimatorTransition t;
-        t.destination = to;
-        t.hasExitTime = true;
-        return t;
-    };
-    using Mode = AnimatorConditionMode;
-    const std::size_t idle = state(AnimalStates::kIdle);
-    const std::size_t locomotion = state(AnimalStates::kLocomotion);
-    const std::size_t attackState = state(AnimalStates::kAttack);
-    const std::size_t eat = state(AnimalStates::kEat);
-    const std::size_t drink = state(AnimalStates::kDrink);
-    const std::size_t swim = state(AnimalStates::kSwim);
-    const std::size_t damagedState = state(AnimalStates::kDamaged);
-    const std::size_t deathState = state(AnimalStates::kDeath);
-    const std::optional<std::size_t> jumpState = jump ? std::optional(state(AnimalStates::kJump)) : std::nullopt;
-
-    // From standing or moving: an attack, an action (ActionKind + 1) or a jump.
-    auto leaveGround = [&](std::size_t from) {
-        auto& list = c->states[from].transitions;
-        list.push_back(when(attackState, {{Mode::If, attack, 0}}));
-        list.push_back(when(eat, {{Mode::Equals, action, 1}}));
-        list.push_back(when(drink, {{Mode::Equals, action, 2}}));
-        list.push_back(when(swim, {{Mode::Equals, action, 3}}));
-        if (jumpState) list.push_back(when(*jumpState, {{Mode::If, *jump, 0}}));
-    };
-    c->states[idle].transitions.push_back(when(locomotion, {{Mode::If, walk, 0}}));
-    leaveGround(idle);
-    c->states[locomotion].transitions.push_back(when(idle, {{Mode::IfNot, walk, 0}}));
-    leaveGround(locomotion);
-    c->states[attackState].transitions.push_back(afterPlaying(idle));
-    for (std::size_t s : {eat, drink, swim})
-        c->states[s].transitions.push_back(when(idle, {{Mode::Equals, action, 0}}));
-    c->states[damagedState].transitions.push_back(afterPlaying(idle));
-    if (jumpState) c->states[*jumpState].transitions.push_back(when(idle, {{Mode::IfNot, *jump, 0}}));
-
-    // Death wins over a hit taken in the same frame, and is never left.
-    AnimatorTransition toDeath = when(deathState, {{Mode::If, death, 0}});
-    toDeath.canTransitionToSelf = false;
-    c->anyStateTransitions.push_back(toDeath);
-    c->anyStateTransitions.push_back(when(damagedState, {{Mode::If, damaged, 0}}));
-    return c;
-}
 
 std::string objectName(AnimalName kind, AnimalRole role) {
     std::string name(toString(kind));
@@ -283,10 +191,7 @@ ObjectTemplate animalTemplate(AnimalName kind, AnimalRole role) {
 }
 
 std::shared_ptr<const AnimatorController> animalAnimatorController(World& world, bool canJump) {
-    auto& cache = world.module<AnimalAnimators>();
-    auto& slot = canJump ? cache.withJump : cache.withoutJump;
-    if (!slot) slot = buildAnimatorController(canJump);
-    return slot;
+    return world.module<AnimatorControllers>().load(canJump ? kAnimalWithJumpController : kAnimalController);
 }
 
 } // namespace wr

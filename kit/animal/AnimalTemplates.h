@@ -64,9 +64,14 @@ struct AnimalStates {
     static constexpr std::string_view kDeath = "Death";
 };
 
-// The states Idle, Locomotion, Jump (with "_Jump" only), Attack, Eat, Drink, Swim,
-// Damaged and Death over the AnimalController's parameters; built once per world and
-// shared by its animals.
+// The packaged controllers (content/anim) of the animals that cannot jump and of those that
+// can: the states Idle, Locomotion, Jump (with "_Jump" only), Attack, Eat, Drink, Swim,
+// Damaged and Death over the AnimalController's parameters.
+inline constexpr std::string_view kAnimalController = "Animal";
+inline constexpr std::string_view kAnimalWithJumpController = "AnimalWithJump";
+
+// One of the two, read once per world and shared by its animals; nothing (logged by the
+// world's AnimatorControllers) when the content lacks it.
 std::shared_ptr<const AnimatorController> animalAnimatorController(World& world, bool canJump);
 
 } // namespace wr

@@ -11,6 +11,7 @@
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
+#include "tests/support/Content.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ protected:
         return false;
     }
 
-    World world;
+    World world{test::withContent()};
     AnimalSoundManager* manager = nullptr;
     int spawned = 0;
 };

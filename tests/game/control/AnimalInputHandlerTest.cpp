@@ -16,6 +16,7 @@
 #include "kit/animal/MountAI.h"
 #include "kit/animal/Mountable.h"
 #include "tests/game/control/ControlTestSupport.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ public:
 // The control managers with their buttons, one horse (or another kind) to ride, and the
 // kit's notices relayed to them as the gameplay scene relays them.
 struct InputScene {
-    World world;
+    World world{test::withContent()};
     AnimalInputHandler* input = nullptr;
     CommonEventManager* events = nullptr;
     FakeGameController* controller = nullptr;
@@ -281,7 +282,7 @@ TEST(CommonEventManager, TheSelectedModePicksTheRecordAndFreeModeTakesEveryOther
         const char* record;
     };
     for (const Case& c : {Case{0, "level"}, Case{1, "roaming"}, Case{2, "free"}, Case{5, "free"}, Case{-1, "free"}}) {
-        World world;
+        World world{test::withContent()};
         world.prefs().setInt(PrefsConstants::SELECTED_MODE, c.mode);
         world.beginBuild();
         auto& events = world.createObject("Events").addComponent<CommonEventManager>();

@@ -12,6 +12,7 @@
 #include "kit/animal/RiderCombat.h"
 #include "kit/animal/WeaponHolder.h"
 #include "tests/game/control/ControlTestSupport.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ struct Owned {
 // A rider with the four holders and a weapon manager wired to its controls, as the
 // gameplay scene wires it, with the ownership and weapon card the test chooses.
 struct WeaponScene {
-    World world;
+    World world{test::withContent()};
     WeaponManager* manager = nullptr;
     RiderCombat* combat = nullptr;
     Button* changeButton = nullptr;

@@ -5,6 +5,7 @@
 #include "game/gameplay/GameplayHud.h"
 #include "game/gameplay/TriggerHandler.h"
 #include "tests/game/gameplay/ControllerTestScene.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST_F(Destinations, WithAllShownThePointsAreReachedInAnyOrder) {
 }
 
 TEST(TriggerHandlerTest, AnEntryIsHandledOnceUntilTheNextExit) {
-    World world;
+    World world{test::withContent()};
     test::LogCapture logLines{world};
     auto& handler = world.createObject("RideZone").addComponent<TriggerHandler>();
     int entered = 0, exited = 0;

@@ -3,6 +3,7 @@
 #include "game/state/PrefsConstants.h"
 #include "kit/animal/AnimalController.h"
 #include "tests/game/gameplay/ControllerTestScene.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ TEST(GameControllerMode, StoredModeIsReadOnEveryAccessAndUnknownValuesAreFreeMod
         int stored;
         GameMode expected;
     };
-    World world;
+    World world{test::withContent()};
     for (auto c : {Case{0, GameMode::LevelMode}, Case{1, GameMode::RoamingMode}, Case{2, GameMode::FreeMode},
                    Case{5, GameMode::FreeMode}, Case{-1, GameMode::FreeMode}}) {
         world.prefs().setInt(P::SELECTED_MODE, c.stored);

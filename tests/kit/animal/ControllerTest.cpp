@@ -5,6 +5,7 @@
 #include "engine/visual/Camera.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/input/Joystick.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
         return *world.find("Zebra")->getComponent<AnimalController>();
     }
 
-    World world;
+    World world{test::withContent()};
     LogCapture log{world};
 };
 
@@ -374,7 +375,7 @@ TEST_F(AnimalControllerTest, ActionsArePlayedByTheZoneAndEndedByMoving) {
 }
 
 TEST(ControllerInputQuery, TellsWhetherThePlayerDrivesAnAnimalOfAKind) {
-    World world;
+    World world{test::withContent()};
     world.beginBuild();
     Mountable& horse = kittest::addMount(world, "Horse", {}, AnimalName::Horse2);
     kittest::addMount(world, "Zebra", {5, 0, 0}, AnimalName::Zebra);

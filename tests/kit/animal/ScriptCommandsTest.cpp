@@ -6,6 +6,7 @@
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/KitScriptCommands.h"
 #include "kit/input/Joystick.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
     std::string failure() const { return runner.failure() ? runner.failure()->message : "(passed)"; }
     AnimalController& animal(const char* path) { return *world.find(path)->getComponent<AnimalController>(); }
 
-    World world;
+    World world{test::withContent()};
     ScriptRunner runner{world, kFrame};
 };
 

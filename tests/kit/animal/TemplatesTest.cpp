@@ -7,6 +7,7 @@
 #include "kit/animal/AnimalKinds.h"
 #include "kit/animal/AnimalPose.h"
 #include "kit/animal/AnimalTemplates.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ protected:
         return animal.getComponent<BoxCollider>()->bounds();
     }
 
-    World world;
+    World world{test::withContent()};
 };
 
 TEST_F(AnimalTemplatesTest, EveryKindHasATemplateForEveryRole) {
