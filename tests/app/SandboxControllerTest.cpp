@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "kit/animal/AnimalController.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ protected:
     int logged(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
 
     World world;
-    std::vector<std::string> lines;
-    Connection logging = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
+    test::LogCapture logCapture_{world};
+    std::vector<std::string>& lines = logCapture_.lines;
 };
 
 // The sandbox of the first load is gone and the new one has not started when the zebra

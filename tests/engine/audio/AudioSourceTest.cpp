@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,10 +30,7 @@ std::shared_ptr<const AudioClip> clipOf(double seconds, const char* name) {
 // device that the module starts with.
 class AudioSourceTest : public ::testing::Test {
 protected:
-    AudioSourceTest() {
-        connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
-        source = &makeSource("Speaker", second, false);
-    }
+    AudioSourceTest() { source = &makeSource("Speaker", second, false); }
 
     AudioSource& makeSource(const char* name, std::shared_ptr<const AudioClip> clip, bool playOnAwake) {
         world.beginBuild();
@@ -53,8 +51,8 @@ protected:
     }
 
     World world;
-    std::vector<std::string> lines;
-    Connection connection;
+    test::LogCapture logCapture_{world};
+    std::vector<std::string>& lines = logCapture_.lines;
     std::shared_ptr<const AudioClip> second = clipOf(1, "second");
     std::shared_ptr<const AudioClip> blip = clipOf(0.25, "blip");
     AudioSource* source = nullptr;

@@ -6,6 +6,8 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/World.h"
 #include "tests/engine/audio/WavBytes.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,20 +33,7 @@ using testing::WavBytes;
 // A world over a throwaway content folder, with the log captured.
 class AudioTest : public ::testing::Test {
 protected:
-    static fs::path uniqueContent() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        return fs::temp_directory_path() / ("wildride_audio_" + std::to_string(::getpid()) + "_" + info->name()) /
-               "content";
-    }
-    AudioTest() {
-        fs::remove_all(content.parent_path());
-        fs::create_directories(content / "sounds");
-        connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~AudioTest() override {
-        std::error_code ec;
-        fs::remove_all(content.parent_path(), ec);
-    }
+    AudioTest() { fs::create_directories(content / "sounds"); }
     void add(const std::string& relative, const std::string& bytes) {
         std::ofstream(content / relative, std::ios::binary) << bytes;
     }
@@ -55,11 +44,12 @@ protected:
         return settings;
     }
 
-    fs::path content = uniqueContent();
+    test::TempFolder folder{"audio"};
+    fs::path content = folder / "content";
     World world{over(content)};
     Audio& audio = world.module<Audio>();
-    std::vector<std::string> lines;
-    Connection connection;
+    test::LogCapture logCapture_{world};
+    std::vector<std::string>& lines = logCapture_.lines;
 };
 
 // A device that only records what it was told, to check what the module forwards.

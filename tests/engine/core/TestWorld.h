@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,6 @@ class WorldTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60;
 
-    WorldTest() {
-        logConnection_ =
-            world.log().messageReceived.connect([this](const std::string& line) { logged.push_back(line); });
-    }
-
     // `frame` is the number of the frame being run (1 for the first), and stays at the
     // last one between frames, so components can stamp what they do with it.
     void step(int frames = 1) {
@@ -101,10 +97,7 @@ protected:
         return -1;
     }
 
-    bool loggedContains(std::string_view part) const {
-        return std::any_of(logged.begin(), logged.end(),
-                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
-    }
+    bool loggedContains(std::string_view part) const { return logCapture.contains(part); }
 
     Probe& probe(GameObject& object, std::string label) { return object.addComponent<Probe>(calls, std::move(label)); }
 
@@ -114,12 +107,10 @@ protected:
 
     // Declared before the world: its teardown still records into them.
     CallLog calls;
-    std::vector<std::string> logged;
     int frame = 0;
     World world;
-
-private:
-    Connection logConnection_;
+    LogCapture logCapture{world};
+    std::vector<std::string>& logged = logCapture.lines;
 };
 
 } // namespace wr::test

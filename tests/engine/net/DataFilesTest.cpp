@@ -1,6 +1,8 @@
 #include "engine/net/DataFiles.h"
 
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,20 +32,9 @@ using ::testing::UnorderedElementsAre;
 // escape would have something real to read or overwrite.
 class DataFilesTest : public ::testing::Test {
 protected:
-    static fs::path uniqueRoot() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        return fs::temp_directory_path() / ("wildride_data_" + std::to_string(::getpid()) + "_" + info->name());
-    }
     DataFilesTest() {
-        fs::remove_all(root);
         fs::create_directories(folder());
-        fs::create_directories(root / "outside");
-        put(root / "outside" / "secret.txt", "secret");
-        connection = log.messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~DataFilesTest() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        folder_.write("outside/secret.txt", "secret");
     }
 
     fs::path folder() const { return root / "data"; }
@@ -62,10 +53,11 @@ protected:
         return names;
     }
 
-    fs::path root = uniqueRoot();
+    test::TempFolder folder_{"data"};
+    fs::path root = folder_.path();
     Log log;
-    std::vector<std::string> lines;
-    Connection connection;
+    test::LogCapture logCapture_{log};
+    std::vector<std::string>& lines = logCapture_.lines;
     DataFiles files{root / "data", log};
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "tests/engine/net/TestHttpServer.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -43,9 +44,7 @@ private:
 
 class WebTest : public ::testing::Test {
 protected:
-    WebTest() {
-        connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
-    }
+    WebTest() {}
 
     Fetcher& fetch(const std::string& url, std::size_t maxBytes = 0) {
         Fetcher& f = world.createObject("Fetcher").addComponent<Fetcher>();
@@ -75,8 +74,8 @@ protected:
     testing::TestHttpServer server;
     World world;
     Web& web = world.module<Web>();
-    std::vector<std::string> lines;
-    Connection connection;
+    test::LogCapture logCapture_{world};
+    std::vector<std::string>& lines = logCapture_.lines;
 };
 
 TEST_F(WebTest, ResponsesAreToldApartByStatusCodeAndBody) {

@@ -1,6 +1,8 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,7 +32,6 @@ using ::testing::Not;
 class PlatformTest : public ::testing::Test {
 protected:
     PlatformTest() {
-        connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
         platform.setLauncher([this](const std::vector<std::string>& arguments) {
             launched.push_back(arguments);
             return launcherSucceeds;
@@ -41,8 +42,8 @@ protected:
     Platform& platform = world.module<Platform>();
     std::vector<std::vector<std::string>> launched;
     bool launcherSucceeds = true;
-    std::vector<std::string> lines;
-    Connection connection;
+    test::LogCapture logCapture_{world};
+    std::vector<std::string>& lines = logCapture_.lines;
 };
 
 TEST_F(PlatformTest, OpensWebAndStoreAddressesAsOneArgument) {
@@ -151,7 +152,6 @@ TEST(PlatformFacts, VersionIdentifierAndSystem) {
 class PlatformLaunchTest : public ::testing::Test {
 protected:
     PlatformLaunchTest() {
-        fs::remove_all(bin);
         fs::create_directories(bin);
         const fs::path script = bin / "xdg-open";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record.string() << ".part' && mv '"
@@ -159,13 +159,8 @@ protected:
         fs::permissions(script, fs::perms::owner_all);
         const char* path = std::getenv("PATH");
         savedPath = path ? path : "";
-        connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
     }
-    ~PlatformLaunchTest() override {
-        ::setenv("PATH", savedPath.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(bin.parent_path(), ec);
-    }
+    ~PlatformLaunchTest() override { ::setenv("PATH", savedPath.c_str(), 1); }
     std::string recorded() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
@@ -176,12 +171,13 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path bin = fs::temp_directory_path() / ("wildride_platform_" + std::to_string(::getpid())) / "bin";
-    fs::path record = bin.parent_path() / "opened";
+    test::TempFolder folder{"platform"};
+    fs::path bin = folder / "bin";
+    fs::path record = folder / "opened";
     std::string savedPath;
     World world;
-    std::vector<std::string> lines;
-    Connection connection;
+    test::LogCapture logCapture_{world};
+    std::vector<std::string>& lines = logCapture_.lines;
 };
 
 TEST_F(PlatformLaunchTest, StartsTheOpenerWithTheAddressAsItsOnlyArgument) {

@@ -1,5 +1,8 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -166,16 +169,6 @@ Snapshot peek(const fs::path& file, std::string& integrity) {
 
 class PrefsCrashTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        connection_ = log_.messageReceived.connect([this](const std::string& line) { lines_.push_back(line); });
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
     // The frame after the last reported one may have committed before the kill; either way
     // frames are whole. Checks every key of the round and returns the frames found.
     int expectWholeFrames(const Snapshot& seen, int round, int lastReported) {
@@ -212,10 +205,11 @@ protected:
         return committed;
     }
 
-    fs::path root_ = fs::temp_directory_path() / ("wildride_prefs_crash_" + std::to_string(::getpid()));
+    test::TempFolder folder_{"prefs_crash"};
+    fs::path root_ = folder_.path();
     Log log_;
-    std::vector<std::string> lines_;
-    Connection connection_;
+    test::LogCapture logCapture_{log_};
+    std::vector<std::string>& lines_ = logCapture_.lines;
 };
 
 // Kills land anywhere: while the file is created, during a commit, between a commit and

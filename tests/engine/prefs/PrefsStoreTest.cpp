@@ -1,5 +1,8 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -108,23 +111,6 @@ void put(PrefsStore& store, const std::string& key, const PrefsValue& value) {
 
 class PrefsStoreTest : public ::testing::Test {
 protected:
-    static fs::path uniqueRoot() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string unique = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : unique)
-            if (c == '/') c = '_';
-        return fs::temp_directory_path() / ("wildride_prefs_" + std::to_string(::getpid()) + "_" + unique);
-    }
-    void SetUp() override {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        connection_ = log_.messageReceived.connect([this](const std::string& line) { lines_.push_back(line); });
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
     fs::path file() const { return root_ / "progress.db"; }
     std::unique_ptr<PrefsStore> open(const fs::path& path) { return std::make_unique<PrefsStore>(path, log_); }
     std::unique_ptr<PrefsStore> open() { return open(file()); }
@@ -145,10 +131,11 @@ protected:
         return out;
     }
 
-    fs::path root_ = uniqueRoot();
+    test::TempFolder folder_{"prefs"};
+    fs::path root_ = folder_.path();
     Log log_;
-    std::vector<std::string> lines_;
-    Connection connection_;
+    test::LogCapture logCapture_{log_};
+    std::vector<std::string>& lines_ = logCapture_.lines;
 };
 
 // The rules of keys and kinds hold whether or not a file backs the store.

@@ -1,5 +1,8 @@
 #include "engine/res/Resources.h"
 
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,24 +27,10 @@ using ::testing::Not;
 // real to reach: a refused name must be refused, not merely not found.
 class ResourcesTest : public ::testing::Test {
 protected:
-    static fs::path uniqueRoot() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string unique = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : unique)
-            if (c == '/') c = '_';
-        return fs::temp_directory_path() / ("wildride_res_" + std::to_string(::getpid()) + "_" + unique);
-    }
-
     void SetUp() override {
-        fs::remove_all(root_);
         fs::create_directories(content());
-        write(root_ / "outside.json", R"({"secret": true})");
-        write(root_ / "outsideDir" / "secret.json", R"({"secret": true})");
-        connection_ = log_.messageReceived.connect([this](const std::string& line) { lines_.push_back(line); });
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        folder_.write("outside.json", R"({"secret": true})");
+        folder_.write("outsideDir/secret.json", R"({"secret": true})");
     }
 
     fs::path content() const { return root_ / "content"; }
@@ -51,10 +40,11 @@ protected:
     }
     void add(const std::string& relative, const std::string& bytes) { write(content() / relative, bytes); }
 
-    fs::path root_ = uniqueRoot();
+    test::TempFolder folder_{"res"};
+    fs::path root_ = folder_.path();
     Log log_;
-    std::vector<std::string> lines_;
-    Connection connection_;
+    test::LogCapture logCapture_{log_};
+    std::vector<std::string>& lines_ = logCapture_.lines;
     Resources res_{root_ / "content", log_};
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/audio_text/SoundsManager.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LogCapture.h"
 
 #include <algorithm>
@@ -16,11 +17,9 @@
 
 namespace wr::controltest {
 
-inline constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 
-inline void run(World& world, double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
-}
+inline void run(World& world, double seconds) { test::runFor(world, seconds); }
 
 // An interface-sound manager whose click the test can hear; a new click cuts the last.
 inline SoundsManager& addSounds(World& world) {

@@ -4,6 +4,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/state/PrefsConstants.h"
 #include "tests/support/Content.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LogCapture.h"
 
 #include <algorithm>
@@ -16,11 +17,9 @@
 
 namespace wr::gameplaytest {
 
-inline constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 
-inline void run(World& world, double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
-}
+inline void run(World& world, double seconds) { test::runFor(world, seconds); }
 
 using test::contentDir;
 using test::withContent;

@@ -11,6 +11,7 @@
 #include "kit/animal/MountAI.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +24,10 @@
 
 namespace wr::kittest {
 
-inline constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
+using test::runUntil;
 
-inline void run(World& world, double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
-}
-
-// Frames until `done` holds, at most `limit` seconds; whether it came to hold.
-inline bool runUntil(World& world, const std::function<bool()>& done, double limit = 10) {
-    for (double t = 0; t < limit; t += kFrame) {
-        if (done()) return true;
-        world.frame(kFrame);
-    }
-    return done();
-}
+inline void run(World& world, double seconds) { test::runFor(world, seconds); }
 
 // Listens to every notice the kit gives the game, so a test reads what the kit told the
 // game and in which order, mixed with whatever else the test records into `calls`.

@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "tests/support/Content.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 
 namespace wr::menutest {
 
-inline constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 
 using test::withContent;
 
@@ -31,9 +32,7 @@ struct MenuWorld {
             return true;
         });
     }
-    void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
-    }
+    void run(double seconds) { test::runFor(world, seconds); }
     GameObject& at(const std::string& path) {
         GameObject* o = world.find(path);
         EXPECT_NE(o, nullptr) << path;
