@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "kit/animal/AnimalController.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +53,9 @@ TEST_F(SandboxControllerTest, AfterReloadsAZoneActionIsReportedOnce) {
     }
     AnimalController& horse = animal(AnimalName::Horse1);
     horse.transform().setLocalPosition({0, 0, 14}); // in the pond
-    for (int i = 0; i < 6; ++i) world.frame(kFrame);
+    test::runFrames(world, 6, kFrame);
     horse.action = true;
-    for (int i = 0; i < 6; ++i) world.frame(kFrame);
+    test::runFrames(world, 6, kFrame);
     EXPECT_EQ(logged("Horse1 started its action at Pond"), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerReader.h"
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,9 +41,7 @@ protected:
         animator.setController(controller(json));
         return animator;
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
 
     World world;
     GameObject& hero = world.createObject("Hero");
@@ -471,10 +470,10 @@ TEST_F(ScaleUpDownTest, PulsesTheScaleOfAHighlightedControlEverySecond) {
 
 TEST_F(ScaleUpDownTest, HoldsStillWhileTheGameIsFrozen) {
     control.addComponent<Animator>().loadController("ScaleUpDown");
-    for (int i = 0; i < 15; ++i) world.frame(kFrame);
+    test::runFrames(world, 15, kFrame);
     world.time().setTimeScale(0);
     const Vec3 held = control.transform().localScale();
-    for (int i = 0; i < 30; ++i) world.frame(kFrame);
+    test::runFrames(world, 30, kFrame);
     EXPECT_EQ(control.transform().localScale(), held);
 }
 

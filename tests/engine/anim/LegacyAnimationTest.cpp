@@ -1,5 +1,6 @@
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,9 +35,7 @@ protected:
         world.endBuild();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
     float height() const { return animation->transform().localPosition().y; }
 
     World world;

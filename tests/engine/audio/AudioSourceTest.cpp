@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -40,9 +41,7 @@ protected:
         world.endBuild();
         return s;
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
     NullAudioDevice& device() { return static_cast<NullAudioDevice&>(world.module<Audio>().device()); }
     std::vector<float> volumes() {
         std::vector<float> out;

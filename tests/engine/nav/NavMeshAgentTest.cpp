@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include "NavTestWorld.h"
+#include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,9 +34,7 @@ protected:
         world.loadSceneNow("Meadow");
         return *world.find("Deer")->getComponent<NavMeshAgent>();
     }
-    void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
-    }
+    void run(double seconds) { test::runFor(world, seconds, kFrame); }
     // Frames until the agent stops moving, at most `limit` seconds of frames.
     void runUntilStill(const NavMeshAgent& agent, double limit = 30) {
         world.frame(kFrame);
@@ -237,7 +236,7 @@ TEST_F(NavMeshAgentTest, AgentNearTheMeshSnapsOntoItFarOffItStaysPutAndSaysSo) {
         });
         world.loadSceneNow("Meadow");
         auto& agent = *world.find("Deer")->getComponent<NavMeshAgent>();
-        for (int i = 0; i < 10; ++i) world.frame(kFrame);
+        test::runFrames(world, 10, kFrame);
 
         EXPECT_EQ(agent.isOnNavMesh(), c.snaps);
         EXPECT_TRUE(approxEqual(agent.transform().position(), c.expected, 0.4f));

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "tests/engine/net/TestHttpServer.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -234,7 +235,7 @@ TEST_F(WebTest, StoppingTheAwaitingRoutineAbortsTheTransfer) {
     world.destroy(g.gameObject());
     world.frame(1.0 / 60);
     EXPECT_EQ(web.activeCount(), 0u);
-    for (int i = 0; i < 5; ++i) world.frame(1.0 / 60);
+    test::runFrames(world, 5);
 }
 
 TEST_F(WebTest, AFinishedTransferDoesNotResumeARoutineStoppedSince) {
@@ -242,7 +243,7 @@ TEST_F(WebTest, AFinishedTransferDoesNotResumeARoutineStoppedSince) {
     ASSERT_TRUE(runUntil([&] { return web.activeCount() == 0; }));
     // Complete, but its routine resumes only in the next frame's routine phase.
     f.stopAllRoutines();
-    for (int i = 0; i < 3; ++i) world.frame(1.0 / 60);
+    test::runFrames(world, 3);
     EXPECT_FALSE(f.response);
 }
 
@@ -300,7 +301,7 @@ TEST_F(WebTest, ARequestThatOutlivesItsStoppedRoutineFinishesWithoutResumingIt) 
     f.await();
     f.stopAllRoutines();
     ASSERT_TRUE(runUntil([&] { return f.request->done(); }));
-    for (int i = 0; i < 3; ++i) world.frame(1.0 / 60);
+    test::runFrames(world, 3);
     EXPECT_FALSE(f.resumed);
     EXPECT_EQ(f.request->response().body, "hello, rider");
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -57,9 +58,7 @@ public:
         return o;
     }
     std::vector<std::string> take() { return std::exchange(heard, {}); }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.frame(kStep);
-    }
+    void step(int frames = 1) { test::runFrames(world, frames, kStep); }
     Physics& physics() { return world.module<Physics>(); }
 
     // Before the world, which reports the last exits as it is torn down.
@@ -328,7 +327,7 @@ TEST_F(PhysicsTriggers, EveryWayOfMovingOrReshapingAColliderIsSeen) {
         visitor.addComponent<SphereCollider>();
         GameObject& carrier = w.createObject("Carrier");
         carrier.transform().setLocalPosition({-5, 0, 0});
-        for (int i = 0; i < 3; ++i) w.frame(kStep);
+        test::runFrames(w, 3, kStep);
         ASSERT_THAT(lines, IsEmpty());
         c.change(visitor, holder, carrier);
         w.frame(kStep);

@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@ protected:
         world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
 
     World world;
     Tweens& tweens = world.module<Tweens>();

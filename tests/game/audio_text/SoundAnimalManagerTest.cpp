@@ -9,6 +9,7 @@
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
+#include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,9 +63,7 @@ protected:
         p.deathSound = clipOf("playerDeath");
         return p;
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
     NullAudioDevice& device() { return static_cast<NullAudioDevice&>(world.module<Audio>().device()); }
     std::vector<std::string> heard() {
         std::vector<std::string> names;

@@ -12,6 +12,7 @@
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
 #include "tests/support/Content.h"
+#include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,9 +63,7 @@ protected:
         world.frame(kFrame); // enters the default state
         return *animal.getComponent<AnimalController>();
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
     NullAudioDevice& device() { return static_cast<NullAudioDevice&>(world.module<Audio>().device()); }
     std::vector<std::string> heard() {
         std::vector<std::string> names;

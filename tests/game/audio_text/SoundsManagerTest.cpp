@@ -6,6 +6,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,9 +41,7 @@ protected:
         world.frame(kFrame);
         return manager;
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
     NullAudioDevice& device() { return static_cast<NullAudioDevice&>(world.module<Audio>().device()); }
     // What is heard now, in the order it was started.
     std::vector<std::string> heard() {

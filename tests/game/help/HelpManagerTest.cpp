@@ -7,6 +7,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "game/help/ShowHelpOnEnable.h"
 #include "game/ui/GameUi.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,7 @@ protected:
         ASSERT_TRUE(world.loadSceneNow("Help"));
         world.frame(kFrame);
     }
-    void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
-    }
+    void run(double seconds) { test::runFor(world, seconds, kFrame); }
     std::string shown() const {
         GameObject* control = help->shownControl();
         return control ? control->name : "";

@@ -10,6 +10,7 @@
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "tests/support/Content.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,7 @@ public:
             [this](const AnimalTargetCounts& t, bool fromStart) { panelUpdates.emplace_back(t, fromStart); });
     }
     RoamingManager& manager() { return *RoamingManager::Instance.get(); }
-    void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
-    }
+    void run(double seconds) { test::runFor(world, seconds, kFrame); }
     std::vector<AnimalController*> alive(bool traffic) {
         std::vector<AnimalController*> found;
         for (auto& o : manager().currentlyAliveAnimalsList)

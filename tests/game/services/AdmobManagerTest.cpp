@@ -49,9 +49,7 @@ protected:
         receiver = ads().rewardGranted.connect([this](RewardType r) { granted.push_back(r); });
         run(3); // the start-up loads after two seconds, each taking half a second
     }
-    void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) world.frame(kFrame);
-    }
+    void run(double seconds) { test::runFor(world, seconds, kFrame); }
     AdmobManager& ads() { return *AdmobManager::Instance.get(); }
     StandInAdNetwork& first() { return world.module<StandInAdNetwork>(); }
     StandInMediationNetwork& mediation() { return world.module<StandInMediationNetwork>(); }

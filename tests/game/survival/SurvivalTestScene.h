@@ -8,6 +8,7 @@
 #include "game/state/SharedEnums.h"
 #include "game/survival/SnakeUpgradationProperties.h"
 #include "game/survival/SurvivalEvents.h"
+#include "tests/support/Frames.h"
 
 #include <memory>
 #include <string>
@@ -59,7 +60,7 @@ public:
 
     void run(double seconds) {
         const int frames = static_cast<int>(seconds / kFrame + 0.5);
-        for (int i = 0; i < frames; ++i) world.frame(kFrame);
+        test::runFrames(world, frames, kFrame);
     }
 
     std::string shown() const { return text_->text; }

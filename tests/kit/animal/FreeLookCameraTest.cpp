@@ -4,6 +4,7 @@
 
 #include "engine/visual/Camera.h"
 #include "kit/animal/AnimalEvents.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -165,18 +166,18 @@ TEST_F(FreeLookCameraTest, LookingTurnsTheRigAndPitchStaysWithinItsLimits) {
 
 TEST_F(FreeLookCameraTest, LeftAloneTheViewSwingsBehindTheTargetsHeading) {
     followed->transform().setLocalEulerAngles({0, 90, 0});
-    for (int i = 0; i < 300; ++i) world.frame(kFrame);
+    test::runFrames(world, 300, kFrame);
     EXPECT_NEAR(freeLook->yaw(), 90.0f, 1.0f);
     freeLook->look({-60, 0});
-    for (int i = 0; i < 30; ++i) world.frame(kFrame); // half a second: still the player's view
+    test::runFrames(world, 30, kFrame); // half a second: still the player's view
     EXPECT_NEAR(freeLook->yaw(), 30.0f, 1.0f);
-    for (int i = 0; i < 400; ++i) world.frame(kFrame);
+    test::runFrames(world, 400, kFrame);
     EXPECT_NEAR(freeLook->yaw(), 90.0f, 1.0f) << "back behind after the player let go";
 }
 
 TEST_F(FreeLookCameraTest, LookingUpNeverTakesTheCameraUnderTheGround) {
     freeLook->look({0, 500}); // as far up as it goes: the camera swings low behind
-    for (int i = 0; i < 120; ++i) world.frame(kFrame);
+    test::runFrames(world, 120, kFrame);
     EXPECT_GE(camera->transform().position().y, followed->transform().position().y + freeLook->groundClearance - 1e-3f);
 }
 

@@ -8,6 +8,7 @@
 #include "kit/animal/AnimalPose.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "tests/support/Content.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +201,7 @@ TEST_F(AnimalTemplatesTest, TheAnimatorFollowsTheControllersParameters) {
     auto& animal = *o.getComponent<AnimalController>();
     auto& animator = *o.getComponent<Animator>();
     auto settle = [&] {
-        for (int i = 0; i < 3; ++i) world.frame(kFrame);
+        test::runFrames(world, 3, kFrame);
         return std::string(animator.currentStateName());
     };
     EXPECT_EQ(settle(), "Idle");

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "kit/minimap/MinimapArrow.h"
 #include "kit/minimap/MinimapMarker.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +206,7 @@ TEST_F(MinimapTest, APanelWithoutARectangleIsReportedOnce) {
     GameObject& bare = world.createObject("BareMap");
     bare.addComponent<Minimap>().target.reset(rider);
     addMarker(thing("Deer", {1, 0, 1}));
-    for (int i = 0; i < 3; ++i) world.frame(kFrame);
+    test::runFrames(world, 3, kFrame);
     int reports = 0;
     for (const auto& line : logLines) reports += line == "Minimap on BareMap has no RectTransform to draw in";
     EXPECT_EQ(reports, 1);

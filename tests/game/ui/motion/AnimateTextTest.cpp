@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,7 @@ protected:
         world.endBuild();
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
 };
 
 TEST_F(AnimateTextTest, RisesStraightUpAndFadesToWhiteAtItsSpeed) {
@@ -73,7 +72,7 @@ TEST_F(AnimateTextTest, HiddenHalfwayItStillGoesBackToTheStart) {
 }
 
 TEST_F(AnimateTextTest, FrameTimesSummingExactlyToTheStartOpacityStillHideIt) {
-    for (int i = 0; i < 4; ++i) world.frame(0.25);
+    test::runFrames(world, 4, 0.25);
     EXPECT_FALSE(label.activeSelf());
 }
 

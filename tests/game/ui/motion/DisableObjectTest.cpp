@@ -1,6 +1,7 @@
 #include "game/ui/motion/DisableObject.h"
 
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,7 @@ protected:
         disable->delay = 0.5f;
         world.endBuild();
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
 };
 
 TEST_F(DisableObjectTest, HidesItsObjectAfterTheDelay) {

@@ -4,6 +4,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,7 @@ protected:
         world.endBuild();
         return object;
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) world.frame(kFrame);
-    }
+    void frames(int count) { test::runFrames(world, count, kFrame); }
 };
 
 TEST_F(MoveAnimationTest, AUiElementSlidesItsAnchoredPositionWithASpringAfterTheDelay) {

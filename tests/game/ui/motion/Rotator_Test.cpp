@@ -1,6 +1,7 @@
 #include "game/ui/motion/Rotator_.h"
 
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +46,14 @@ TEST_F(RotatorTest, TurnsItsSpeedInDegreesEveryFrameAboutItsOwnZ) {
 }
 
 TEST_F(RotatorTest, HidesItsParentAfterTimeToHideOfEachShowing) {
-    for (int i = 0; i < 9; ++i) world.frame(0.1);
+    test::runFrames(world, 9, 0.1);
     EXPECT_TRUE(panel.activeSelf());
     world.frame(0.1);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_TRUE(spinner.activeSelf());
 
     panel.setActive(true);
-    for (int i = 0; i < 9; ++i) world.frame(0.1);
+    test::runFrames(world, 9, 0.1);
     EXPECT_TRUE(panel.activeSelf());
     world.frame(0.1);
     EXPECT_FALSE(panel.activeSelf());
@@ -64,7 +65,7 @@ TEST(RotatorRoot, WithoutAParentNothingIsHidden) {
     GameObject& spinner = world.createObject("Spinner");
     spinner.addComponent<Rotator_>().TimeToHide = 0.1f;
     world.endBuild();
-    for (int i = 0; i < 5; ++i) world.frame(0.1);
+    test::runFrames(world, 5, 0.1);
     EXPECT_TRUE(spinner.activeSelf());
 }
 
