@@ -9,7 +9,6 @@
 #include "game/gameplay/GamePlayScene.h"
 #include "game/gameplay/GameplayScenes.h"
 #include "game/state/menu/MenuScenes.h"
-#include "game/state/menu/SelectionPlaceholders.h"
 #include "kit/ads/AdScriptCommands.h"
 #include "kit/animal/KitScriptCommands.h"
 
@@ -26,7 +25,6 @@ void registerScenes(World& world, bool debugTools) {
     world.registerScene(kHerdScene, buildHerdScene);
     registerLocalizationCheckScene(world);
     registerMenuScenes(world);
-    registerSelectionPlaceholders(world);
     registerEconomyScenes(world);
     registerGameplayScenes(world);
 }

@@ -259,6 +259,7 @@ void buildLevelSelectionScene(World& world) {
 
 void registerEconomyScenes(World& world) {
     world.registerScene(P::LEVEL_SELECTION_SCENE_NAME, buildLevelSelectionScene);
+    world.registerScene(P::ANIMAL_SELECTION_SCENE_NAME, buildAnimalSelectionScene);
     world.registerScene(P::WEAPON_SELECTION_SCENE_NAME, buildWeaponSelectionScene);
 }
 

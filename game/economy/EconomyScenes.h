@@ -16,8 +16,9 @@ struct EconomyContent {
 };
 EconomyContent readEconomyContent(World& world);
 
-// The level screen and the weapon screen.
+// The level screen, the garage and the weapon screen.
 void registerEconomyScenes(World& world);
+void buildAnimalSelectionScene(World& world);
 void buildLevelSelectionScene(World& world);
 void buildWeaponSelectionScene(World& world);
 
