@@ -9,7 +9,9 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/economy/CoinBalance.h"
 #include "game/economy/WeaponSelectionScript.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
+#include "kit/ads/StandInAdNetwork.h"
 
 #include <string>
 
@@ -133,6 +135,26 @@ void CurrentCash::start() {
         prefs().flush();
     }
     showBalance();
+    if (AdmobManager* ads = AdmobManager::Instance.get())
+        reward_ = ads->rewardGranted.connect([this](RewardType reward) {
+            if (reward != RewardType::Item || !awaitingVideo_) return;
+            awaitingVideo_ = false;
+            Rewarding_Player(true);
+        });
+    closed_ = world().module<StandInAdNetwork>().rewardedClosed.connect([this] { videoClosed(); });
+}
+
+void CurrentCash::onDisable() {
+    reward_.disconnect();
+    closed_.disconnect();
+    awaitingVideo_ = false;
+}
+
+// Closed before its end: the reward (which comes first when it was watched) never came.
+void CurrentCash::videoClosed() {
+    if (!awaitingVideo_) return;
+    awaitingVideo_ = false;
+    Rewarding_Player(false);
 }
 
 void CurrentCash::showBalance() { setText(Cash_Text, std::to_string(prefs().getInt(P::TOTAL_COINS, 0))); }
@@ -184,7 +206,18 @@ void CurrentCash::Cancel() {
 
 void CurrentCash::Show_Rewarded_VideoAd() { showOnly(WatchVideoDialogue.get()); }
 
-void CurrentCash::WatchRewardedVideo_Ad() {}
+// The offer page's watch button: the video's outcome comes back to Rewarding_Player, and
+// with no video to show the no-video page says so at once.
+void CurrentCash::WatchRewardedVideo_Ad() {
+    AdmobManager* ads = AdmobManager::Instance.get();
+    if (ads) {
+        awaitingVideo_ = true;
+        ads->MultiRewardedAdsOption1(RewardType::Item);
+        if (world().module<StandInAdNetwork>().videoShowing()) return;
+    }
+    awaitingVideo_ = false;
+    Rewarding_Player(false);
+}
 
 void CurrentCash::Rewarding_Player(bool val) {
     Items_* pending = Current_Purchasing_Obj.get();
@@ -216,7 +249,8 @@ Routine CurrentCash::coinDonor() {
     if (!donor) co_return;
     donor->setActive(true);
     if (const Items_* pending = Current_Purchasing_Obj.get())
-        if (Text* text = donor->getComponent<Text>()) text->text = std::to_string(pending->Free_Coins_Amount) + "+";
+        if (Text* text = donor->getComponentInChildren<Text>(true))
+            text->text = std::to_string(pending->Free_Coins_Amount) + "+";
 }
 
 void CurrentCash::ClickSound() {

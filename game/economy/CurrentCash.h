@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -90,9 +91,15 @@ public:
     void start() override;
 
 private:
+    void onDisable() override;
     void showBalance();
+    void videoClosed();
     void showOnly(GameObject* page);
     Routine coinDonor();
+
+    Connection reward_;
+    Connection closed_;
+    bool awaitingVideo_ = false; // a video asked for by the offer page is showing
 };
 
 } // namespace wr

@@ -14,9 +14,12 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/economy/CurrentCash.h"
 #include "game/economy/LevelSelectionManager.h"
+#include "game/economy/VideoUnlockPanel.h"
 #include "game/economy/WeaponSelectionScript.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/LevelAnimal.h"
 #include "game/state/PrefsConstants.h"
+#include "game/ui/AnimateText.h"
 #include "game/ui/GameUi.h"
 
 #include <array>
@@ -51,12 +54,13 @@ struct WeaponCard {
     const char* item;
     const char* caption;
     const char* key;
+    int videoItem; // its number on the video unlock panel; 0: none
 };
 constexpr std::array<WeaponCard, 4> kWeaponCards{{
-    {"Gun", "2", "Gun", LocalizationKeys::WEAPON_GUN},
-    {"Sniper", "3", "Sniper", LocalizationKeys::WEAPON_SNIPER},
-    {"Bow", "4", "Bow and arrow", LocalizationKeys::WEAPON_BOW},
-    {"Sword", "1", "Sword", LocalizationKeys::WEAPON_SWORD},
+    {"Gun", "2", "Gun", LocalizationKeys::WEAPON_GUN, 0},
+    {"Sniper", "3", "Sniper", LocalizationKeys::WEAPON_SNIPER, 1},
+    {"Bow", "4", "Bow and arrow", LocalizationKeys::WEAPON_BOW, 2},
+    {"Sword", "1", "Sword", LocalizationKeys::WEAPON_SWORD, 0},
 }};
 
 void addCameraAndServices(World& world) {
@@ -115,6 +119,8 @@ EconomyContent readEconomyContent(World& world) {
     if (!document) return content;
     JsonReader reader(world.log(), kEconomyFile);
     if (auto coins = reader.integer(*document, "", "startingCoins", 0, 0, INT_MAX)) content.startingCoins = *coins;
+    if (auto coins = reader.integer(*document, "", "freeCoinsByVideo", 0, 0, INT_MAX))
+        content.freeCoinsByVideo = *coins;
     if (const auto* prices = reader.member(*document, "", "weaponPrices", false); prices && prices->is_object())
         for (const auto& [item, price] : prices->items())
             if (auto value = reader.integerValue(price, JsonReader::at("weaponPrices", item), 0, INT_MAX))
@@ -131,6 +137,8 @@ void buildWeaponSelectionScene(World& world) {
 
     GameObject& view = *world.findWithTag(Camera::kMainCameraTag);
     auto& carousel = view.addComponent<WeaponSelectionScript>();
+    AdmobManager::ensureIn(world);
+    auto& videoPanel = world.createObject("VideoUnlockPanel").addComponent<VideoUnlockPanel>();
 
     auto& wallet = world.createObject("CurrentCash").addComponent<CurrentCash>();
     wallet.Current_Cash = content.startingCoins;
@@ -144,7 +152,8 @@ void buildWeaponSelectionScene(World& world) {
     for (std::size_t i = 0; i < kWeaponCards.size(); ++i) {
         const WeaponCard& card = kWeaponCards[i];
         GameObject& panel = makePanel(world, weapons, card.panel, {0.5f, 0.5f}, {0, 0}, {560, 360}, kShade);
-        Button& itemButton = makeButton(world, panel, card.item, card.caption, {0, 60}, {}, card.key);
+        Button& itemButton = makeButton(
+            world, panel, card.item, card.caption, {0, 60}, [] {}, card.key);
         replace(itemButton.gameObject(), {0.5f, 0.5f}, {0, 60}, {500, 200});
         itemButton.gameObject().getComponent<Image>()->color = kCardColor;
         if (auto* label = itemButton.gameObject().find("Label")) label->getComponent<Text>()->fontSize = 52;
@@ -167,6 +176,14 @@ void buildWeaponSelectionScene(World& world) {
         RectTransform& unlockRect = replace(unlock.gameObject(), {0.5f, 0}, {-1000, 0}, {300, 70});
         carousel.unlockButtons.emplace_back(&unlockRect);
         item.LockingChild_Images.emplace_back(&lock);
+        if (card.videoItem != 0) {
+            Button& video =
+                makeButton(world, lock, "VideoButton", "Watch video", {0, -62},
+                           bindTo(videoPanel, &VideoUnlockPanel::SelectItem, card.videoItem), K::WATCH_VIDEO);
+            replace(video.gameObject(), {0.5f, 0.5f}, {0, -62}, {300, 50});
+            if (auto* label = video.gameObject().find("Label")) label->getComponent<Text>()->fontSize = 26;
+        }
+        videoPanel.weapon_items.emplace_back(&item);
 
         if (auto found = content.weaponPrices.find(card.item); found != content.weaponPrices.end()) {
             item.Items_Value = Item_to_Pick::coins;
@@ -220,6 +237,55 @@ void buildWeaponSelectionScene(World& world) {
     wallet.Success_.reset(&success);
     carousel.UnlockDialogue.reset(&dialog);
 
+    // The wallet's video pages stand on their own, as the wallet shows them without its
+    // dialog: the free-coins offer and the no-video note.
+    const auto videoPage = [&](const char* name, const std::string& words) -> GameObject& {
+        GameObject& cover = makeCover(world, canvas, name, kShade);
+        GameObject& frame = makePanel(world, cover, "Box", {0.5f, 0.5f}, {0, 0}, {640, 320}, kDialogColor);
+        GameObject& heading = makePanel(world, frame, "Heading", {0.5f, 1}, {0, -80}, {600, 100}, Color::clear());
+        makeLabel(world, heading, "Text", words, 36);
+        cover.setActive(false);
+        return cover;
+    };
+    GameObject& offer =
+        videoPage("WatchVideoDialog", "Watch a video for " + std::to_string(content.freeCoinsByVideo) + " coins?");
+    makeButton(world, *offer.find("Box"), "WatchButton", "Watch video", {-160, -90},
+               bindTo(wallet, &CurrentCash::WatchRewardedVideo_Ad), K::WATCH_VIDEO);
+    makeButton(world, *offer.find("Box"), "CloseButton", "Close", {160, -90}, bindTo(wallet, &CurrentCash::Cancel),
+               K::CLOSE);
+    GameObject& noVideo = videoPage("NoVideoDialog", "No video right now. Try again soon.");
+    makeButton(world, *noVideo.find("Box"), "CloseButton", "Close", {0, -90}, bindTo(wallet, &CurrentCash::Cancel),
+               K::CLOSE);
+    wallet.WatchVideoDialogue.reset(&offer);
+    wallet.NoVideoDialogue.reset(&noVideo);
+    carousel.WatchVideo_Dialogue.reset(&offer);
+    carousel.NoVideo_Dialogue.reset(&noVideo);
+
+    if (content.freeCoinsByVideo > 0) {
+        Button& freeCoins = makeButton(
+            world, canvas, "FreeCoinsButton", "Free coins", {0, 0}, [] {}, K::FREE_COINS);
+        replace(freeCoins.gameObject(), {1, 1}, {-150, -130}, {260, 64});
+        auto& offerItem = freeCoins.gameObject().addComponent<Items_>();
+        offerItem.Is_Get_Free_Coins_By_video = true;
+        offerItem.Free_Coins_Amount = content.freeCoinsByVideo;
+        offerItem.Current_Cash_Instance.reset(&wallet);
+        freeCoins.onClick.add(bindTo(offerItem, &Items_::GetFree_Coins_Video_));
+        GameObject& gained = makePanel(world, canvas, "CoinsGained", {1, 1}, {-150, -200}, {260, 64}, Color::clear());
+        Text& gainedText = makeLabel(world, gained, "Text", "0+", 44);
+        gainedText.color = kPriceColor;
+        gained.addComponent<AnimateText>().txt.reset(&gainedText);
+        gained.setActive(false);
+        wallet.Coins_dnor_Text.reset(&gained);
+    }
+
+    // Unlocking the weapon shown for a watched video.
+    GameObject& panel = videoPage("WatchVideoPanel", "Watch a video to unlock this weapon?");
+    makeButton(world, *panel.find("Box"), "WatchButton", "Watch video", {-160, -90},
+               bindTo(videoPanel, &VideoUnlockPanel::UnlockWithVideoWeapon), K::WATCH_VIDEO);
+    makeButton(world, *panel.find("Box"), "CloseButton", "Close", {160, -90},
+               bindTo(videoPanel, &VideoUnlockPanel::CrossBtn), K::CLOSE);
+    videoPanel.animalWatchVideoPanel.reset(&panel);
+
     GameObject& loading = loadingOverlay(world, canvas);
     carousel.Loading_image.reset(&loading);
 }
@@ -254,6 +320,22 @@ void buildLevelSelectionScene(World& world) {
     }
     makeButton(world, canvas, "BackButton", "Back", {-470, -290},
                bindTo(manager, &LevelSelectionManager::backToModeSelection), K::BACK);
+
+    // The next level for a watched video.
+    AdmobManager::ensureIn(world);
+    Button& watch = makeButton(world, canvas, "WatchVideoButton", "Unlock next level", {470, -290},
+                               bindTo(manager, &LevelSelectionManager::WatchVideo));
+    manager.watchVideoBtn.reset(&watch.gameObject());
+    GameObject& panel = makeCover(world, canvas, "WatchVideoPanel", kShade);
+    GameObject& box = makePanel(world, panel, "Box", {0.5f, 0.5f}, {0, 0}, {640, 320}, kDialogColor);
+    GameObject& heading = makePanel(world, box, "Heading", {0.5f, 1}, {0, -80}, {600, 100}, Color::clear());
+    makeLabel(world, heading, "Text", "Watch a video to unlock the next level?", 34);
+    makeButton(world, box, "WatchButton", "Watch video", {-160, -90},
+               bindTo(manager, &LevelSelectionManager::WatchVideoUnlockNextLevel), K::WATCH_VIDEO);
+    makeButton(world, box, "CloseButton", "Close", {160, -90}, bindTo(manager, &LevelSelectionManager::CrossBtn),
+               K::CLOSE);
+    panel.setActive(false);
+    manager.watchVideoPanel.reset(&panel);
     manager.loadingImage.reset(&loadingOverlay(world, canvas));
 }
 

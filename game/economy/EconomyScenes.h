@@ -12,6 +12,7 @@ class World;
 // A weapon without a price is owned from the start.
 struct EconomyContent {
     int startingCoins = 0;
+    int freeCoinsByVideo = 0; // the weapon screen's free-coins video; 0: no offer
     std::map<std::string, int> weaponPrices;
 };
 EconomyContent readEconomyContent(World& world);

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "game/audio_text/SoundRecords.h"
 #include "game/audio_text/SoundsManager.h"
+#include "game/services/AdmobManager.h"
 #include "game/state/LevelAnimal.h"
 #include "game/state/LevelSelectionPrefs.h"
 #include "game/state/PrefsConstants.h"
@@ -42,6 +43,16 @@ void LevelSelectionManager::awake() { Instance.publish(this); }
 
 void LevelSelectionManager::onDestroy() { Instance.withdraw(this); }
 
+void LevelSelectionManager::onDisable() { reward_.disconnect(); }
+
+void LevelSelectionManager::listenForRewards() {
+    AdmobManager* ads = AdmobManager::Instance.get();
+    if (!ads || reward_.connected()) return;
+    reward_ = ads->rewardGranted.connect([this](RewardType reward) {
+        if (reward == RewardType::Level) UnlockNextLevel();
+    });
+}
+
 void LevelSelectionManager::start() {
     // Compared with the count stored before this start: on a first start that is the default.
     const int storedTotal = prefs().getInt(P::TOTAL_LEVELS, kDefaultTotal);
@@ -57,6 +68,7 @@ void LevelSelectionManager::start() {
     }
     prefs().setInt(P::TOTAL_LEVELS, static_cast<int>(children));
     refreshLocks();
+    listenForRewards();
 }
 
 void LevelSelectionManager::refreshLocks() {
@@ -100,7 +112,7 @@ void LevelSelectionManager::WatchVideo() { setShown(watchVideoPanel, true); }
 void LevelSelectionManager::CrossBtn() { setShown(watchVideoPanel, false); }
 
 void LevelSelectionManager::WatchVideoUnlockNextLevel() {
-    // No rewarded-video network in this build yet: the panel stays open and nothing is granted.
+    if (AdmobManager* ads = AdmobManager::Instance.get()) ads->MultiRewardedAdsOption1(RewardType::Level);
 }
 
 void LevelSelectionManager::UnlockNextLevel() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -51,9 +52,13 @@ private:
     void awake() override;
     void start() override;
     void onDestroy() override;
+    void onDisable() override;
+    void listenForRewards();
     Routine continueAfterChoice();
     Routine loadNext(const char* scene);
     void setWatchVideoButton(bool shown);
+
+    Connection reward_;
 };
 
 } // namespace wr

@@ -5,6 +5,7 @@
 #include "game/economy/EconomyScenes.h"
 #include "game/state/LevelAnimal.h"
 #include "game/state/PrefsConstants.h"
+#include "kit/ads/StandInAdNetwork.h"
 #include "tests/game/state/menu/MenuTestSupport.h"
 
 #include <string>
@@ -119,6 +120,31 @@ TEST_F(LevelScreen, AVideoRewardUnlocksOnlyTheLevelAfterTheHighestOne) {
             EXPECT_FALSE(playable(c.unlockedAfter));
         }
     }
+}
+
+TEST_F(LevelScreen, TheWatchButtonUnlocksTheNextLevelOnlyForAVideoWatchedToTheEnd) {
+    open();
+    ASSERT_TRUE(m.active("Canvas/WatchVideoButton"));
+    m.run(3); // a video loads
+    m.click("Canvas/WatchVideoButton");
+    ASSERT_TRUE(m.active("Canvas/WatchVideoPanel"));
+    m.click("Canvas/WatchVideoPanel/Box/WatchButton");
+    auto& network = m.world.module<StandInAdNetwork>();
+    ASSERT_TRUE(network.closeVideo());
+    EXPECT_EQ(m.world.prefs().getInt(P::UNLOCKED_LEVELS_COUNT, 1), 1);
+    EXPECT_TRUE(m.active("Canvas/WatchVideoPanel")) << "the panel stays open for another try";
+    m.run(1.5);
+    m.click("Canvas/WatchVideoPanel/Box/WatchButton");
+    ASSERT_TRUE(network.finishVideo());
+    EXPECT_EQ(m.world.prefs().getInt(P::UNLOCKED_LEVELS_COUNT, 1), 2);
+    EXPECT_FALSE(m.active("Canvas/WatchVideoPanel"));
+    EXPECT_FALSE(lockShown(1));
+    EXPECT_TRUE(playable(1));
+
+    // With every level open there is nothing left to unlock.
+    LevelSelectionManager::setCurrentLevel(m.world.prefs(), 9);
+    open();
+    EXPECT_FALSE(m.active("Canvas/WatchVideoButton"));
 }
 
 TEST_F(LevelScreen, BackReturnsToTheModeChoice) {

@@ -7,7 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CurrentCash.h"
 #include "game/economy/EconomyScenes.h"
+#include "game/economy/VideoUnlockPanel.h"
 #include "game/state/PrefsConstants.h"
+#include "kit/ads/StandInAdNetwork.h"
 #include "tests/game/state/menu/MenuTestSupport.h"
 
 #include <string>
@@ -202,6 +204,86 @@ TEST_F(WeaponScreen, AGrantedWeaponIsStoredAtOnceAndLosesItsLockAFewTenthsLater)
     EXPECT_TRUE(m.active("Canvas/Weapons/Bow/Lock"));
     m.run(0.35);
     EXPECT_FALSE(m.active("Canvas/Weapons/Bow/Lock"));
+}
+
+// A video is loaded two seconds and a half after the first screen with the ad manager.
+constexpr double kVideoReady = 3;
+
+TEST_F(WeaponScreen, AWatchedVideoUnlocksTheNumberedWeaponShownAndOnlyIt) {
+    struct Case {
+        int item;  // chosen on the video panel
+        int shown; // carousel index on screen
+        const char* key;
+        const char* lock;
+    };
+    for (auto c : {Case{2, 2, P::HAS_BOW_ARROW, "Canvas/Weapons/Bow/Lock"},
+                   Case{1, 1, P::HAS_SNIPER, "Canvas/Weapons/Sniper/Lock"}, Case{0, 2, nullptr, nullptr},
+                   Case{3, 2, nullptr, nullptr}}) {
+        m.world.prefs().deleteAll();
+        open();
+        m.run(kVideoReady);
+        stepTo(c.shown);
+        VideoUnlockPanel::Instance.get()->SelectItem(c.item);
+        ASSERT_TRUE(m.active("Canvas/WatchVideoPanel"));
+        m.click("Canvas/WatchVideoPanel/Box/WatchButton");
+        ASSERT_TRUE(m.world.module<StandInAdNetwork>().finishVideo());
+        EXPECT_FALSE(m.active("Canvas/WatchVideoPanel")) << c.item;
+        for (const char* key : {P::HAS_SNIPER, P::HAS_BOW_ARROW})
+            EXPECT_EQ(m.world.prefs().getInt(key, 0), c.key && std::string(key) == c.key ? 1 : 0) << c.item << key;
+        EXPECT_EQ(item(c.shown).Item_Status, c.key != nullptr) << c.item;
+        for (int other = 0; other < 4; ++other)
+            if (other != c.shown && item(other).Items_Value == Item_to_Pick::coins) {
+                EXPECT_FALSE(item(other).Item_Status) << "only the weapon on screen: " << other;
+            }
+        if (!c.lock) continue;
+        EXPECT_TRUE(m.active(c.lock)) << "the lock goes a few tenths later";
+        m.run(0.35);
+        EXPECT_FALSE(m.active(c.lock));
+        m.click("Canvas/PlayButton");
+        m.world.frame(kFrame);
+        EXPECT_EQ(m.world.activeScene(), P::GAME_PLAY_SCENE_NAME);
+        EXPECT_EQ(m.world.prefs().getInt(P::FIRST_SELECTABLE_WEAPON, -1), c.shown);
+    }
+}
+
+TEST_F(WeaponScreen, TheFreeCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
+    enum class Viewer { Finishes, ClosesEarly, NoVideo };
+    struct Case {
+        Viewer viewer;
+        int coinsAfter;
+        bool noVideoPage;
+    };
+    // content/economy/economy.json offers 250.
+    for (auto c :
+         {Case{Viewer::Finishes, 350, false}, Case{Viewer::ClosesEarly, 100, true}, Case{Viewer::NoVideo, 100, true}}) {
+        open(100);
+        if (c.viewer != Viewer::NoVideo) m.run(kVideoReady);
+        m.click("Canvas/FreeCoinsButton");
+        EXPECT_TRUE(m.active("Canvas/WatchVideoDialog"));
+        EXPECT_FALSE(m.active(kDialog)) << "the offer stands on its own";
+        m.click("Canvas/WatchVideoDialog/Box/WatchButton");
+        auto& network = m.world.module<StandInAdNetwork>();
+        switch (c.viewer) {
+        case Viewer::Finishes:
+            ASSERT_TRUE(network.finishVideo());
+            break;
+        case Viewer::ClosesEarly:
+            ASSERT_TRUE(network.closeVideo());
+            break;
+        case Viewer::NoVideo:
+            EXPECT_FALSE(network.videoShowing());
+            break;
+        }
+        EXPECT_EQ(coins(), c.coinsAfter);
+        EXPECT_EQ(text("Canvas/Coins/Text"), std::to_string(c.coinsAfter));
+        EXPECT_EQ(m.active("Canvas/NoVideoDialog"), c.noVideoPage);
+        EXPECT_FALSE(m.active("Canvas/WatchVideoDialog"));
+        m.run(0.35);
+        EXPECT_EQ(m.active("Canvas/CoinsGained"), c.viewer == Viewer::Finishes);
+        if (c.viewer == Viewer::Finishes) {
+            EXPECT_EQ(text("Canvas/CoinsGained/Text"), "250+");
+        }
+    }
 }
 
 TEST_F(WeaponScreen, BackReturnsToTheModeChoice) {

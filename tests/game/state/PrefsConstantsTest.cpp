@@ -90,7 +90,8 @@ TEST(SharedEnums, MembersKeepTheirStoredValues) {
                               {RewardType::Animal, 3},
                               {RewardType::Hunger, 4},
                               {RewardType::Stamina, 5},
-                              {RewardType::Health, 6}});
+                              {RewardType::Health, 6},
+                              {RewardType::Item, 7}});
 }
 
 TEST(SharedEnums, AnimalNamesKeepTheirValuesAndTexts) {
