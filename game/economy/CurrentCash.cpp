@@ -8,6 +8,7 @@
 #include "engine/visual/Camera.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/economy/CoinBalance.h"
+#include "game/economy/CoinCounter.h"
 #include "game/economy/WeaponSelectionScript.h"
 #include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
@@ -157,7 +158,22 @@ void CurrentCash::videoClosed() {
     Rewarding_Player(false);
 }
 
-void CurrentCash::showBalance() { setText(Cash_Text, std::to_string(prefs().getInt(P::TOTAL_COINS, 0))); }
+void CurrentCash::showBalance() {
+    const int balance = prefs().getInt(P::TOTAL_COINS, 0);
+    setText(Cash_Text, std::to_string(balance));
+    // A counter on the balance stands still at what is shown, until coins are given.
+    if (Text* text = Cash_Text.get())
+        if (auto* counter = text->gameObject().getComponent<CoinCounter>())
+            counter->currentValue = counter->maxValue = balance;
+}
+
+void CurrentCash::countUpFrom(int before) {
+    Text* text = Cash_Text.get();
+    auto* counter = text ? text->gameObject().getComponent<CoinCounter>() : nullptr;
+    if (!counter || before >= counter->maxValue) return;
+    counter->currentValue = before;
+    text->text = std::to_string(before);
+}
 
 void CurrentCash::showOnly(GameObject* page) {
     for (const Ref<GameObject>* p : {&Unlocked_, &NotEnoughCash_, &Success_, &WatchVideoDialogue, &NoVideoDialogue})
@@ -222,9 +238,11 @@ void CurrentCash::WatchRewardedVideo_Ad() {
 void CurrentCash::Rewarding_Player(bool val) {
     Items_* pending = Current_Purchasing_Obj.get();
     if (val && pending && pending->Is_Get_Free_Coins_By_video) {
+        const int before = prefs().getInt(P::TOTAL_COINS, 0);
         changeCoinBalance(prefs(), pending->Free_Coins_Amount);
         prefs().flush();
         showBalance();
+        countUpFrom(before);
         showOnly(nullptr);
         setShown(UnlockDialogue, false);
         startRoutine(coinDonor());

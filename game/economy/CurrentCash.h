@@ -93,6 +93,8 @@ public:
 private:
     void onDisable() override;
     void showBalance();
+    // The balance shown counts up from `before` when it carries a coin counter.
+    void countUpFrom(int before);
     void videoClosed();
     void showOnly(GameObject* page);
     Routine coinDonor();

@@ -1,5 +1,7 @@
 #include "game/economy/EconomyScenes.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/res/JsonReader.h"
@@ -11,7 +13,9 @@
 #include "engine/visual/Camera.h"
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/audio_text/LocalizationManager.h"
+#include "game/audio_text/SoundRecords.h"
 #include "game/audio_text/SoundsManager.h"
+#include "game/economy/CoinCounter.h"
 #include "game/economy/CurrentCash.h"
 #include "game/economy/LevelSelectionManager.h"
 #include "game/economy/VideoUnlockPanel.h"
@@ -147,6 +151,11 @@ void buildWeaponSelectionScene(World& world) {
     Text& balance = makeLabel(world, coins, "Text", "0", 40);
     balance.color = kPriceColor;
     wallet.Cash_Text.reset(&balance);
+    balance.gameObject().addComponent<CoinCounter>();
+    auto& tick = balance.gameObject().addComponent<AudioSource>();
+    tick.playOnAwake = false;
+    tick.loop = true;
+    tick.clip = world.module<Audio>().loadClip(SoundClipNames::kCoinTick);
 
     GameObject& weapons = makePanel(world, canvas, "Weapons", {0.5f, 0.5f}, {0, 10}, {560, 360}, Color::clear());
     for (std::size_t i = 0; i < kWeaponCards.size(); ++i) {

@@ -253,9 +253,9 @@ TEST_F(WeaponScreen, TheFreeCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
         int coinsAfter;
         bool noVideoPage;
     };
-    // content/economy/economy.json offers 250.
+    // content/economy/economy.json offers 250. The first screen has no video yet.
     for (auto c :
-         {Case{Viewer::Finishes, 350, false}, Case{Viewer::ClosesEarly, 100, true}, Case{Viewer::NoVideo, 100, true}}) {
+         {Case{Viewer::NoVideo, 100, true}, Case{Viewer::Finishes, 350, false}, Case{Viewer::ClosesEarly, 100, true}}) {
         open(100);
         if (c.viewer != Viewer::NoVideo) m.run(kVideoReady);
         m.click("Canvas/FreeCoinsButton");
@@ -275,7 +275,7 @@ TEST_F(WeaponScreen, TheFreeCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
             break;
         }
         EXPECT_EQ(coins(), c.coinsAfter);
-        EXPECT_EQ(text("Canvas/Coins/Text"), std::to_string(c.coinsAfter));
+        EXPECT_EQ(text("Canvas/Coins/Text"), "100") << "the balance counts up from what it was";
         EXPECT_EQ(m.active("Canvas/NoVideoDialog"), c.noVideoPage);
         EXPECT_FALSE(m.active("Canvas/WatchVideoDialog"));
         m.run(0.35);
@@ -283,6 +283,8 @@ TEST_F(WeaponScreen, TheFreeCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
         if (c.viewer == Viewer::Finishes) {
             EXPECT_EQ(text("Canvas/CoinsGained/Text"), "250+");
         }
+        m.run(2.5);
+        EXPECT_EQ(text("Canvas/Coins/Text"), std::to_string(c.coinsAfter));
     }
 }
 
