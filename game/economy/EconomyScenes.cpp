@@ -23,8 +23,8 @@
 #include "game/services/AdmobManager.h"
 #include "game/state/LevelAnimal.h"
 #include "game/state/PrefsConstants.h"
-#include "game/ui/AnimateText.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/motion/AnimateText.h"
 
 #include <array>
 #include <climits>

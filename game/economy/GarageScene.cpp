@@ -132,8 +132,8 @@ std::shared_ptr<Material> colour(const std::string& name, Color c) {
 
 GameObject& box(World& world, const std::string& name, Vec3 position, Vec3 size, Color c) {
     GameObject& o = world.createObject(name);
-    o.transform().localPosition = position;
-    o.transform().localScale = size;
+    o.transform().setLocalPosition(position);
+    o.transform().setLocalScale(size);
     auto& renderer = o.addComponent<MeshRenderer>();
     renderer.shape = PrimitiveShape::Box;
     renderer.material = colour(name, c);
@@ -142,7 +142,7 @@ GameObject& box(World& world, const std::string& name, Vec3 position, Vec3 size,
 
 GameObject& point(World& world, GameObject& parent, const std::string& name, Vec3 at) {
     GameObject& o = world.createObject(name, &parent);
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     return o;
 }
 
@@ -191,7 +191,7 @@ GameObject& buildShowcase(World& world, AnimalSelectionManager& manager) {
 
     GameObject& points = world.createObject("ShowcasePoints");
     GameObject& start = point(world, points, "AnimalStart", kStartPoint);
-    start.transform().localRotation = Quat::lookRotation(kReachPoint - kStartPoint);
+    start.transform().setLocalRotation(Quat::lookRotation(kReachPoint - kStartPoint));
     manager.animalStartingTransform.reset(&start);
     manager.animalReachingTransform.reset(&point(world, points, "AnimalReach", kReachPoint));
     manager.animalGoneTransform.reset(&point(world, points, "AnimalGone", kGonePoint));
@@ -202,8 +202,8 @@ GameObject& buildShowcase(World& world, AnimalSelectionManager& manager) {
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kSky;
     const Vec3 line = kViewLine.normalized();
-    view.transform().localPosition = kLookAt + line * kSizeSpots[1].cameraDistance;
-    view.transform().localRotation = Quat::lookRotation(line * -1.0f);
+    view.transform().setLocalPosition(kLookAt + line * kSizeSpots[1].cameraDistance);
+    view.transform().setLocalRotation(Quat::lookRotation(line * -1.0f));
     manager.cameraObj.reset(&camera);
 
     GameObject& cameraSpots = world.createObject("CameraSpots");
@@ -218,7 +218,7 @@ GameObject& buildShowcase(World& world, AnimalSelectionManager& manager) {
     }
 
     GameObject& sparkle = world.createObject("ChangeParticle");
-    sparkle.transform().localPosition = kReachPoint;
+    sparkle.transform().setLocalPosition(kReachPoint);
     auto& particle = sparkle.addComponent<ParticleSystem>();
     particle.playOnAwake = false;
     particle.loop = false;
@@ -233,8 +233,8 @@ Rider& buildPlayer(World& world, AnimalSelectionManager& manager) {
     GameObject& rider = world.createObject("Player");
     rider.tag = "Player";
     const Vec3 at = kSizeSpots[1].player;
-    rider.transform().localPosition = at;
-    rider.transform().localRotation = Quat::lookRotation(kReachPoint - at);
+    rider.transform().setLocalPosition(at);
+    rider.transform().setLocalRotation(Quat::lookRotation(kReachPoint - at));
     auto& riding = rider.addComponent<Rider>();
     riding.walkOnFoot = false; // the garage moves the player, not a stick
     riding.mountReach = 8;
