@@ -57,8 +57,8 @@ constexpr Color kLockedColor{0.55f, 0.12f, 0.1f, 1};
 // camera, and leave to the left. The camera keeps its turn and backs away along its line of
 // sight for bigger animals.
 constexpr Vec3 kReachPoint{0, 0, 0};
-constexpr Vec3 kStartPoint{14, 0, 6};
-constexpr Vec3 kGonePoint{-16, 0, 6};
+constexpr Vec3 kStartPoint{8, 0, 5};
+constexpr Vec3 kGonePoint{-12, 0, 5};
 constexpr Vec3 kLookAt{0, 1.2f, 0};
 constexpr Vec3 kViewLine{0.3f, 0.22f, 1}; // from the look-at point towards the camera
 
@@ -66,14 +66,15 @@ struct SizeSpot {
     AnimalSize size;
     const char* name;
     float cameraDistance; // metres from the look-at point
+    float cameraLift;     // metres up, so a tall animal and its rider sit below the buttons
     Vec3 player;          // where the player stands aside
 };
 constexpr std::array<SizeSpot, 5> kSizeSpots{{
-    {AnimalSize::Small, "Small", 5.5f, {-1.8f, 0, -0.6f}},
-    {AnimalSize::Normal, "Normal", 8, {-2.4f, 0, -0.8f}},
-    {AnimalSize::Big, "Big", 9.5f, {-2.9f, 0, -1}},
-    {AnimalSize::Huge, "Huge", 11, {-3.4f, 0, -1.2f}},
-    {AnimalSize::ExtraLarge, "ExtraLarge", 12.5f, {-3, 0, -1}},
+    {AnimalSize::Small, "Small", 5.5f, 0, {-1.8f, 0, -0.6f}},
+    {AnimalSize::Normal, "Normal", 8, 0.3f, {-2.4f, 0, -0.8f}},
+    {AnimalSize::Big, "Big", 9.5f, 0.8f, {-2.9f, 0, -1}},
+    {AnimalSize::Huge, "Huge", 11, 1.6f, {-3.4f, 0, -1.2f}},
+    {AnimalSize::ExtraLarge, "ExtraLarge", 10.5f, 1.8f, {-3, 0, -1}},
 }};
 
 struct RosterEntry {
@@ -202,7 +203,10 @@ GameObject& buildShowcase(World& world, AnimalSelectionManager& manager) {
     camera.clearFlags = CameraClearFlags::SolidColor;
     camera.backgroundColor = kSky;
     const Vec3 line = kViewLine.normalized();
-    view.transform().setLocalPosition(kLookAt + line * kSizeSpots[1].cameraDistance);
+    const auto cameraSpot = [&](const SizeSpot& spot) {
+        return kLookAt + line * spot.cameraDistance + Vec3{0, spot.cameraLift, 0};
+    };
+    view.transform().setLocalPosition(cameraSpot(kSizeSpots[1]));
     view.transform().setLocalRotation(Quat::lookRotation(line * -1.0f));
     manager.cameraObj.reset(&camera);
 
@@ -211,7 +215,7 @@ GameObject& buildShowcase(World& world, AnimalSelectionManager& manager) {
     for (const SizeSpot& spot : kSizeSpots) {
         SettingsForAnimalSize settings;
         settings.animalSize = spot.size;
-        settings.cameraTransform.reset(&point(world, cameraSpots, spot.name, kLookAt + line * spot.cameraDistance));
+        settings.cameraTransform.reset(&point(world, cameraSpots, spot.name, cameraSpot(spot)));
         settings.playerTransform.reset(&point(world, playerSpots, spot.name, spot.player));
         settings.cameraFov = static_cast<int>(camera.fieldOfView);
         manager.settingsForAnimalSize.push_back(settings);
