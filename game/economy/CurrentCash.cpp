@@ -142,12 +142,15 @@ void CurrentCash::start() {
             awaitingVideo_ = false;
             Rewarding_Player(true);
         });
+    // The video comes from whichever network has one.
     closed_ = world().module<StandInAdNetwork>().rewardedClosed.connect([this] { videoClosed(); });
+    mediationClosed_ = world().module<StandInMediationNetwork>().rewardedClosed.connect([this] { videoClosed(); });
 }
 
 void CurrentCash::onDisable() {
     reward_.disconnect();
     closed_.disconnect();
+    mediationClosed_.disconnect();
     awaitingVideo_ = false;
 }
 
@@ -229,7 +232,9 @@ void CurrentCash::WatchRewardedVideo_Ad() {
     if (ads) {
         awaitingVideo_ = true;
         ads->MultiRewardedAdsOption1(RewardType::Item);
-        if (world().module<StandInAdNetwork>().videoShowing()) return;
+        if (world().module<StandInAdNetwork>().videoShowing() ||
+            world().module<StandInMediationNetwork>().videoShowing())
+            return;
     }
     awaitingVideo_ = false;
     Rewarding_Player(false);

@@ -101,6 +101,7 @@ private:
 
     Connection reward_;
     Connection closed_;
+    Connection mediationClosed_;
     bool awaitingVideo_ = false; // a video asked for by the offer page is showing
 };
 

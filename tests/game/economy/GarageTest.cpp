@@ -10,9 +10,9 @@
 #include "game/state/KeyPatterns.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/menu/MainMenuButtonHandler.h"
-#include "kit/ads/StandInAdNetwork.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Rider.h"
+#include "tests/game/economy/AdViewer.h"
 #include "tests/game/state/menu/MenuTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -216,7 +216,7 @@ TEST_F(Garage, AWatchedVideoUnlocksTheNumberedAnimalAndTheOneShown) {
         ASSERT_TRUE(m.active("Canvas/WatchVideoPanel"));
         VideoUnlockPanel::Instance.get()->SelectItem(c.item);
         m.click("Canvas/WatchVideoPanel/Box/WatchButton");
-        ASSERT_TRUE(m.world.module<StandInAdNetwork>().finishVideo()) << "a video is ready by now";
+        ASSERT_TRUE(finishVideo(m.world)) << "a video is ready by now";
         m.world.frame(kFrame);
         EXPECT_FALSE(m.active("Canvas/WatchVideoPanel")) << c.item;
         const auto numbered = VideoUnlockPanel::animalForItem(c.item);

@@ -5,7 +5,7 @@
 #include "game/economy/EconomyScenes.h"
 #include "game/state/LevelAnimal.h"
 #include "game/state/PrefsConstants.h"
-#include "kit/ads/StandInAdNetwork.h"
+#include "tests/game/economy/AdViewer.h"
 #include "tests/game/state/menu/MenuTestSupport.h"
 
 #include <string>
@@ -129,13 +129,12 @@ TEST_F(LevelScreen, TheWatchButtonUnlocksTheNextLevelOnlyForAVideoWatchedToTheEn
     m.click("Canvas/WatchVideoButton");
     ASSERT_TRUE(m.active("Canvas/WatchVideoPanel"));
     m.click("Canvas/WatchVideoPanel/Box/WatchButton");
-    auto& network = m.world.module<StandInAdNetwork>();
-    ASSERT_TRUE(network.closeVideo());
+    ASSERT_TRUE(closeVideo(m.world));
     EXPECT_EQ(m.world.prefs().getInt(P::UNLOCKED_LEVELS_COUNT, 1), 1);
     EXPECT_TRUE(m.active("Canvas/WatchVideoPanel")) << "the panel stays open for another try";
     m.run(1.5);
     m.click("Canvas/WatchVideoPanel/Box/WatchButton");
-    ASSERT_TRUE(network.finishVideo());
+    ASSERT_TRUE(finishVideo(m.world));
     EXPECT_EQ(m.world.prefs().getInt(P::UNLOCKED_LEVELS_COUNT, 1), 2);
     EXPECT_FALSE(m.active("Canvas/WatchVideoPanel"));
     EXPECT_FALSE(lockShown(1));

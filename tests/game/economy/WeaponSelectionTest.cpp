@@ -9,7 +9,7 @@
 #include "game/economy/EconomyScenes.h"
 #include "game/economy/VideoUnlockPanel.h"
 #include "game/state/PrefsConstants.h"
-#include "kit/ads/StandInAdNetwork.h"
+#include "tests/game/economy/AdViewer.h"
 #include "tests/game/state/menu/MenuTestSupport.h"
 
 #include <string>
@@ -226,7 +226,7 @@ TEST_F(WeaponScreen, AWatchedVideoUnlocksTheNumberedWeaponShownAndOnlyIt) {
         VideoUnlockPanel::Instance.get()->SelectItem(c.item);
         ASSERT_TRUE(m.active("Canvas/WatchVideoPanel"));
         m.click("Canvas/WatchVideoPanel/Box/WatchButton");
-        ASSERT_TRUE(m.world.module<StandInAdNetwork>().finishVideo());
+        ASSERT_TRUE(finishVideo(m.world));
         EXPECT_FALSE(m.active("Canvas/WatchVideoPanel")) << c.item;
         for (const char* key : {P::HAS_SNIPER, P::HAS_BOW_ARROW})
             EXPECT_EQ(m.world.prefs().getInt(key, 0), c.key && std::string(key) == c.key ? 1 : 0) << c.item << key;
@@ -262,16 +262,15 @@ TEST_F(WeaponScreen, TheFreeCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
         EXPECT_TRUE(m.active("Canvas/WatchVideoDialog"));
         EXPECT_FALSE(m.active(kDialog)) << "the offer stands on its own";
         m.click("Canvas/WatchVideoDialog/Box/WatchButton");
-        auto& network = m.world.module<StandInAdNetwork>();
         switch (c.viewer) {
         case Viewer::Finishes:
-            ASSERT_TRUE(network.finishVideo());
+            ASSERT_TRUE(finishVideo(m.world));
             break;
         case Viewer::ClosesEarly:
-            ASSERT_TRUE(network.closeVideo());
+            ASSERT_TRUE(closeVideo(m.world));
             break;
         case Viewer::NoVideo:
-            EXPECT_FALSE(network.videoShowing());
+            EXPECT_FALSE(videoShowing(m.world));
             break;
         }
         EXPECT_EQ(coins(), c.coinsAfter);
