@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
     app.add_option("--fps", window.maxFramesPerSecond, "Window mode: frame-rate cap, 0 for none (default 60)")
         ->check(kFinite)
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--render-scale", window.window.sceneScale,
+                   "Window mode: the 3D scene's share of the window's width and height, 0.25 to 1 "
+                   "(default: 1, or 0.75 on a software renderer)")
+        ->check(CLI::Range(0.25, 1.0));
     app.add_flag("--no-vsync", noVsync, "Window mode: do not wait for the display's refresh");
     app.add_flag("--no-sound", noSound, "Window mode: play silently");
     app.add_option("--bind", window.rebinds, "Window mode: ACTION=CONTROL points a shortcut key at another control");

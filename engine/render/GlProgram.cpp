@@ -25,12 +25,14 @@ GLuint compile(GLenum stage, const std::string& source, std::string& problem) {
 
 } // namespace
 
-GlProgram::GlProgram(GlProgram&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+GlProgram::GlProgram(GlProgram&& other) noexcept
+    : id_(std::exchange(other.id_, 0)), locations_(std::move(other.locations_)) {}
 
 GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     if (this != &other) {
         if (id_) glDeleteProgram(id_);
         id_ = std::exchange(other.id_, 0);
+        locations_ = std::move(other.locations_);
     }
     return *this;
 }
@@ -65,11 +67,18 @@ bool GlProgram::build(std::string_view vertexBody, std::string_view fragmentBody
     }
     if (id_) glDeleteProgram(id_);
     id_ = program;
+    locations_.clear();
     return true;
 }
 
 void GlProgram::use() const { glUseProgram(id_); }
 
-int GlProgram::uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+int GlProgram::uniform(const char* name) const {
+    for (const auto& [known, location] : locations_)
+        if (known == name) return location;
+    const int location = glGetUniformLocation(id_, name);
+    locations_.emplace_back(name, location);
+    return location;
+}
 
 } // namespace wr

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace wr {
 
@@ -20,10 +22,13 @@ public:
     bool build(std::string_view vertexBody, std::string_view fragmentBody, bool gles, std::string& problem);
     bool valid() const { return id_ != 0; }
     void use() const;
+    // The location of a uniform, asked of the driver once per name and kept: the draw loops
+    // set a handful of uniforms per object every frame.
     int uniform(const char* name) const;
 
 private:
     unsigned id_ = 0;
+    mutable std::vector<std::pair<std::string, int>> locations_;
 };
 
 } // namespace wr

@@ -4,6 +4,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace wr {
 
 std::unique_ptr<GlRenderer> GlRenderer::create(Log& log, const std::filesystem::path& contentDir, bool gles,
@@ -14,7 +18,28 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Log& log, const std::filesystem::
         log.write("Renderer: a shader does not build: " + problem);
         return nullptr;
     }
+    r->setSceneScale(0);
     return r;
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &colorBuffer_);
+    glDeleteRenderbuffers(1, &depthBuffer_);
+}
+
+void GlRenderer::setSceneScale(float scale) {
+    if (scale <= 0) {
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                              renderer.find("softpipe") != std::string::npos ||
+                              renderer.find("swrast") != std::string::npos;
+        // Three quarters along each side is a little over half the pixels: the difference
+        // between 30 and 60 frames a second on two processor cores, and still sharp at 720 lines.
+        scale = software ? 0.75f : 1.0f;
+    }
+    sceneScale_ = std::clamp(scale, 0.25f, 1.0f);
 }
 
 GlRenderer::GlRenderer(Log& log, const std::filesystem::path& contentDir, const std::filesystem::path& fontFile)
@@ -23,8 +48,38 @@ GlRenderer::GlRenderer(Log& log, const std::filesystem::path& contentDir, const 
 void GlRenderer::render(const SceneView& scene, const std::vector<ParticlePoint>& particles,
                         const std::vector<UiItem>& ui, Vec2 drawable) {
     ++frame_;
-    glViewport(0, 0, static_cast<GLsizei>(drawable.x), static_cast<GLsizei>(drawable.y));
-    scene_.draw(scene, particles, textures_, drawable);
+    const auto width = static_cast<GLsizei>(drawable.x), height = static_cast<GLsizei>(drawable.y);
+    const GLsizei sceneWidth = std::max(1, static_cast<GLsizei>(std::lround(drawable.x * sceneScale_)));
+    const GLsizei sceneHeight = std::max(1, static_cast<GLsizei>(std::lround(drawable.y * sceneScale_)));
+    if (sceneScale_ >= 1 || (sceneWidth == width && sceneHeight == height)) {
+        glViewport(0, 0, width, height);
+        scene_.draw(scene, particles, textures_, drawable);
+    } else {
+        if (!framebuffer_ || bufferWidth_ != sceneWidth || bufferHeight_ != sceneHeight) {
+            if (!framebuffer_) {
+                glGenFramebuffers(1, &framebuffer_);
+                glGenRenderbuffers(1, &colorBuffer_);
+                glGenRenderbuffers(1, &depthBuffer_);
+            }
+            glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneWidth, sceneHeight);
+            glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneWidth, sceneHeight);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+            bufferWidth_ = sceneWidth;
+            bufferHeight_ = sceneHeight;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        scene_.draw(scene, particles, textures_, {static_cast<float>(sceneWidth), static_cast<float>(sceneHeight)});
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
     ui_.draw(ui, textures_, texts_, drawable, frame_);
 }
 

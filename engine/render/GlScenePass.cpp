@@ -13,6 +13,9 @@ namespace wr {
 
 namespace {
 
+// Software renderers pay for every instruction of a fragment shader at every pixel, so
+// light is worked out at the vertices (the meshes are low and evenly tessellated) and the
+// fragment shaders only look up colours and mix the haze.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,36 +23,39 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uMvp;
 uniform mat4 uNormalMatrix;
 uniform mat4 uModel;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
 out vec2 vUv;
 out vec3 vWorld;
 void main() {
     gl_Position = uMvp * vec4(aPosition, 1.0);
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
+    vLight = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
     vUv = aUv;
     vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform int uGlow;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+#else
+    vec4 base = uColor;
+#endif
+    vec3 lit = base.rgb * vLight;
     // A glow gives its own light, brightest at its foot, gone at its top.
     if (uGlow != 0) {
         lit = base.rgb;
@@ -60,7 +66,8 @@ void main() {
 }
 )";
 
-// Models skinned on the GPU: each vertex follows up to four joints of its skeleton.
+// Models skinned on the GPU: each vertex follows up to four joints of its skeleton. A model
+// is small on screen, so its haze is worked out at the vertices as well.
 constexpr int kMaxJoints = 32;
 constexpr const char* kModelVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -73,10 +80,15 @@ uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat4 uJoints[32];
 uniform int uSkinned;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
+out vec3 vLight;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out float vFog;
 void main() {
     mat4 skin = mat4(1.0);
     if (uSkinned != 0)
@@ -84,68 +96,70 @@ void main() {
                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
     mat4 toWorld = uModel * skin;
     vec4 world = toWorld * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     gl_Position = uViewProjection * world;
-    vNormal = mat3(toWorld) * aNormal;
+    vec3 n = normalize(mat3(toWorld) * aNormal);
+    // Light from the sky above and the ground below, so shaded sides keep their shape.
+    float hemi = 0.75 + 0.25 * n.y;
+    vLight = uAmbient * hemi + uLightColor * max(dot(n, -uLightDirection), 0.0);
+    vFog = clamp((distance(world.xyz, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     // glTF counts v from the top of the image, the textures here from the bottom.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = aColor;
 }
 )";
 
+// COAT: the model has its own texture; DYED: the material's colour and texture dye the
+// parts whose vertex alpha is 0, as clothes are. The rest keep their own colours.
 constexpr const char* kModelFragment = R"(
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+in float vFog;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2D uDye;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    // Light from the sky above and the ground below, so shaded sides keep their shape.
-    float hemi = 0.75 + 0.25 * n.y;
-    // Parts whose vertex alpha is 0 are dyed by the material (its colour and texture), as
-    // clothes are; the rest keep their own colours.
-    vec3 dye = uColor.rgb * texture(uDye, vUv).rgb;
+#ifdef COAT
     vec4 own = texture(uTexture, vUv);
-    vec4 base = vec4(vColor.rgb * own.rgb * mix(dye, vec3(1.0), vColor.a), uColor.a * own.a);
-    vec3 lit = base.rgb * (uAmbient * hemi + uLightColor * diffuse);
-    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+#else
+    vec4 own = vec4(1.0);
+#endif
+#ifdef DYED
+    vec3 dye = uColor.rgb * texture(uDye, vUv).rgb;
+    vec3 rgb = vColor.rgb * own.rgb * mix(dye, vec3(1.0), vColor.a);
+#else
+    vec3 rgb = vColor.rgb * own.rgb * mix(uColor.rgb, vec3(1.0), vColor.a);
+#endif
+    fragColor = vec4(mix(rgb * vLight, uFogColor, vFog), uColor.a * own.a);
 }
 )";
 
-// One triangle over the whole screen, made from the vertex number alone.
+// One triangle over the whole screen, made from the vertex number alone, on the far plane:
+// drawn after the opaque scene, it is shaded only where nothing else is. The far plane is
+// flat, so the view ray is an affine function of the screen position and is interpolated.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform vec3 uRayCentre;
+uniform vec3 uRayRight;
+uniform vec3 uRayUp;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vRay = uRayCentre + p.x * uRayRight + p.y * uRayUp;
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(dir.y)) : mix(uHorizon, uGround, min(-dir.y * 4.0, 1.0));
+    float y = vRay.y * inversesqrt(dot(vRay, vRay));
+    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, min(-y * 4.0, 1.0));
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -196,16 +210,17 @@ void setLighting(const GlProgram& program, const SceneView& scene) {
 } // namespace
 
 GlScenePass::~GlScenePass() {
-    for (auto& [model, gpu] : models_) {
-        glDeleteVertexArrays(1, &gpu.mesh.vao);
-        glDeleteBuffers(1, &gpu.mesh.vbo);
-        glDeleteBuffers(1, &gpu.mesh.ebo);
-    }
-    for (Mesh& m : meshes_) {
+    auto release = [](Mesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
+    };
+    for (auto& [model, gpu] : models_) {
+        release(gpu.mesh);
+        release(gpu.far);
     }
+    for (Mesh& m : meshes_) release(m);
+    release(disc_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &pointVao_);
     glDeleteBuffers(1, &pointVbo_);
@@ -213,14 +228,18 @@ GlScenePass::~GlScenePass() {
 
 bool GlScenePass::init(bool gles, std::string& problem) {
     gles_ = gles;
-    if (!meshProgram_.build(kMeshVertex, kMeshFragment, gles, problem) ||
+    if (!meshPrograms_[0].build(kMeshVertex, kMeshFragment, gles, problem) ||
+        !meshPrograms_[1].build(kMeshVertex, std::string("#define TEXTURED\n") + kMeshFragment, gles, problem) ||
         !skyProgram_.build(kSkyVertex, kSkyFragment, gles, problem) ||
-        !pointProgram_.build(kPointVertex, kPointFragment, gles, problem) ||
-        !modelProgram_.build(kModelVertex, kModelFragment, gles, problem))
+        !pointProgram_.build(kPointVertex, kPointFragment, gles, problem))
         return false;
-    for (PrimitiveShape shape : kShapes) {
-        const MeshData data = makePrimitiveMesh(shape);
-        Mesh& m = meshes_[static_cast<std::size_t>(shape)];
+    for (std::size_t variant = 0; variant < modelPrograms_.size(); ++variant) {
+        std::string defines;
+        if (variant & kCoat) defines += "#define COAT\n";
+        if (variant & kDyed) defines += "#define DYED\n";
+        if (!modelPrograms_[variant].build(kModelVertex, defines + kModelFragment, gles, problem)) return false;
+    }
+    auto upload = [](const MeshData& data, Mesh& m) {
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ebo);
@@ -241,7 +260,9 @@ bool GlScenePass::init(bool gles, std::string& problem) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         m.indexCount = static_cast<int>(data.indices.size());
-    }
+    };
+    for (PrimitiveShape shape : kShapes) upload(makePrimitiveMesh(shape), meshes_[static_cast<std::size_t>(shape)]);
+    upload(makeDisc(16), disc_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &pointVao_);
     glGenBuffers(1, &pointVbo_);
@@ -263,7 +284,6 @@ bool GlScenePass::init(bool gles, std::string& problem) {
 void GlScenePass::draw(const SceneView& scene, const std::vector<ParticlePoint>& particles, GlTextures& textures,
                        Vec2 viewport) {
     clear(scene.view);
-    if (scene.view.sky) drawSky(scene.view, *scene.view.sky);
     drawMeshes(scene, textures);
     drawParticles(scene, particles, viewport);
     glBindVertexArray(0);
@@ -277,22 +297,30 @@ void GlScenePass::clear(const ViewSetup& view) {
 }
 
 void GlScenePass::drawSky(const ViewSetup& view, const SkyGradient& sky) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     skyProgram_.use();
     const Mat4 inverse = (view.projection * view.view).inverse();
-    glUniformMatrix4fv(skyProgram_.uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.m.data());
-    glUniform3f(skyProgram_.uniform("uEye"), view.eye.x, view.eye.y, view.eye.z);
+    const Vec3 centre = inverse.transformPoint({0, 0, 1});
+    glUniform3f(skyProgram_.uniform("uRayCentre"), centre.x - view.eye.x, centre.y - view.eye.y, centre.z - view.eye.z);
+    const Vec3 right = inverse.transformPoint({1, 0, 1}) - centre, up = inverse.transformPoint({0, 1, 1}) - centre;
+    glUniform3f(skyProgram_.uniform("uRayRight"), right.x, right.y, right.z);
+    glUniform3f(skyProgram_.uniform("uRayUp"), up.x, up.y, up.z);
     setColor(skyProgram_.uniform("uZenith"), sky.zenith);
     setColor(skyProgram_.uniform("uHorizon"), sky.horizon);
     setColor(skyProgram_.uniform("uGround"), sky.ground);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
-    // See-through meshes go last, farthest first, and leave the depth buffer alone, so
-    // what is behind them is already drawn when they blend over it.
+    // Opaque things go nearest first, so the depth test turns away the pixels they hide
+    // before those are shaded, and the sky fills only what is left. See-through meshes go
+    // last, farthest first, and leave the depth buffer alone, so what is behind them is
+    // already drawn when they blend over it.
     std::vector<const MeshItem*> opaque, seeThrough, models;
     for (const MeshItem& item : scene.meshes) {
         if (item.color.a <= 0) continue;
@@ -307,36 +335,50 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
                      item->model.at(2, 3) - scene.view.eye.z};
         return d.lengthSquared();
     };
+    auto nearer = [&](const MeshItem* a, const MeshItem* b) { return distance2(a) < distance2(b); };
+    std::sort(models.begin(), models.end(), nearer);
+    std::sort(opaque.begin(), opaque.end(), nearer);
     std::sort(seeThrough.begin(), seeThrough.end(),
               [&](const MeshItem* a, const MeshItem* b) { return distance2(a) > distance2(b); });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    meshProgram_.use();
-    setLighting(meshProgram_, scene);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glActiveTexture(GL_TEXTURE0);
-    const int mvpAt = meshProgram_.uniform("uMvp"), normalAt = meshProgram_.uniform("uNormalMatrix"),
-              colorAt = meshProgram_.uniform("uColor"), worldAt = meshProgram_.uniform("uModel"),
-              glowAt = meshProgram_.uniform("uGlow");
+    // Closed shapes: the faces turned away are hidden behind the near ones anyway.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The glTF models are wound for a right-handed space, the primitives for the engine's
+    // left-handed one; on screen their outward faces turn opposite ways.
+    glFrontFace(GL_CW);
+    drawModels(scene, models, textures);
+    glFrontFace(GL_CCW);
     const Mat4 viewProjection = scene.view.projection * scene.view.view;
+    const GlProgram* current = nullptr;
     auto drawItem = [&](const MeshItem& item) {
+        const GlProgram& program = meshPrograms_[item.texture ? 1 : 0];
+        if (current != &program) {
+            current = &program;
+            program.use();
+            setLighting(program, scene);
+        }
         const Mat4 mvp = viewProjection * item.model;
         const Mat4 normal = item.model.normalMatrix();
-        glUniformMatrix4fv(mvpAt, 1, GL_FALSE, mvp.m.data());
-        glUniformMatrix4fv(normalAt, 1, GL_FALSE, normal.m.data());
-        glUniformMatrix4fv(worldAt, 1, GL_FALSE, item.model.m.data());
-        glUniform1i(glowAt, item.shape == PrimitiveShape::Ring ? 1 : 0);
-        glUniform4f(colorAt, item.color.r, item.color.g, item.color.b, item.color.a);
-        glBindTexture(GL_TEXTURE_2D, textures.get(item.texture.get()).id);
-        const Mesh& m = meshes_[static_cast<std::size_t>(item.shape)];
+        glUniformMatrix4fv(program.uniform("uMvp"), 1, GL_FALSE, mvp.m.data());
+        glUniformMatrix4fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, normal.m.data());
+        glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, item.model.m.data());
+        glUniform1i(program.uniform("uGlow"), item.shape == PrimitiveShape::Ring ? 1 : 0);
+        glUniform4f(program.uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
+        if (item.texture) glBindTexture(GL_TEXTURE_2D, textures.get(item.texture.get()).id);
+        const Mesh& m = item.shade ? disc_ : meshes_[static_cast<std::size_t>(item.shape)];
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     };
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
     for (const MeshItem* item : opaque) drawItem(*item);
-    drawModels(scene, models, textures);
-    meshProgram_.use();
+    glDisable(GL_CULL_FACE);
+    if (scene.view.sky) drawSky(scene.view, *scene.view.sky);
+    current = nullptr;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -344,21 +386,20 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     glDepthMask(GL_TRUE);
 }
 
-const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
-    if (auto it = models_.find(&model); it != models_.end()) return it->second;
-    GpuModel& gpu = models_[&model];
-    if (!model.texture.empty()) gpu.texture = std::make_shared<Texture>(Texture{model.name, model.texture, 0, 0});
-    Mesh& m = gpu.mesh;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ebo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.vertices.size() * sizeof(ModelVertex)),
-                 model.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.indices.size() * sizeof(std::uint32_t)),
-                 model.indices.data(), GL_STATIC_DRAW);
+namespace {
+
+void uploadModelMesh(unsigned& vao, unsigned& vbo, unsigned& ebo, const std::vector<ModelVertex>& vertices,
+                     const std::vector<std::uint32_t>& indices) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     auto attribute = [](unsigned index, int size, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(offset));
@@ -369,33 +410,53 @@ const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
     attribute(3, 4, offsetof(ModelVertex, color));
     attribute(4, 4, offsetof(ModelVertex, joints));
     attribute(5, 4, offsetof(ModelVertex, weights));
-    m.indexCount = static_cast<int>(model.indices.size());
+}
+
+} // namespace
+
+const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
+    if (auto it = models_.find(&model); it != models_.end()) return it->second;
+    GpuModel& gpu = models_[&model];
+    if (!model.texture.empty()) gpu.texture = std::make_shared<Texture>(Texture{model.name, model.texture, 0, 0});
+    uploadModelMesh(gpu.mesh.vao, gpu.mesh.vbo, gpu.mesh.ebo, model.vertices, model.indices);
+    gpu.mesh.indexCount = static_cast<int>(model.indices.size());
+    if (!model.far.indices.empty()) {
+        uploadModelMesh(gpu.far.vao, gpu.far.vbo, gpu.far.ebo, model.far.vertices, model.far.indices);
+        gpu.far.indexCount = static_cast<int>(model.far.indices.size());
+    }
     return gpu;
 }
 
 void GlScenePass::drawModels(const SceneView& scene, const std::vector<const MeshItem*>& items, GlTextures& textures) {
     if (items.empty()) return;
-    modelProgram_.use();
-    setLighting(modelProgram_, scene);
-    glUniform1i(modelProgram_.uniform("uDye"), 1);
     const Mat4 viewProjection = scene.view.projection * scene.view.view;
-    glUniformMatrix4fv(modelProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    const int modelAt = modelProgram_.uniform("uModel"), jointsAt = modelProgram_.uniform("uJoints[0]"),
-              skinnedAt = modelProgram_.uniform("uSkinned"), colorAt = modelProgram_.uniform("uColor");
+    const GlProgram* current = nullptr;
     for (const MeshItem* item : items) {
         const GpuModel& gpu = gpuModel(*item->asset);
-        glUniformMatrix4fv(modelAt, 1, GL_FALSE, item->model.m.data());
+        const GlProgram& program = modelPrograms_[(gpu.texture ? kCoat : 0) | (item->texture ? kDyed : 0)];
+        if (current != &program) {
+            current = &program;
+            program.use();
+            setLighting(program, scene);
+            glUniform1i(program.uniform("uDye"), 1);
+            glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+        }
+        glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, item->model.m.data());
         const bool skinned = !item->skin.empty() && item->skin.size() <= static_cast<std::size_t>(kMaxJoints);
-        glUniform1i(skinnedAt, skinned ? 1 : 0);
+        glUniform1i(program.uniform("uSkinned"), skinned ? 1 : 0);
         if (skinned)
-            glUniformMatrix4fv(jointsAt, static_cast<GLsizei>(item->skin.size()), GL_FALSE, item->skin.front().data());
-        glUniform4f(colorAt, item->color.r, item->color.g, item->color.b, item->color.a);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, textures.get(item->texture.get()).id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures.get(gpu.texture.get()).id);
-        glBindVertexArray(gpu.mesh.vao);
-        glDrawElements(GL_TRIANGLES, gpu.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            glUniformMatrix4fv(program.uniform("uJoints[0]"), static_cast<GLsizei>(item->skin.size()), GL_FALSE,
+                               item->skin.front().data());
+        glUniform4f(program.uniform("uColor"), item->color.r, item->color.g, item->color.b, item->color.a);
+        if (item->texture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, textures.get(item->texture.get()).id);
+            glActiveTexture(GL_TEXTURE0);
+        }
+        if (gpu.texture) glBindTexture(GL_TEXTURE_2D, textures.get(gpu.texture.get()).id);
+        const Mesh& mesh = item->far && gpu.far.indexCount > 0 ? gpu.far : gpu.mesh;
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     }
 }
 

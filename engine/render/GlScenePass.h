@@ -37,7 +37,7 @@ private:
     void clear(const ViewSetup& view);
     void drawSky(const ViewSetup& view, const SkyGradient& sky);
     struct GpuModel {
-        Mesh mesh;
+        Mesh mesh, far;
         std::shared_ptr<const Texture> texture;
     };
 
@@ -47,9 +47,14 @@ private:
     void drawParticles(const SceneView& scene, const std::vector<ParticlePoint>& particles, Vec2 viewport);
 
     bool gles_ = false;
-    GlProgram meshProgram_, skyProgram_, pointProgram_, modelProgram_;
+    // Shader variants: meshes without and with a texture; models by kCoat | kDyed.
+    static constexpr std::size_t kCoat = 1, kDyed = 2;
+    std::array<GlProgram, 2> meshPrograms_;
+    std::array<GlProgram, 4> modelPrograms_;
+    GlProgram skyProgram_, pointProgram_;
     std::map<const Model*, GpuModel> models_;
     std::array<Mesh, 6> meshes_{};
+    Mesh disc_; // the patches of shade: a flat round of diameter 1
     unsigned emptyVao_ = 0;
     unsigned pointVao_ = 0, pointVbo_ = 0;
 };

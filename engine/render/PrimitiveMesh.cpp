@@ -148,4 +148,22 @@ MeshData makePrimitiveMesh(PrimitiveShape shape, int segments) {
     return box();
 }
 
+MeshData makeDisc(int segments) {
+    MeshData mesh;
+    segments = std::max(segments, 3);
+    mesh.vertices.push_back({{0, 0, 0}, {0, 1, 0}, {0.5f, 0.5f}});
+    for (int s = 0; s < segments; ++s) {
+        const float a = kTau * static_cast<float>(s) / static_cast<float>(segments);
+        mesh.vertices.push_back({{0.5f * std::cos(a), 0, 0.5f * std::sin(a)},
+                                 {0, 1, 0},
+                                 {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+    }
+    for (int s = 0; s < segments; ++s) {
+        const auto a = static_cast<std::uint32_t>(1 + s), b = static_cast<std::uint32_t>(1 + (s + 1) % segments);
+        // Wound so the face turned up is the front one.
+        mesh.indices.insert(mesh.indices.end(), {0, b, a});
+    }
+    return mesh;
+}
+
 } // namespace wr

@@ -25,4 +25,7 @@ struct MeshData {
 // coordinates in 0..1. Round shapes have `segments` steps around.
 MeshData makePrimitiveMesh(PrimitiveShape shape, int segments = 24);
 
+// A flat round of diameter 1 in y = 0 facing up, as a fan of `segments` triangles.
+MeshData makeDisc(int segments);
+
 } // namespace wr

@@ -19,6 +19,9 @@ struct WindowSettings {
     bool offscreen = false;
     // Whether SDL may fall back to that driver when no display can be reached.
     bool offscreenFallback = false;
+    // The 3D scene's share of the window's pixels along each side (the UI always has them
+    // all); 0: chosen by the renderer, less than 1 on a software one.
+    float sceneScale = 0;
 };
 
 // A resizable SDL2 window with an OpenGL context current on the calling thread. GL is

@@ -45,6 +45,7 @@ void addShadow(SceneView& out, const Transform& t, const Model& model) {
     const Vec3 at = t.position() + heading * Vec3{centre.x * scale.x, 0, centre.z * scale.z} + Vec3{0, 0.03f, 0};
     shadow.model = Mat4::trs(at, heading, {std::max(size.x, 0.3f) * scale.x * 1.1f, 0.02f, size.z * scale.z * 0.9f});
     shadow.color = kShadowColor;
+    shadow.shade = true;
     out.meshes.push_back(std::move(shadow));
 }
 
@@ -202,6 +203,10 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
             return;
         }
         MeshItem& item = out.meshes.back();
+        // Under about 60 pixels across at 720 lines the far mesh looks the same.
+        const float radius = (model->boundsMax - model->boundsMin).length() * 0.5f * size;
+        item.far = !model->far.indices.empty() &&
+                   radius * out.view.projection.at(1, 1) < 0.085f * std::max((at - out.view.eye).length(), 1e-3f);
         item.color = material ? material->color : Color::white();
         item.texture = material ? material->mainTexture() : nullptr;
         if (!model->joints.empty()) {

@@ -67,6 +67,8 @@ struct MeshItem {
     // A model drawn instead of the shape, with its joints' skin matrices (none: rigid).
     std::shared_ptr<const Model> asset;
     std::vector<Matrix4> skin;
+    bool far = false;   // small on screen: the model's far mesh
+    bool shade = false; // the flat patch of shade under a model
 };
 
 // What a frame of the 3D scene shows, gathered from the world without touching a GPU.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 
 namespace wr {
 
@@ -439,6 +440,60 @@ std::optional<Model> loadModelFile(const std::filesystem::path& file, std::strin
     return model;
 }
 
+ModelMesh simplifiedMesh(const Model& model, int cellsAlongLongest) {
+    const Vec3 size = model.boundsMax - model.boundsMin;
+    const float cell = std::max({size.x, size.y, size.z, 1e-3f}) / static_cast<float>(std::max(cellsAlongLongest, 1));
+    struct Cluster {
+        Vec3 position, normal;
+        std::array<float, 4> color{};
+        int count = 0;
+        std::uint32_t first = 0;
+    };
+    std::map<std::array<int, 4>, std::uint32_t> clusterOf;
+    std::vector<Cluster> clusters;
+    std::vector<std::uint32_t> remap(model.vertices.size());
+    for (std::size_t i = 0; i < model.vertices.size(); ++i) {
+        const ModelVertex& v = model.vertices[i];
+        // A cell's vertices on different joints stay apart, or a leg would bend with the body.
+        std::size_t main = 0;
+        for (std::size_t k = 1; k < 4; ++k)
+            if (v.weights[k] > v.weights[main]) main = k;
+        const Vec3 p = (v.position - model.boundsMin) / cell;
+        const std::array<int, 4> key{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                                     static_cast<int>(std::floor(p.z)), static_cast<int>(v.joints[main])};
+        auto [it, added] = clusterOf.try_emplace(key, static_cast<std::uint32_t>(clusters.size()));
+        if (added) clusters.push_back({{}, {}, {}, 0, static_cast<std::uint32_t>(i)});
+        Cluster& c = clusters[it->second];
+        c.position = c.position + v.position;
+        c.normal = c.normal + v.normal;
+        for (std::size_t k = 0; k < 4; ++k) c.color[k] += v.color[k];
+        ++c.count;
+        remap[i] = it->second;
+    }
+    ModelMesh out;
+    out.vertices.reserve(clusters.size());
+    for (const Cluster& c : clusters) {
+        ModelVertex v = model.vertices[c.first];
+        const float n = static_cast<float>(c.count);
+        v.position = c.position / n;
+        v.normal = c.normal.lengthSquared() > 1e-12f ? c.normal.normalized() : v.normal;
+        for (std::size_t k = 0; k < 4; ++k) v.color[k] = c.color[k] / n;
+        out.vertices.push_back(v);
+    }
+    std::set<std::array<std::uint32_t, 3>> seen;
+    for (std::size_t t = 0; t + 2 < model.indices.size(); t += 3) {
+        const std::uint32_t a = remap[model.indices[t]], b = remap[model.indices[t + 1]],
+                            c = remap[model.indices[t + 2]];
+        if (a == b || b == c || a == c) continue;
+        // The same triangle once, whichever corner it starts from.
+        std::array<std::uint32_t, 3> key{a, b, c};
+        std::rotate(key.begin(), std::min_element(key.begin(), key.end()), key.end());
+        if (!seen.insert(key).second) continue;
+        out.indices.insert(out.indices.end(), {a, b, c});
+    }
+    return out;
+}
+
 std::shared_ptr<const Model> ModelLibrary::get(const std::string& name,
                                                const std::function<void(const std::string&)>& report) {
     if (auto it = models_.find(name); it != models_.end()) return it->second;
@@ -448,7 +503,10 @@ std::shared_ptr<const Model> ModelLibrary::get(const std::string& name,
     std::string problem = plain ? "" : "not a model name";
     if (plain) {
         const std::filesystem::path file = folder_ / (name + ".glb");
-        if (auto model = loadModelFile(file, problem)) loaded = std::make_shared<const Model>(std::move(*model));
+        if (auto model = loadModelFile(file, problem)) {
+            model->far = simplifiedMesh(*model, 9);
+            loaded = std::make_shared<const Model>(std::move(*model));
+        }
     }
     if (!loaded && report) report("Model " + name + ": " + problem);
     models_.emplace(name, loaded);

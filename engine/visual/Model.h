@@ -62,10 +62,18 @@ using Pose = std::vector<JointPose>;
 
 // A skinned mesh with its skeleton and clips, as read from a glTF file: metres, feet at
 // the origin, facing +z. Data only; the front end makes its GPU copy on first draw.
+// Triangles over their own vertices.
+struct ModelMesh {
+    std::vector<ModelVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
 struct Model {
     std::string name;
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // The same shape with far fewer vertices, drawn when the model is small on screen.
+    ModelMesh far;
     std::vector<ModelJoint> joints; // empty: a rigid mesh
     std::vector<Matrix4> inverseBind;
     std::vector<ModelClip> clips;
@@ -86,6 +94,11 @@ struct Model {
     Vec3 skinned(const ModelVertex& v, const std::vector<Matrix4>& skin) const;
     int jointIndex(std::string_view jointName) const;
 };
+
+// `model`'s mesh with the vertices in each cell of a grid (`cellsAlongLongest` cells along
+// the bounds' longest side) that follow the same main joint merged into one, and the
+// triangles that collapse dropped: the far look, made when a model is read.
+ModelMesh simplifiedMesh(const Model& model, int cellsAlongLongest);
 
 // `a` towards `b` by `t` (0..1), joint by joint.
 Pose blendPoses(const Pose& a, const Pose& b, float t);

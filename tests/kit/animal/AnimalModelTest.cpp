@@ -65,6 +65,43 @@ TEST_P(EveryAnimalModel, IsAClosedMeshWithUnitNormalsAndFullWeights) {
     EXPECT_EQ(badWeights, 0);
 }
 
+TEST_P(EveryAnimalModel, FarMeshIsSmallerKeepsItsShapeAndItsSkin) {
+    const Model& m = modelOf(GetParam());
+    const ModelMesh far = simplifiedMesh(m, 9);
+    ASSERT_FALSE(far.indices.empty());
+    EXPECT_LT(far.vertices.size() * 2, m.vertices.size()) << "at most half the vertices";
+    ASSERT_EQ(far.indices.size() % 3, 0u);
+    int outOfRange = 0, degenerate = 0, badWeights = 0, outside = 0;
+    for (std::size_t t = 0; t < far.indices.size(); t += 3) {
+        const std::uint32_t a = far.indices[t], b = far.indices[t + 1], c = far.indices[t + 2];
+        if (a >= far.vertices.size() || b >= far.vertices.size() || c >= far.vertices.size()) ++outOfRange;
+        if (a == b || b == c || a == c) ++degenerate;
+    }
+    const Vec3 slack{1e-3f, 1e-3f, 1e-3f};
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const ModelVertex& v : far.vertices) {
+        float sum = 0;
+        for (float w : v.weights) sum += w;
+        if (std::abs(sum - 1) > 1e-4f) ++badWeights;
+        const Vec3 p = v.position;
+        if (p.x < m.boundsMin.x - slack.x || p.y < m.boundsMin.y - slack.y || p.z < m.boundsMin.z - slack.z ||
+            p.x > m.boundsMax.x + slack.x || p.y > m.boundsMax.y + slack.y || p.z > m.boundsMax.z + slack.z)
+            ++outside;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    EXPECT_EQ(outOfRange, 0);
+    EXPECT_EQ(degenerate, 0);
+    EXPECT_EQ(badWeights, 0);
+    EXPECT_EQ(outside, 0);
+    // Still as tall and as long: a cell is a ninth of the longest side, so merging moves a
+    // vertex by less than that.
+    const Vec3 size = m.boundsMax - m.boundsMin;
+    const float cell = std::max({size.x, size.y, size.z}) / 9;
+    EXPECT_GT(hi.y - lo.y, size.y - 2 * cell);
+    EXPECT_GT(hi.z - lo.z, size.z - 2 * cell);
+}
+
 TEST_P(EveryAnimalModel, FitsTheKindsSize) {
     const AnimalKindInfo& info = animalKindInfo(GetParam());
     const AnimalBodyLayout layout = animalBodyLayout(info.body);
