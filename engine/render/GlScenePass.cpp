@@ -48,6 +48,8 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform int uGlow;
+uniform int uWater;
+uniform float uTime;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
@@ -61,8 +63,53 @@ void main() {
         lit = base.rgb;
         base.a *= (1.0 - vUv.y) * (1.0 - vUv.y);
     }
+    // Water: slow crossing ripples catch the light; the bed shows through.
+    if (uWater != 0) {
+        float ripple = sin(vWorld.x * 0.8 + uTime * 1.3) * sin(vWorld.z * 0.6 - uTime * 0.9) +
+                       0.5 * sin((vWorld.x + vWorld.z) * 1.7 - uTime * 2.1);
+        lit *= 0.92 + 0.12 * ripple;
+        base.a = min(base.a, 0.7);
+    }
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+// The ground: tinted at its posts by height and slope, the detail texture laid over it
+// in world metres.
+constexpr const char* kTerrainVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uTile;
+out vec3 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vColor = aColor * (uAmbient + uLightColor * max(dot(aNormal, -uLightDirection), 0.0));
+    vUv = aPosition.xz / uTile;
+    vWorld = aPosition;
+}
+)";
+
+constexpr const char* kTerrainFragment = R"(
+in vec3 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec3 lit = vColor * texture(uTexture, vUv).rgb * 1.25;
+    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
 }
 )";
 
@@ -220,6 +267,7 @@ GlScenePass::~GlScenePass() {
         release(gpu.far);
     }
     for (Mesh& m : meshes_) release(m);
+    for (auto& [field, m] : terrains_) release(m);
     release(disc_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &pointVao_);
@@ -231,6 +279,7 @@ bool GlScenePass::init(bool gles, std::string& problem) {
     if (!meshPrograms_[0].build(kMeshVertex, kMeshFragment, gles, problem) ||
         !meshPrograms_[1].build(kMeshVertex, std::string("#define TEXTURED\n") + kMeshFragment, gles, problem) ||
         !skyProgram_.build(kSkyVertex, kSkyFragment, gles, problem) ||
+        !terrainProgram_.build(kTerrainVertex, kTerrainFragment, gles, problem) ||
         !pointProgram_.build(kPointVertex, kPointFragment, gles, problem))
         return false;
     for (std::size_t variant = 0; variant < modelPrograms_.size(); ++variant) {
@@ -354,6 +403,9 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     glFrontFace(GL_CW);
     drawModels(scene, models, textures);
     glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    drawTerrains(scene, textures);
+    glEnable(GL_CULL_FACE);
     const Mat4 viewProjection = scene.view.projection * scene.view.view;
     const GlProgram* current = nullptr;
     auto drawItem = [&](const MeshItem& item) {
@@ -362,6 +414,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
             current = &program;
             program.use();
             setLighting(program, scene);
+            glUniform1f(program.uniform("uTime"), scene.time);
         }
         const Mat4 mvp = viewProjection * item.model;
         const Mat4 normal = item.model.normalMatrix();
@@ -369,6 +422,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
         glUniformMatrix4fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, normal.m.data());
         glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, item.model.m.data());
         glUniform1i(program.uniform("uGlow"), item.shape == PrimitiveShape::Ring ? 1 : 0);
+        glUniform1i(program.uniform("uWater"), item.water ? 1 : 0);
         glUniform4f(program.uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
         if (item.texture) glBindTexture(GL_TEXTURE_2D, textures.get(item.texture.get()).id);
         const Mesh& m = item.shade ? disc_ : meshes_[static_cast<std::size_t>(item.shape)];
@@ -425,6 +479,106 @@ const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
         gpu.far.indexCount = static_cast<int>(model.far.indices.size());
     }
     return gpu;
+}
+
+namespace {
+
+struct TerrainVertex {
+    Vec3 position, normal, color;
+};
+
+Vec3 mixColor(Vec3 a, Vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+float ramp(float from, float to, float x) {
+    const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+// The ground's own colour at a post: grass, drier higher up, sand at the water's edge, mud
+// under it, rock where it is steep.
+Vec3 groundColor(Vec3 grass, float height, float steepness) {
+    const Vec3 dry{0.66f, 0.6f, 0.34f}, sand{0.78f, 0.71f, 0.52f}, mud{0.36f, 0.29f, 0.2f}, rock{0.52f, 0.5f, 0.47f};
+    Vec3 c = mixColor(grass, dry, 0.75f * ramp(1.1f, 2.4f, height));
+    c = mixColor(c, dry * 0.9f, ramp(3.0f, 6.0f, height));
+    c = mixColor(c, sand, ramp(0.25f, 0.02f, height));
+    c = mixColor(c, mud, ramp(-0.1f, -0.45f, height));
+    return mixColor(c, rock, ramp(0.18f, 0.4f, steepness));
+}
+
+} // namespace
+
+const GlScenePass::Mesh& GlScenePass::terrainMesh(const std::shared_ptr<const Heightfield>& field, Color grass) {
+    for (auto& [known, mesh] : terrains_)
+        if (known == field) return mesh;
+    terrains_.emplace_back(field, Mesh{});
+    Mesh& m = terrains_.back().second;
+    const Heightfield& f = *field;
+    std::vector<TerrainVertex> vertices;
+    vertices.reserve(static_cast<std::size_t>(f.posts) * static_cast<std::size_t>(f.posts));
+    const Vec3 base{grass.r, grass.g, grass.b};
+    for (int z = 0; z < f.posts; ++z)
+        for (int x = 0; x < f.posts; ++x) {
+            const Vec3 p = f.point(x, z);
+            // The post's normal from its neighbours, so the light changes smoothly over a hill.
+            const Vec3 n =
+                Vec3{f.post(x - 1, z) - f.post(x + 1, z), 2 * f.cell, f.post(x, z - 1) - f.post(x, z + 1)}.normalized();
+            vertices.push_back({p, n, groundColor(base, p.y, 1 - n.y)});
+        }
+    std::vector<std::uint32_t> indices;
+    const auto posts = static_cast<std::uint32_t>(f.posts);
+    for (std::uint32_t z = 0; z + 1 < posts; ++z)
+        for (std::uint32_t x = 0; x + 1 < posts; ++x) {
+            const std::uint32_t a = z * posts + x, b = a + 1, c = a + posts, d = c + 1;
+            indices.insert(indices.end(), {a, c, d, a, d, b});
+        }
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TerrainVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    for (unsigned i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, sizeof(TerrainVertex),
+                              reinterpret_cast<void*>(static_cast<std::size_t>(i) * sizeof(Vec3)));
+    }
+    m.indexCount = static_cast<int>(indices.size());
+    return m;
+}
+
+void GlScenePass::drawTerrains(const SceneView& scene, GlTextures& textures) {
+    // A ground no longer shown lets its GPU copy go.
+    std::erase_if(terrains_, [&](const auto& entry) {
+        const bool shown = std::any_of(scene.terrains.begin(), scene.terrains.end(),
+                                       [&](const TerrainItem& t) { return t.field == entry.first; });
+        if (!shown) {
+            Mesh m = entry.second;
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
+        return !shown;
+    });
+    if (scene.terrains.empty()) return;
+    terrainProgram_.use();
+    setLighting(terrainProgram_, scene);
+    const Mat4 viewProjection = scene.view.projection * scene.view.view;
+    glUniformMatrix4fv(terrainProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    for (const TerrainItem& t : scene.terrains) {
+        const Mesh& m = terrainMesh(t.field, t.color);
+        glUniform1f(terrainProgram_.uniform("uTile"), t.tile);
+        glBindTexture(GL_TEXTURE_2D, textures.get(t.texture.get()).id);
+        if (t.texture) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
 }
 
 void GlScenePass::drawModels(const SceneView& scene, const std::vector<const MeshItem*>& items, GlTextures& textures) {

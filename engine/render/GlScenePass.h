@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wr {
@@ -42,6 +43,8 @@ private:
     };
 
     void drawMeshes(const SceneView& scene, GlTextures& textures);
+    void drawTerrains(const SceneView& scene, GlTextures& textures);
+    const Mesh& terrainMesh(const std::shared_ptr<const Heightfield>& field, Color grass);
     void drawModels(const SceneView& scene, const std::vector<const MeshItem*>& items, GlTextures& textures);
     const GpuModel& gpuModel(const Model& model);
     void drawParticles(const SceneView& scene, const std::vector<ParticlePoint>& particles, Vec2 viewport);
@@ -51,7 +54,9 @@ private:
     static constexpr std::size_t kCoat = 1, kDyed = 2;
     std::array<GlProgram, 2> meshPrograms_;
     std::array<GlProgram, 4> modelPrograms_;
-    GlProgram skyProgram_, pointProgram_;
+    GlProgram skyProgram_, pointProgram_, terrainProgram_;
+    // Each ground's GPU copy, made when first shown, while it is shown.
+    std::vector<std::pair<std::shared_ptr<const Heightfield>, Mesh>> terrains_;
     std::map<const Model*, GpuModel> models_;
     std::array<Mesh, 6> meshes_{};
     Mesh disc_; // the patches of shade: a flat round of diameter 1

@@ -181,10 +181,19 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
     SceneView out;
     out.view = viewFrom(world, aspect);
     out.light = lightFrom(world);
+    out.time = static_cast<float>(std::fmod(world.time().time(), 3600.0));
     // What lies beyond the haze or outside the view is not posed or drawn.
     const ViewVolume seen = viewVolumeOf(out.view, out.light.fogEnd);
-    world.module<EnabledSet<MeshRenderer>>().forEach(
-        [&](const MeshRenderer& r) { addItem(out, r, r.shape, r.material.get()); });
+    world.module<EnabledSet<TerrainRenderer>>().forEach([&](const TerrainRenderer& t) {
+        if (!t.field) return;
+        const Material* material = t.material.get();
+        out.terrains.push_back({t.field, material ? material->color : kFallbackSurface,
+                                material ? material->mainTexture() : nullptr, std::max(t.tile, 0.1f)});
+    });
+    world.module<EnabledSet<MeshRenderer>>().forEach([&](const MeshRenderer& r) {
+        addItem(out, r, r.shape, r.material.get());
+        out.meshes.back().water = r.water;
+    });
     world.module<EnabledSet<SkinnedMeshRenderer>>().forEach([&](const SkinnedMeshRenderer& r) {
         const Material* material = r.materials.empty() ? nullptr : r.materials.front().get();
         addItem(out, r, r.shape, material);

@@ -6,6 +6,7 @@
 #include "engine/visual/Model.h"
 #include "engine/visual/PrimitiveShape.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
+#include "engine/visual/Terrain.h"
 #include "engine/visual/Texture.h"
 
 #include <array>
@@ -69,6 +70,14 @@ struct MeshItem {
     std::vector<Matrix4> skin;
     bool far = false;   // small on screen: the model's far mesh
     bool shade = false; // the flat patch of shade under a model
+    bool water = false; // a water surface: rippling, seen into
+};
+
+struct TerrainItem {
+    std::shared_ptr<const Heightfield> field;
+    Color color;                            // the grass's
+    std::shared_ptr<const Texture> texture; // the detail repeated over it; null: none
+    float tile = 6;                         // metres a repeat of the texture covers
 };
 
 // What a frame of the 3D scene shows, gathered from the world without touching a GPU.
@@ -76,6 +85,8 @@ struct SceneView {
     ViewSetup view;
     LightSetup light;
     std::vector<MeshItem> meshes;
+    std::vector<TerrainItem> terrains;
+    float time = 0; // seconds of game, for what moves by itself (the water)
     int culled = 0; // models left out: beyond the haze or outside the view
 };
 

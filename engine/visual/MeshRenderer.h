@@ -21,6 +21,8 @@ public:
 
     PrimitiveShape shape = PrimitiveShape::Box;
     std::shared_ptr<Material> material;
+    // A water surface: drawn see-through with moving ripples.
+    bool water = false;
 
 private:
     void onEnable() override;

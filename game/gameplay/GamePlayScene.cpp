@@ -11,6 +11,7 @@
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
+#include "engine/visual/Terrain.h"
 #include "game/audio_text/AnimalSoundManager.h"
 #include "game/audio_text/AnimalSoundPlayer.h"
 #include "game/audio_text/LocalizationManager.h"
@@ -75,9 +76,15 @@ std::shared_ptr<Material> colour(const std::string& name, Color c) {
     return material;
 }
 
+// `p` lifted onto the ground: content places things as if it were flat at zero. Never
+// below zero, the water's level, so a bridge stays over its river.
+Vec3 onGround(World& world, Vec3 p) {
+    return {p.x, p.y + std::max(world.module<Terrain>().heightAt(p.x, p.z), 0.0f), p.z};
+}
+
 GameObject& marker(World& world, const std::string& name, const PlaceDescription& place, GameObject& parent) {
     GameObject& o = world.createObject(name, &parent);
-    o.transform().setLocalPosition(place.position);
+    o.transform().setLocalPosition(onGround(world, place.position));
     o.transform().setLocalEulerAngles(place.eulerAngles);
     return o;
 }
@@ -104,7 +111,7 @@ void glowRing(World& world, GameObject& parent, Vec3 size, Color c, bool beacon)
 // A trigger volume that shows where it is.
 GameObject& volume(World& world, const std::string& name, const VolumeDescription& v, Color c, GameObject& parent) {
     GameObject& o = world.createObject(name, &parent);
-    o.transform().setLocalPosition(v.position);
+    o.transform().setLocalPosition(onGround(world, v.position));
     o.transform().setLocalScale(v.size);
     o.addComponent<BoxCollider>().isTrigger = true;
     glowRing(world, o, v.size, c, true);
@@ -117,7 +124,7 @@ GameObject& volume(World& world, const std::string& name, const VolumeDescriptio
 GameObject& actionZone(World& world, const ActionDescription& a, GameObject& parent) {
     const VolumeDescription& v = *a.zone;
     GameObject& zone = world.createObject(kZoneNames[static_cast<int>(a.action)], &parent);
-    zone.transform().setLocalPosition(v.position);
+    zone.transform().setLocalPosition(onGround(world, v.position));
     auto& trigger = zone.addComponent<BoxCollider>();
     trigger.isTrigger = true;
     trigger.size = v.size;
@@ -214,18 +221,42 @@ void dressScenery(World& world, GameObject& piece, const SceneryDescription& d) 
     renderer.materials.push_back(colour(d.name, Color::white()));
 }
 
+// The savanna's ground: rolling land from a fixed seed, the same every time, hollowed
+// under the water, walked on as drawn.
+constexpr std::uint64_t kTerrainSeed = 7;
+
 Named buildWorld(World& world, const GameplayContent& content) {
+    TerrainRecipe recipe;
+    recipe.seed = kTerrainSeed;
+    recipe.playSide = std::max(content.groundSize.x, content.groundSize.y);
+    for (const SceneryDescription& piece : content.scenery)
+        if (piece.kind == SceneryKind::Water)
+            recipe.hollows.push_back({{piece.position.x, piece.position.z}, {piece.size.x, piece.size.z}});
+    auto field = std::make_shared<const Heightfield>(generateTerrain(recipe));
+    world.module<Terrain>().field = field;
+
+    // The flat box stays as the physics floor under the land (never above it outside the
+    // water) and as the bounds; the land is drawn and walked.
     GameObject& ground = createPrimitive(world, "Ground", PrimitiveShape::Box, {0, -0.5f, 0},
                                          {content.groundSize.x, 1, content.groundSize.y}, content.groundColor);
-    auto& walk = ground.addComponent<NavMeshSource>();
-    walk.shape = NavMeshSource::Shape::Plane;
-    walk.center = {0, 0.5f, 0}; // the top face, in the unit box's space
+    ground.getComponent<MeshRenderer>()->setEnabled(false);
     ground.addComponent<BoxCollider>();
+    GameObject& land = world.createObject("Terrain");
+    auto& drawn = land.addComponent<TerrainRenderer>();
+    drawn.field = field;
+    drawn.material = colour("Terrain", content.groundColor);
+    drawn.material->setMainTexture(std::make_shared<Texture>(Texture{"Ground", "textures/Ground.png", 0, 0}));
+    auto& walk = land.addComponent<NavMeshSource>();
+    walk.shape = NavMeshSource::Shape::Triangles;
+    terrainTriangles(*field, recipe.playSide, walk.vertices, walk.indices);
 
     Named scenery;
     for (const SceneryDescription& piece : content.scenery) {
+        const bool water = piece.kind == SceneryKind::Water;
         GameObject& o =
-            createPrimitive(world, piece.name, PrimitiveShape::Box, piece.position, piece.size, piece.color);
+            createPrimitive(world, piece.name, PrimitiveShape::Box,
+                            water ? piece.position : onGround(world, piece.position), piece.size, piece.color);
+        if (water) o.getComponent<MeshRenderer>()->water = true;
         if (piece.kind == SceneryKind::Walkable || piece.kind == SceneryKind::Obstacle) {
             auto& source = o.addComponent<NavMeshSource>();
             source.role =

@@ -5,6 +5,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/script/ScriptLine.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/visual/Terrain.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/ControllerInput.h"
@@ -276,7 +277,9 @@ std::string teleport(ScriptRunner& r, Args a) {
     } else if (a.size() == 4) {
         const auto x = parseFloat(a[1]), y = parseFloat(a[2]), z = parseFloat(a[3]);
         if (!x || !y || !z) return usage(form);
-        to = {*x, *y, *z};
+        // Heights are over the land, so a script reads the same on flat and rolling ground.
+        const Terrain* land = r.world().findModule<Terrain>();
+        to = {*x, *y + (land ? land->heightAt(*x, *z) : 0.0f), *z};
     } else {
         return usage(form);
     }

@@ -1,7 +1,9 @@
 #include "engine/core/World.h"
+#include "engine/nav/Navigation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/RenderSettings.h"
+#include "engine/visual/Terrain.h"
 #include "game/audio_text/LocalizationManager.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayScenes.h"
@@ -15,6 +17,9 @@
 #include "tests/game/gameplay/GameplayTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace wr {
 namespace {
@@ -136,6 +141,47 @@ TEST_F(GamePlayScene, EveryLevelSetsUpItsOwnObjectsAnimalAndOpponents) {
         }
     }
     EXPECT_EQ(logLines.countContaining("No Player Animal child found!!!"), 0);
+}
+
+// The land is drawn from the terrain's heights; what walks must walk on that, not on a
+// flat plane under or over it.
+TEST_F(GamePlayScene, TheWalkedMeshAndEveryAnimalFollowTheDrawnLand) {
+    world.prefs().setInt(P::SELECTED_LEVEL, 2);
+    load();
+    const Terrain& land = world.module<Terrain>();
+    ASSERT_NE(land.field, nullptr);
+    Navigation& navigation = world.module<Navigation>();
+    ASSERT_TRUE(navigation.hasMesh());
+    int sampled = 0, off = 0;
+    float worst = 0, lowest = 1e9f, highest = -1e9f;
+    for (float x = -90; x <= 90; x += 7.3f)
+        for (float z = -90; z <= 90; z += 6.1f) {
+            const float h = land.heightAt(x, z);
+            lowest = std::min(lowest, h);
+            highest = std::max(highest, h);
+            const auto on = navigation.samplePosition({x, h, z}, 0.5f);
+            if (!on) continue; // under scenery, or at the mesh's rim
+            ++sampled;
+            // The mesh's own point, a little off (x, z): its height must be the land's there.
+            const float error = std::abs(on->y - land.heightAt(on->x, on->z));
+            worst = std::max(worst, error);
+            off += error > 0.4f;
+        }
+    EXPECT_GT(highest - lowest, 1.0f) << "the land has height";
+    EXPECT_GT(sampled, 500);
+    EXPECT_EQ(off, 0) << "worst " << worst << " m";
+
+    run(world, 2.0);
+    int animals = 0;
+    for (AnimalController* a : world.findObjectsOfType<AnimalController>()) {
+        if (!a->gameObject().activeInHierarchy()) continue;
+        const Vec3 p = a->transform().position();
+        EXPECT_NEAR(p.y, land.heightAt(p.x, p.z), 0.35f) << toString(a->animalName) << " at " << p.x << ", " << p.z;
+        ++animals;
+    }
+    EXPECT_GT(animals, 2);
+    const Vec3 rider = world.findObjectOfType<Rider>()->transform().position();
+    EXPECT_NEAR(rider.y, land.heightAt(rider.x, rider.z), 0.35f);
 }
 
 TEST_F(GamePlayScene, AHorseLevelPlaysTheChosenHorse) {

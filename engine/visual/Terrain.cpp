@@ -1,0 +1,155 @@
+#include "engine/visual/Terrain.h"
+
+#include "engine/core/World.h"
+#include "engine/visual/EnabledSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wr {
+
+WR_DEFINE_COMPONENT(TerrainRenderer)
+
+void TerrainRenderer::onEnable() { world().module<EnabledSet<TerrainRenderer>>().join(*this); }
+
+void TerrainRenderer::onDisable() { world().module<EnabledSet<TerrainRenderer>>().leave(*this); }
+
+float Heightfield::post(int x, int z) const {
+    if (posts <= 0) return 0;
+    x = std::clamp(x, 0, posts - 1);
+    z = std::clamp(z, 0, posts - 1);
+    return heights[static_cast<std::size_t>(z) * static_cast<std::size_t>(posts) + static_cast<std::size_t>(x)];
+}
+
+namespace {
+
+// The cell under (x, z) and the place in it, both clamped to the grid.
+struct CellPlace {
+    int i = 0, j = 0;
+    float u = 0, v = 0;
+};
+
+CellPlace placeIn(const Heightfield& f, float x, float z) {
+    const float last = static_cast<float>(std::max(f.posts - 2, 0));
+    const float gx = std::clamp((x - f.origin.x) / f.cell, 0.0f, last + 1);
+    const float gz = std::clamp((z - f.origin.y) / f.cell, 0.0f, last + 1);
+    CellPlace p;
+    p.i = static_cast<int>(std::min(std::floor(gx), last));
+    p.j = static_cast<int>(std::min(std::floor(gz), last));
+    p.u = gx - static_cast<float>(p.i);
+    p.v = gz - static_cast<float>(p.j);
+    return p;
+}
+
+} // namespace
+
+float Heightfield::heightAt(float x, float z) const {
+    if (posts < 2) return posts == 1 ? heights.front() : 0.0f;
+    const CellPlace p = placeIn(*this, x, z);
+    const float a = post(p.i, p.j), b = post(p.i + 1, p.j), c = post(p.i, p.j + 1), d = post(p.i + 1, p.j + 1);
+    // The cell's two triangles meet on the diagonal from a to d.
+    return p.u >= p.v ? a + p.u * (b - a) + p.v * (d - b) : a + p.v * (c - a) + p.u * (d - c);
+}
+
+Vec3 Heightfield::normalAt(float x, float z) const {
+    if (posts < 2) return Vec3::up();
+    const CellPlace p = placeIn(*this, x, z);
+    const float a = post(p.i, p.j), b = post(p.i + 1, p.j), c = post(p.i, p.j + 1), d = post(p.i + 1, p.j + 1);
+    const float dx = p.u >= p.v ? b - a : d - c; // rise along x over one cell
+    const float dz = p.u >= p.v ? d - b : c - a; // and along z
+    return Vec3{-dx, cell, -dz}.normalized();
+}
+
+namespace {
+
+// A repeatable number in 0..1 for each post of a lattice and a seed.
+float latticeValue(std::uint64_t seed, int x, int z) {
+    std::uint64_t h = seed * 0x9E3779B97F4A7C15ULL;
+    h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) * 0xBF58476D1CE4E5B9ULL;
+    h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(z)) * 0x94D049BB133111EBULL;
+    h ^= h >> 31;
+    h *= 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 32;
+    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+float smooth(float t) { return t * t * (3 - 2 * t); }
+
+// Value noise in -1..1 with a lattice every `wavelength` metres.
+float valueNoise(std::uint64_t seed, float x, float z, float wavelength) {
+    const float gx = x / wavelength, gz = z / wavelength;
+    const int i = static_cast<int>(std::floor(gx)), j = static_cast<int>(std::floor(gz));
+    const float u = smooth(gx - static_cast<float>(i)), v = smooth(gz - static_cast<float>(j));
+    const float a = latticeValue(seed, i, j), b = latticeValue(seed, i + 1, j);
+    const float c = latticeValue(seed, i, j + 1), d = latticeValue(seed, i + 1, j + 1);
+    const float top = a + (b - a) * u, bottom = c + (d - c) * u;
+    return (top + (bottom - top) * v) * 2 - 1;
+}
+
+float smoothstep(float from, float to, float x) { return smooth(std::clamp((x - from) / (to - from), 0.0f, 1.0f)); }
+
+} // namespace
+
+Heightfield generateTerrain(const TerrainRecipe& r) {
+    Heightfield f;
+    const float side = r.playSide + 2 * r.margin;
+    f.cell = std::max(r.cell, 0.1f);
+    f.posts = static_cast<int>(std::ceil(side / f.cell)) + 1;
+    f.origin = {-f.span() / 2, -f.span() / 2};
+    f.heights.resize(static_cast<std::size_t>(f.posts) * static_cast<std::size_t>(f.posts));
+    const float half = r.playSide / 2;
+    for (int z = 0; z < f.posts; ++z)
+        for (int x = 0; x < f.posts; ++x) {
+            const float wx = f.origin.x + f.cell * static_cast<float>(x),
+                        wz = f.origin.y + f.cell * static_cast<float>(z);
+            // Long swells and shorter ripples, from zero up: the water's level is the lowest
+            // land, so only the hollows hold water.
+            const float rolling = 0.65f * valueNoise(r.seed, wx, wz, 55) + 0.35f * valueNoise(r.seed + 1, wx, wz, 19);
+            float h = r.roll * (0.5f + 0.5f * rolling);
+            // Beyond the playable square the land rises into hills that close the view.
+            // They start inside its edge, so the player near it sees them rise.
+            const float outside = std::max(std::abs(wx), std::abs(wz)) - half * 0.75f;
+            const float rise = smoothstep(0, r.margin * 0.7f, outside);
+            const float hill = 0.5f + 0.5f * valueNoise(r.seed + 2, wx, wz, 40);
+            h += rise * r.hills * (0.35f + 0.65f * hill);
+            for (const TerrainHollow& hollow : r.hollows) {
+                // Distance outside the footprint's rectangle (negative within it).
+                const float dx = std::abs(wx - hollow.centre.x) - hollow.size.x / 2;
+                const float dz = std::abs(wz - hollow.centre.y) - hollow.size.y / 2;
+                const float outsideBy =
+                    std::max(dx, dz) > 0
+                        ? std::sqrt(std::max(dx, 0.0f) * std::max(dx, 0.0f) + std::max(dz, 0.0f) * std::max(dz, 0.0f))
+                        : std::max(dx, dz);
+                // The bed is deepest a little inside the edge; the bank reaches the land
+                // 5 m out and the shore itself is just above the water.
+                const float bed = -hollow.depth * smoothstep(0.5f, -2.5f, outsideBy);
+                const float land = std::max(h, 0.08f);
+                h = std::min(h, outsideBy <= 0 ? bed : bed + (land - bed) * smoothstep(0, 5, outsideBy));
+            }
+            f.heights[static_cast<std::size_t>(z) * static_cast<std::size_t>(f.posts) + static_cast<std::size_t>(x)] =
+                h;
+        }
+    return f;
+}
+
+void terrainTriangles(const Heightfield& f, float side, std::vector<Vec3>& vertices, std::vector<int>& indices) {
+    vertices.clear();
+    indices.clear();
+    if (f.posts < 2) return;
+    const float half = side / 2;
+    const int from = std::clamp(static_cast<int>(std::floor((-half - f.origin.x) / f.cell)), 0, f.posts - 1);
+    const int to = std::clamp(static_cast<int>(std::ceil((half - f.origin.x) / f.cell)), 0, f.posts - 1);
+    const int fromZ = std::clamp(static_cast<int>(std::floor((-half - f.origin.y) / f.cell)), 0, f.posts - 1);
+    const int toZ = std::clamp(static_cast<int>(std::ceil((half - f.origin.y) / f.cell)), 0, f.posts - 1);
+    const int across = to - from + 1;
+    for (int z = fromZ; z <= toZ; ++z)
+        for (int x = from; x <= to; ++x) vertices.push_back(f.point(x, z));
+    auto at = [&](int x, int z) { return (z - fromZ) * across + (x - from); };
+    for (int z = fromZ; z < toZ; ++z)
+        for (int x = from; x < to; ++x) {
+            const int a = at(x, z), b = at(x + 1, z), c = at(x, z + 1), d = at(x + 1, z + 1);
+            indices.insert(indices.end(), {a, c, d, a, d, b});
+        }
+}
+
+} // namespace wr
