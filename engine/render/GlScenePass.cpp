@@ -82,35 +82,70 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uTile;
-out vec3 vColor;
+out vec3 vAmbient;
+out vec3 vDirect;
 out vec2 vUv;
 out vec3 vWorld;
+out vec3 vShadow;
 void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vColor = aColor * (uAmbient + uLightColor * max(dot(aNormal, -uLightDirection), 0.0));
+    vAmbient = aColor * uAmbient;
+    vDirect = aColor * uLightColor * max(dot(aNormal, -uLightDirection), 0.0);
     vUv = aPosition.xz / uTile;
     vWorld = aPosition;
+    vShadow = (uShadowMatrix * vec4(aPosition, 1.0)).xyz;
 }
 )";
 
+// The sun's share is what the shadow map says reaches the ground; outside the map, all.
 constexpr const char* kTerrainFragment = R"(
-in vec3 vColor;
+in vec3 vAmbient;
+in vec3 vDirect;
 in vec2 vUv;
 in vec3 vWorld;
+in vec3 vShadow;
 uniform sampler2D uTexture;
+uniform highp sampler2DShadow uShadow;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    vec3 lit = vColor * texture(uTexture, vUv).rgb * 1.25;
+    float sun = 1.0;
+    if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
+        sun = texture(uShadow, vShadow);
+    vec3 lit = (vAmbient + vDirect * sun) * texture(uTexture, vUv).rgb * 1.25;
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
 }
+)";
+
+// Depth from the sun for the shadow map: the models' skinned positions and nothing else.
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uLightViewProjection;
+uniform mat4 uModel;
+uniform mat4 uJoints[32];
+uniform int uSkinned;
+void main() {
+    mat4 skin = mat4(1.0);
+    if (uSkinned != 0)
+        skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+               aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    gl_Position = uLightViewProjection * (uModel * skin * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
 )";
 
 // Models skinned on the GPU: each vertex follows up to four joints of its skeleton. A model
@@ -269,6 +304,8 @@ GlScenePass::~GlScenePass() {
     for (Mesh& m : meshes_) release(m);
     for (auto& [field, m] : terrains_) release(m);
     release(disc_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &pointVao_);
     glDeleteBuffers(1, &pointVbo_);
@@ -280,6 +317,7 @@ bool GlScenePass::init(bool gles, std::string& problem) {
         !meshPrograms_[1].build(kMeshVertex, std::string("#define TEXTURED\n") + kMeshFragment, gles, problem) ||
         !skyProgram_.build(kSkyVertex, kSkyFragment, gles, problem) ||
         !terrainProgram_.build(kTerrainVertex, kTerrainFragment, gles, problem) ||
+        !shadowProgram_.build(kShadowVertex, kShadowFragment, gles, problem) ||
         !pointProgram_.build(kPointVertex, kPointFragment, gles, problem))
         return false;
     for (std::size_t variant = 0; variant < modelPrograms_.size(); ++variant) {
@@ -312,6 +350,29 @@ bool GlScenePass::init(bool gles, std::string& problem) {
     };
     for (PrimitiveShape shape : kShapes) upload(makePrimitiveMesh(shape), meshes_[static_cast<std::size_t>(shape)]);
     upload(makeDisc(16), disc_);
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Without a shadow map the world is drawn unshadowed, with patches of shade.
+        glDeleteFramebuffers(1, &shadowFramebuffer_);
+        shadowFramebuffer_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &pointVao_);
     glGenBuffers(1, &pointVbo_);
@@ -332,6 +393,7 @@ bool GlScenePass::init(bool gles, std::string& problem) {
 
 void GlScenePass::draw(const SceneView& scene, const std::vector<ParticlePoint>& particles, GlTextures& textures,
                        Vec2 viewport) {
+    drawShadowMap(scene);
     clear(scene.view);
     drawMeshes(scene, textures);
     drawParticles(scene, particles, viewport);
@@ -343,6 +405,77 @@ void GlScenePass::clear(const ViewSetup& view) {
     glClearColor(c.r, c.g, c.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+namespace {
+
+// From world space to the sun's view of the ground about `centre`: x and y across the
+// reach, z along the light, all in -1..1. The centre moves in whole texels of the map, so
+// the shadows' edges hold still as the camera moves.
+Mat4 sunViewProjection(const LightSetup& light, int mapSize) {
+    const Vec3 direction = light.direction.lengthSquared() > 1e-6f ? light.direction.normalized() : Vec3{0, -1, 0};
+    const Vec3 up = std::abs(direction.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::up();
+    const Quat facing = Quat::lookRotation(direction, up);
+    const float reach = light.shadowRadius, depth = 160;
+    Mat4 view = Mat4::view({0, 0, 0}, facing);
+    Vec3 centre = view.transformPoint(light.shadowCentre);
+    const float texel = 2 * reach / static_cast<float>(mapSize);
+    centre = {std::round(centre.x / texel) * texel, std::round(centre.y / texel) * texel, centre.z - depth / 2};
+    view = Mat4::translation(-centre) * view;
+    Mat4 projection;
+    projection.at(0, 0) = 1 / reach;
+    projection.at(1, 1) = 1 / reach;
+    projection.at(2, 2) = 2 / depth;
+    projection.at(2, 3) = -1;
+    return projection * view;
+}
+
+} // namespace
+
+void GlScenePass::drawShadowMap(const SceneView& scene) {
+    shadowReady_ = false;
+    if (!shadowFramebuffer_ || scene.light.shadowRadius <= 0) return;
+    GLint framebuffer = 0;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    lightViewProjection_ = sunViewProjection(scene.light, kShadowSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // Pushed away from the sun a little, so the ground does not shade itself in stripes.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadowProgram_.use();
+    glUniformMatrix4fv(shadowProgram_.uniform("uLightViewProjection"), 1, GL_FALSE, lightViewProjection_.m.data());
+    const int modelAt = shadowProgram_.uniform("uModel"), skinnedAt = shadowProgram_.uniform("uSkinned"),
+              jointsAt = shadowProgram_.uniform("uJoints[0]");
+    const float reach2 = scene.light.shadowRadius * scene.light.shadowRadius;
+    for (const MeshItem& item : scene.meshes) {
+        if (!item.asset || item.color.a <= 0) continue;
+        const float dx = item.model.at(0, 3) - scene.light.shadowCentre.x;
+        const float dz = item.model.at(2, 3) - scene.light.shadowCentre.z;
+        if (dx * dx + dz * dz > reach2 * 1.3f) continue;
+        const GpuModel& gpu = gpuModel(*item.asset);
+        glUniformMatrix4fv(modelAt, 1, GL_FALSE, item.model.m.data());
+        const bool skinned = !item.skin.empty() && item.skin.size() <= static_cast<std::size_t>(kMaxJoints);
+        glUniform1i(skinnedAt, skinned ? 1 : 0);
+        if (skinned)
+            glUniformMatrix4fv(jointsAt, static_cast<GLsizei>(item.skin.size()), GL_FALSE, item.skin.front().data());
+        // A shadow is soft at the edges anyway: the far mesh casts it.
+        const Mesh& mesh = gpu.far.indexCount > 0 ? gpu.far : gpu.mesh;
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    shadowReady_ = true;
 }
 
 void GlScenePass::drawSky(const ViewSetup& view, const SkyGradient& sky) {
@@ -568,6 +701,14 @@ void GlScenePass::drawTerrains(const SceneView& scene, GlTextures& textures) {
     setLighting(terrainProgram_, scene);
     const Mat4 viewProjection = scene.view.projection * scene.view.view;
     glUniformMatrix4fv(terrainProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    // Clip space to the map's 0..1; without a map, every point falls outside it and is lit.
+    Mat4 toMap = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scaling({0.5f, 0.5f, 0.5f}) * lightViewProjection_;
+    if (!shadowReady_) toMap = Mat4::translation({-10, -10, -10});
+    glUniformMatrix4fv(terrainProgram_.uniform("uShadowMatrix"), 1, GL_FALSE, toMap.m.data());
+    glUniform1i(terrainProgram_.uniform("uShadow"), 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
     for (const TerrainItem& t : scene.terrains) {
         const Mesh& m = terrainMesh(t.field, t.color);
         glUniform1f(terrainProgram_.uniform("uTile"), t.tile);

@@ -43,6 +43,7 @@ private:
     };
 
     void drawMeshes(const SceneView& scene, GlTextures& textures);
+    void drawShadowMap(const SceneView& scene);
     void drawTerrains(const SceneView& scene, GlTextures& textures);
     const Mesh& terrainMesh(const std::shared_ptr<const Heightfield>& field, Color grass);
     void drawModels(const SceneView& scene, const std::vector<const MeshItem*>& items, GlTextures& textures);
@@ -54,7 +55,12 @@ private:
     static constexpr std::size_t kCoat = 1, kDyed = 2;
     std::array<GlProgram, 2> meshPrograms_;
     std::array<GlProgram, 4> modelPrograms_;
-    GlProgram skyProgram_, pointProgram_, terrainProgram_;
+    GlProgram skyProgram_, pointProgram_, terrainProgram_, shadowProgram_;
+    // The sun's depth over the ground about the view's focus, drawn first each frame.
+    static constexpr int kShadowSize = 1024;
+    unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    bool shadowReady_ = false;
+    Mat4 lightViewProjection_;
     // Each ground's GPU copy, made when first shown, while it is shown.
     std::vector<std::pair<std::shared_ptr<const Heightfield>, Mesh>> terrains_;
     std::map<const Model*, GpuModel> models_;

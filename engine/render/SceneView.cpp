@@ -182,6 +182,13 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
     out.view = viewFrom(world, aspect);
     out.light = lightFrom(world);
     out.time = static_cast<float>(std::fmod(world.time().time(), 3600.0));
+    // Shadows cover the ground ahead of the camera, where the player looks.
+    if (out.view.fromCamera) {
+        const Vec3 forward{out.view.view.at(2, 0), 0, out.view.view.at(2, 2)}; // the camera's z, flat
+        const Vec3 flat = forward.lengthSquared() > 1e-6f ? forward.normalized() : Vec3{0, 0, 1};
+        out.light.shadowRadius = kShadowReach;
+        out.light.shadowCentre = out.view.eye + flat * (kShadowReach * 0.6f);
+    }
     // What lies beyond the haze or outside the view is not posed or drawn.
     const ViewVolume seen = viewVolumeOf(out.view, out.light.fogEnd);
     world.module<EnabledSet<TerrainRenderer>>().forEach([&](const TerrainRenderer& t) {
@@ -224,8 +231,15 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
                 pose[static_cast<std::size_t>(head)].scale = pose[static_cast<std::size_t>(head)].scale * r.headScale;
             item.skin = model->skinMatrices(pose);
         }
-        addShadow(out, r.transform(), *model);
-        out.meshes[out.meshes.size() - 2].asset = std::move(model);
+        const Vec3 fromCentre = at - out.light.shadowCentre;
+        const bool inShadowMap =
+            out.light.shadowRadius > 0 && Vec2{fromCentre.x, fromCentre.z}.length() < out.light.shadowRadius - radius;
+        if (!inShadowMap) {
+            addShadow(out, r.transform(), *model);
+            out.meshes[out.meshes.size() - 2].asset = std::move(model);
+        } else {
+            out.meshes.back().asset = std::move(model);
+        }
     });
     return out;
 }

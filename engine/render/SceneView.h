@@ -46,6 +46,10 @@ struct LightSetup {
     Color fogColor{0.8f, 0.85f, 0.9f, 1};
     float fogStart = 1e6f;
     float fogEnd = 2e6f;
+    // The sun's shadows fall within this many metres of this point on the ground (none when
+    // the radius is 0); models beyond it get a patch of shade instead.
+    Vec3 shadowCentre;
+    float shadowRadius = 0;
 };
 
 // How a sky lights the world: noon's white sun, dusk's low orange one, the night's dim blue
@@ -102,7 +106,9 @@ ViewVolume viewVolumeOf(const ViewSetup& view, float farthest);
 
 // The look of a renderer without a material.
 inline constexpr Color kFallbackSurface{0.8f, 0.8f, 0.8f, 1};
-// The patch of shade under each model.
+// How far about the view's focus the sun's shadows reach.
+inline constexpr float kShadowReach = 28;
+// The patch of shade under each model beyond the shadows' reach.
 inline constexpr Color kShadowColor{0, 0, 0, 0.32f};
 // Where the front end looks from when the scene has no main camera.
 inline constexpr Vec3 kDefaultEye{0, 6, -12};

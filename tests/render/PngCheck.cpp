@@ -2,7 +2,11 @@
 // is a picture rather than one flat colour, and has the expected colour at given places.
 //
 //   wildride_png_check FILE [--size WxH] [--min-colours N] [--dominant FX FY red|green|blue]...
+//                           [--luma MIN MAX] [--min-deviation D]
 //
+// --luma bounds the picture's mean brightness (0..255: a night must be dark, a noon bright)
+// and --min-deviation its spread about that mean (contrast: a night that is one murk, or
+// a noon without shade, fails).
 // FX and FY are fractions of the width and height from the top-left corner; a channel is
 // dominant there when it exceeds each of the other two by 40 or more. Exit status 0 when
 // every check holds, 1 when one fails, 2 on a usage error.
@@ -31,8 +35,9 @@ int channelOf(const std::string& name) {
 }
 
 int usage() {
-    std::fprintf(
-        stderr, "usage: wildride_png_check FILE [--size WxH] [--min-colours N] [--dominant FX FY red|green|blue]...\n");
+    std::fprintf(stderr,
+                 "usage: wildride_png_check FILE [--size WxH] [--min-colours N] [--dominant FX FY red|green|blue]... "
+                 "[--luma MIN MAX] [--min-deviation D]\n");
     return 2;
 }
 
@@ -44,12 +49,18 @@ int main(int argc, char** argv) {
     int width = 0, height = 0;
     std::size_t minColours = 2;
     std::vector<Dominant> dominants;
+    double lumaMin = 0, lumaMax = 255, minDeviation = 0;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2) return usage();
         } else if (arg == "--min-colours" && i + 1 < argc) {
             minColours = std::strtoul(argv[++i], nullptr, 10);
+        } else if (arg == "--luma" && i + 2 < argc) {
+            lumaMin = std::atof(argv[++i]);
+            lumaMax = std::atof(argv[++i]);
+        } else if (arg == "--min-deviation" && i + 1 < argc) {
+            minDeviation = std::atof(argv[++i]);
         } else if (arg == "--dominant" && i + 3 < argc) {
             Dominant d{std::atof(argv[i + 1]), std::atof(argv[i + 2]), channelOf(argv[i + 3])};
             i += 3;
@@ -77,6 +88,14 @@ int main(int argc, char** argv) {
     if (stats.distinctColours < minColours) {
         std::fprintf(stderr, "expected at least %zu colours: %s\n", minColours,
                      stats.distinctColours == 1 ? "the picture is one flat colour" : "too few");
+        ok = false;
+    }
+    if (stats.meanLuma < lumaMin || stats.meanLuma > lumaMax) {
+        std::fprintf(stderr, "expected a mean luma from %.1f to %.1f\n", lumaMin, lumaMax);
+        ok = false;
+    }
+    if (stats.lumaDeviation < minDeviation) {
+        std::fprintf(stderr, "expected a luma deviation of at least %.1f: too little contrast\n", minDeviation);
         ok = false;
     }
     static const char* names[] = {"red", "green", "blue"};

@@ -108,6 +108,17 @@ expect_status showcase 0 && checked showcase "${showcase[@]}"
 play gles --gles --scene RenderShowcase --screenshot "$work/gles.png" --after 1
 expect_status gles 0 && checked gles "${showcase[@]}"
 
+# A level at noon is bright with shade in it; the night level dark, yet with things to see.
+level() {
+  printf 'prefs set SelectedMode int 0\nprefs set UnlockedLevelsCount int 10\nprefs set IsStartHelpShown int 1\nprefs set SelectedLevel int %s\nscene GamePlay\nframes 1\nclick ObjectiveCanvas/ObjectiveScreen/Box/SkipButton\n' "$1"
+}
+level 1 >"$work/noon.wrs"
+play noon --script "$work/noon.wrs" --screenshot "$work/noon.png" --after 2
+expect_status noon 0 && checked noon --size 1280x720 --luma 110 255 --min-deviation 25
+level 9 >"$work/night.wrs"
+play night --script "$work/night.wrs" --screenshot "$work/night.png" --after 2
+expect_status night 0 && checked night --size 1280x720 --luma 0 70 --min-deviation 12
+
 printf 'expect scene RenderShowcase\nwait 0.5\necho "watched to the end"\n' >"$work/pass.wrs"
 play script --scene RenderShowcase --script "$work/pass.wrs" --screenshot "$work/script.png" --after 1
 if expect_status script 0; then
