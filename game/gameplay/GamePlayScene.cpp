@@ -76,9 +76,12 @@ std::shared_ptr<Material> colour(const std::string& name, Color c) {
     return material;
 }
 
-// `p` lifted onto the ground: content places things as if it were flat at zero. Never
-// below zero, the water's level, so a bridge stays over its river.
-Vec3 onGround(World& world, Vec3 p) {
+// `p` lifted onto the ground: content places things as if it were flat at zero. Starts,
+// volumes and zones follow the land into a hollow, as what walks there does.
+Vec3 onGround(World& world, Vec3 p) { return {p.x, p.y + world.module<Terrain>().heightAt(p.x, p.z), p.z}; }
+
+// The same for scenery, never below zero, the water's level: a bridge stays over its river.
+Vec3 onLand(World& world, Vec3 p) {
     return {p.x, p.y + std::max(world.module<Terrain>().heightAt(p.x, p.z), 0.0f), p.z};
 }
 
@@ -255,7 +258,7 @@ Named buildWorld(World& world, const GameplayContent& content) {
         const bool water = piece.kind == SceneryKind::Water;
         GameObject& o =
             createPrimitive(world, piece.name, PrimitiveShape::Box,
-                            water ? piece.position : onGround(world, piece.position), piece.size, piece.color);
+                            water ? piece.position : onLand(world, piece.position), piece.size, piece.color);
         if (water) o.getComponent<MeshRenderer>()->water = true;
         if (piece.kind == SceneryKind::Walkable || piece.kind == SceneryKind::Obstacle) {
             auto& source = o.addComponent<NavMeshSource>();
