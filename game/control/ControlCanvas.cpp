@@ -336,11 +336,55 @@ Controls buildControls(World& world, GameObject& canvas) {
     return c;
 }
 
+void addIcons(World& world, const Controls& c) {
+    const std::pair<Button*, const char*> icons[] = {
+        {c.jump, "Jump"},     {c.attack, "Attack"}, {c.shoot, "Aim"},           {c.speed, "Speed"},
+        {c.action, "Action"}, {c.call, "Call"},     {c.changeWeapon, "Weapon"},
+    };
+    for (const auto& [b, icon] : icons)
+        if (b) addButtonIcon(world, b->gameObject(), icon);
+}
+
 void onMountedAnimal(AnimalController& animal, bool mounted) {
     setLayer(animal.gameObject(), mounted ? kPlayerLayer : kDefaultLayer);
 }
 
 } // namespace
+
+std::shared_ptr<const Sprite> buttonIcon(const std::string& icon) {
+    const std::string file = "textures/icons/" + icon + ".png";
+    return std::make_shared<const Sprite>(Sprite{icon, std::make_shared<const Texture>(Texture{icon, file, 0, 0})});
+}
+
+void addButtonIcon(World& world, GameObject& button, const std::string& icon) {
+    auto* rect = button.getComponent<RectTransform>();
+    if (!rect) return;
+    const Vec2 size = rect->sizeDelta;
+    GameObject& o = world.createObject("Icon", &button);
+    auto& image = o.addComponent<Image>();
+    image.sprite = buttonIcon(icon);
+    image.raycastTarget = false;
+    GameObject* label = button.find("Label");
+    auto* labelRect = label ? label->getComponent<RectTransform>() : nullptr;
+    if (size.y >= 110) {
+        // Square: the icon in the upper half, the words under it.
+        const float side = size.y * 0.42f;
+        placeRect(o, {0.5f, 1}, {0, -side * 0.5f - size.y * 0.1f}, {side, side});
+        if (labelRect) {
+            labelRect->anchorMax = {1, 0.45f};
+            labelRect->sizeDelta = {0, 0};
+        }
+    } else {
+        // Wide: the icon at the left end, the words beside it.
+        const float side = size.y * 0.45f;
+        placeRect(o, {0, 0.5f}, {side * 0.5f + size.y * 0.12f, 0}, {side, side});
+        if (labelRect) {
+            const float taken = side + size.y * 0.14f;
+            labelRect->sizeDelta = {-taken, 0};
+            labelRect->anchoredPosition = {taken * 0.5f, 0};
+        }
+    }
+}
 
 void buildControlCanvas(World& world, GameObject& rider, GameObject& cameraRig) {
     setLayer(rider, kPlayerLayer);
@@ -354,6 +398,7 @@ void buildControlCanvas(World& world, GameObject& rider, GameObject& cameraRig) 
     GameObject& canvas = createScreenCanvas(world, "ControlCanvas", 0.5f, -1); // under the outcome panels
     canvas.addComponent<CommonOnScreenControl>();
     const Controls c = buildControls(world, canvas);
+    addIcons(world, c);
 
     GameObject& managers = world.createObject("ControlManagers");
     managers.addComponent<MountEventRelay>();

@@ -7,7 +7,10 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/control/ControlCanvas.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayHud.h"
 #include "game/gameplay/PauseScreen.h"
@@ -37,6 +40,8 @@ void MountButtonCaption::show(bool mounted) {
     if (!label) return;
     label->key = mounted ? LocalizationKeys::DISMOUNT : LocalizationKeys::MOUNT;
     label->updateLocalizedText();
+    if (GameObject* icon = gameObject().find("Icon"))
+        if (auto* image = icon->getComponent<Image>()) image->sprite = buttonIcon(mounted ? "Dismount" : "Mount");
 }
 
 namespace {
@@ -96,7 +101,7 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
     // Mounts the animal beside the rider, or climbs off (the window's M key presses it).
     const Ref<GameController> owner(&controller);
     Button& mount = makeButton(
-        world, canvas, "MountButton", "Mount", {520, -290},
+        world, canvas, "MountButton", "Mount", {0, 0},
         [owner] {
             GameObject* player = owner ? owner->player.get() : nullptr;
             Rider* rider = player ? player->getComponent<Rider>() : nullptr;
@@ -107,6 +112,13 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
                 rider->startMounting();
         },
         K::MOUNT);
+    // In the bottom-right corner at any window shape, under the riding controls.
+    if (auto* rect = mount.gameObject().getComponent<RectTransform>()) {
+        rect->sizeDelta = {240, 70};
+        rect->anchorMin = rect->anchorMax = {1, 0};
+        rect->anchoredPosition = {-140, 55};
+    }
+    addButtonIcon(world, mount.gameObject(), "Mount");
     mount.gameObject().addComponent<MountButtonCaption>().caption.reset(
         mount.gameObject().find("Label")->getComponent<LocalizedText>());
 
