@@ -48,6 +48,7 @@ void Physics::addCollider(Collider& collider) {
         slot = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
         synced_.emplace_back();
+        probes_.emplace_back();
         changedFlag_.push_back(0);
         staleFlag_.push_back(0);
         touches_.push_back(0);
@@ -56,6 +57,7 @@ void Physics::addCollider(Collider& collider) {
     collider.id_ = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     entries_[slot] = {Ref<Collider>(&collider), collider.id_};
+    probes_[slot] = {&collider, {}, false, false};
     Synced& s = synced_[slot];
     s.placed = false;
     s.linked = false;
@@ -76,6 +78,7 @@ void Physics::removeCollider(Collider& collider) {
     unwatchTransformOf(slot);
     grid_.remove(slot);
     entries_[slot] = {};
+    probes_[slot].collider = nullptr;
     synced_[slot].body.reset(nullptr);
     freeSlots_.push_back(slot);
     --liveColliders_;
@@ -231,11 +234,12 @@ void Physics::sync() {
     moved_.clear();
     // The values a transform does not carry are read here: a comparison per collider and
     // no walk up its parents.
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-        if (entries_[slot].id == 0 || staleFlag_[slot]) continue;
-        const Collider& c = *entries_[slot].collider;
-        const Synced& s = synced_[slot];
-        if (c.isTrigger != s.trigger || (s.hasBody && !s.body) || !(c.shapeInputs() == s.inputs)) markStale(slot);
+    for (std::uint32_t slot = 0; slot < probes_.size(); ++slot) {
+        const Probe& p = probes_[slot];
+        if (!p.collider || staleFlag_[slot]) continue;
+        const Collider& c = *p.collider;
+        if (c.isTrigger != p.trigger || (p.hasBody && !synced_[slot].body) || !(c.shapeInputs() == p.inputs))
+            markStale(slot);
     }
     for (const std::uint32_t slot : stale_) {
         staleFlag_[slot] = 0;
@@ -251,7 +255,8 @@ void Physics::syncOne(std::uint32_t slot) {
     assert(entries_[slot].collider);
     const Collider& c = *entries_[slot].collider;
     Synced& s = synced_[slot];
-    s.inputs = c.shapeInputs();
+    Probe& probe = probes_[slot];
+    probe.inputs = c.shapeInputs();
     // A body destroyed since reads empty; the next one up may take its place.
     if (!s.linked || (s.hasBody && !s.body)) {
         s.body.reset(c.attachedRigidbody());
@@ -265,6 +270,8 @@ void Physics::syncOne(std::uint32_t slot) {
     const bool changed = moved || owner != s.owner || c.isTrigger != s.trigger;
     s.owner = owner;
     s.trigger = c.isTrigger;
+    probe.trigger = c.isTrigger;
+    probe.hasBody = s.hasBody;
     if (moved) {
         s.shape = shape;
         s.bounds = s.shape.bounds();

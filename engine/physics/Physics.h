@@ -77,6 +77,14 @@ private:
         Ref<Collider> collider;
         std::uint32_t id = 0; // 0: a free slot
     };
+    // What a sync reads of every collider, packed so that reading it costs one look at
+    // the collider itself and none at its handle or its synced state.
+    struct Probe {
+        const Collider* collider = nullptr; // null: a free slot
+        Collider::ShapeInputs inputs;
+        bool trigger = false;
+        bool hasBody = false;
+    };
     // A watched transform and the colliders on its object.
     struct Watched {
         Transform* transform = nullptr; // null: a free record
@@ -94,7 +102,6 @@ private:
         bool linked = false;  // body looked up since the hierarchy or the bodies changed
         bool hasBody = false; // when linked; the handle reads empty once that body is gone
         Ref<Rigidbody> body;
-        Collider::ShapeInputs inputs;
     };
     struct Contact {
         std::uint64_t key; // the two ids, lower first
@@ -136,6 +143,7 @@ private:
     World& world_;
     std::vector<Entry> entries_; // by slot
     std::vector<Synced> synced_; // by slot
+    std::vector<Probe> probes_;  // by slot
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveColliders_ = 0;
     std::vector<Ref<Rigidbody>> bodies_;
