@@ -1,5 +1,11 @@
-# Every target of ours gets the same warnings; CI turns them into errors.
+# Every target of ours gets the same warnings (CI turns them into errors) and reuses the
+# precompiled headers (cmake/Precompiled.cmake; TEST: the tests' set, with GoogleTest).
 function(wildride_target_defaults target)
+  _wildride_warnings(${target})
+  wildride_use_precompiled(${target} ${ARGN})
+endfunction()
+
+function(_wildride_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(WILDRIDE_WERROR)
     # g++ 12's optimiser reports std::string concatenation as overlapping copies and a

@@ -4,8 +4,11 @@
     tools/tidy.py BUILD_DIR [-j JOBS] [--all] [FILE...]
 
 A file is checked again only when something it is made of has changed since it last passed:
-its text, the project headers it includes (as the last build recorded them), its compile
-command, .clang-tidy or clang-tidy itself. The passes are remembered in BUILD_DIR/tidy-passed.
+its text, every header it includes (as the last build recorded them), its compile command,
+.clang-tidy or clang-tidy itself. A pass is remembered under the hash of all of these, outside
+the checkout ($WILDRIDE_TIDY_CACHE, by default ~/.cache/wildride/tidy-passed), so that another
+checkout on the same machine, a fresh clone included, checks again only what differs, as
+ccache does for compiling. Paths inside the checkout enter the hash relative to it.
 Exit status 1 when clang-tidy reports anything, 2 when it cannot run at all.
 """
 
@@ -18,6 +21,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import time
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
 # The game's own layers. Tests and benchmarks are left out: on two cores checking them too would
@@ -31,7 +35,11 @@ def ours(path):
 
 
 def header_deps(build):
-    """Object file -> the project headers it was built from, by ninja's record of the last build."""
+    """Object file -> every header it was built from, by ninja's record of the last build.
+
+    A precompiled header stands for the headers it was made from, which are what clang-tidy
+    reads (it is given the sources without the precompiled header).
+    """
     out = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True, check=True).stdout
     deps, target = {}, None
     for line in out.splitlines():
@@ -41,10 +49,30 @@ def header_deps(build):
             target = line.split(":", 1)[0]
             deps[target] = []
         elif target is not None:
-            header = os.path.normpath(os.path.join(build, line.strip()))
-            if ours(header):
-                deps[target].append(header)
+            deps[target].append(os.path.normpath(os.path.join(build, line.strip())))
+    by_path = {os.path.normpath(os.path.join(build, t)): files for t, files in deps.items()}
+    for files in deps.values():
+        files[:] = [h for f in files for h in (by_path.get(f, []) if is_pch(f) else [f]) if not is_pch(h)]
     return deps
+
+
+def is_pch(path):
+    return path.endswith((".gch", ".pch")) or os.path.basename(path).startswith("cmake_pch.")
+
+
+def without_pch(args):
+    """The compile arguments without CMake's precompiled header, which is GCC's and means nothing to clang."""
+    out, skip = [], False
+    for i, arg in enumerate(args):
+        if skip:
+            skip = False
+        elif arg == "-include" and i + 1 < len(args) and is_pch(args[i + 1]):
+            skip = True
+        elif arg == "-Winvalid-pch" or (arg.startswith("-include") and is_pch(arg[len("-include"):])):
+            pass
+        else:
+            out.append(arg)
+    return out
 
 
 def object_of(entry):
@@ -55,19 +83,52 @@ def object_of(entry):
     return None
 
 
-def digest(parts, files):
-    h = hashlib.sha256()
-    for part in parts:
-        h.update(part.encode())
-        h.update(b"\0")
-    for name in sorted(set(files)):
-        h.update(name.encode())
+def portable(text, build):
+    """Paths inside this checkout written relative to it, so that every clone hashes alike."""
+    return text.replace(build, "<build>").replace(ROOT, "<root>")
+
+
+_file_hashes = {}
+
+
+def file_hash(name):
+    if name not in _file_hashes:
         try:
             with open(name, "rb") as f:
-                h.update(f.read())
+                _file_hashes[name] = hashlib.sha256(f.read()).hexdigest()
         except OSError:
-            h.update(b"missing")
+            _file_hashes[name] = "missing"
+    return _file_hashes[name]
+
+
+def digest(parts, files, build):
+    h = hashlib.sha256()
+    for part in parts:
+        h.update(portable(part, build).encode())
+        h.update(b"\0")
+    for name in sorted(set(files)):
+        h.update(portable(name, build).encode())
+        h.update(file_hash(name).encode())
     return h.hexdigest()
+
+
+def cache_dir():
+    if os.environ.get("WILDRIDE_TIDY_CACHE"):
+        return os.environ["WILDRIDE_TIDY_CACHE"]
+    base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
+    return os.path.join(base, "wildride", "tidy-passed")
+
+
+def forget_old(passed_dir, days=30):
+    """Stamps unused for a month go, so the cache does not grow for ever (a hit renews its stamp)."""
+    limit = time.time() - days * 86400
+    for name in os.listdir(passed_dir):
+        path = os.path.join(passed_dir, name)
+        try:
+            if os.path.getmtime(path) < limit:
+                os.remove(path)
+        except OSError:
+            pass
 
 
 def main():
@@ -89,6 +150,9 @@ def main():
         return 2
     with open(database) as f:
         entries = [e for e in json.load(f) if ours(os.path.join(e["directory"], e["file"]))]
+    for e in entries:
+        e["arguments"] = without_pch(e.get("arguments") or shlex.split(e["command"]))
+        e.pop("command", None)
     if options.files:
         wanted = {os.path.realpath(p) for p in options.files}
         entries = [e for e in entries if os.path.realpath(os.path.join(e["directory"], e["file"])) in wanted]
@@ -97,8 +161,15 @@ def main():
     with open(os.path.join(ROOT, ".clang-tidy")) as f:
         config = "".join(line for line in f if not line.lstrip().startswith("#"))
     deps = header_deps(build)
-    passed_dir = os.path.join(build, "tidy-passed")
+    passed_dir = cache_dir()
     os.makedirs(passed_dir, exist_ok=True)
+    forget_old(passed_dir)
+    # clang-tidy reads the commands from a copy of the database without the precompiled headers.
+    tidy_db = os.path.join(build, "tidy")
+    os.makedirs(tidy_db, exist_ok=True)
+    with open(os.path.join(tidy_db, "compile_commands.json"), "w") as f:
+        json.dump(entries, f, indent=1)
+    extra = ["--extra-arg=-Wno-unknown-warning-option", "--extra-arg=-Wno-unused-const-variable"]
 
     work = []
     for e in entries:
@@ -106,9 +177,11 @@ def main():
         obj = object_of(e)
         headers = deps.get(obj)
         # Without a record of its headers a file can never be known unchanged.
-        key = digest([version, config, e.get("command", " ".join(e.get("arguments", [])))], [source] + headers) \
-            if headers is not None else None
-        if key and not options.all and os.path.exists(os.path.join(passed_dir, key)):
+        key = digest([version, config, " ".join(extra), e["directory"], shlex.join(e["arguments"])],
+                     [source] + headers, build) if headers is not None else None
+        stamp = os.path.join(passed_dir, key) if key else None
+        if stamp and not options.all and os.path.exists(stamp):
+            os.utime(stamp)
             continue
         work.append((source, key))
 
@@ -118,8 +191,7 @@ def main():
         source, key = item
         # GCC's warning flags mean nothing to clang. Clang's own warnings stay on, but for unused
         # constants, which GCC's -Wall leaves alone in C++ as well: the build decides that.
-        result = subprocess.run([tidy, "-p", build, "--quiet", "--extra-arg=-Wno-unknown-warning-option",
-                                 "--extra-arg=-Wno-unused-const-variable", source], capture_output=True, text=True)
+        result = subprocess.run([tidy, "-p", tidy_db, "--quiet", *extra, source], capture_output=True, text=True)
         findings = "\n".join(line for line in (result.stdout + result.stderr).splitlines()
                              if not line.endswith("warnings generated.") and "Suppressed" not in line
                              and "Use -header-filter" not in line and "Use -system-headers" not in line)

@@ -3,6 +3,8 @@
 #include "engine/anim/AnimatorControllerReader.h"
 #include "engine/core/World.h"
 
+#include <nlohmann/json.hpp>
+
 namespace wr {
 
 std::string AnimatorControllers::resourceName(std::string_view name) {

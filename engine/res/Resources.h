@@ -2,7 +2,9 @@
 
 #include "engine/base/Log.h"
 
-#include <nlohmann/json.hpp>
+// Only the declaration: nearly every source reaches this header through World.h, and the full
+// JSON library is the largest part of what they would otherwise compile.
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <optional>

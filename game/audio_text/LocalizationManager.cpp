@@ -7,6 +7,7 @@
 #include "game/state/PrefsConstants.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 

@@ -5,6 +5,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/res/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 namespace wr {
 
 namespace {

@@ -1,0 +1,63 @@
+# Precompiled headers: the standard library, fmt and (for the tests) GoogleTest make up most of
+# what each of our sources compiles, so they are compiled once per build tree and reused by every
+# target (a second copy for the tests, with GoogleTest). Only headers outside the project go in:
+# a change to one of ours must still rebuild just what includes it, and ccache hits alike in
+# every checkout. A source must still include what it uses: clang-tidy reads them without these.
+#
+# Not with clang: its precompiled headers remember the absolute paths and times of their
+# inputs, which breaks ccache between checkouts (the clang tree builds only the fuzz targets).
+include_guard(GLOBAL)
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  option(WILDRIDE_PCH "Precompile the common library headers" ON)
+else()
+  set(WILDRIDE_PCH OFF)
+endif()
+
+# ccache caches what is compiled with a precompiled header only when told it may. Its own
+# creation too, which matters: GCC never writes the same one twice, so one compiled afresh
+# would make every source that uses it miss the cache.
+if(WILDRIDE_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+set(WILDRIDE_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <filesystem> <functional> <limits> <map> <memory>
+  <optional> <span> <string> <string_view> <type_traits> <typeindex> <unordered_map> <utility>
+  <vector> <fmt/format.h>)
+
+# wildride_precompiled_base(NAME HEADER...): a target that only builds the precompiled header,
+# with the same options as every target of ours (a precompiled header is used only with those).
+function(wildride_precompiled_base name)
+  set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Only here so that the precompiled headers have a target to be built in.\n")
+  endif()
+  add_library(${name} STATIC ${source})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+  target_link_libraries(${name} PRIVATE fmt::fmt)
+  _wildride_warnings(${name})
+endfunction()
+
+if(WILDRIDE_PCH)
+  wildride_precompiled_base(wildride_pch ${WILDRIDE_PCH_HEADERS})
+  if(WILDRIDE_BUILD_TESTS)
+    wildride_precompiled_base(wildride_test_pch ${WILDRIDE_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+    target_link_libraries(wildride_test_pch PRIVATE GTest::gtest GTest::gmock)
+  endif()
+endif()
+
+# wildride_use_precompiled(TARGET [TEST]): TARGET reuses the tree's precompiled headers.
+function(wildride_use_precompiled target)
+  if(NOT WILDRIDE_PCH)
+    return()
+  endif()
+  # fmt's definitions, which the precompiled header was made with: GCC uses one only where
+  # the macros it saw are defined alike.
+  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:fmt::fmt,INTERFACE_COMPILE_DEFINITIONS>)
+  if("TEST" IN_LIST ARGN)
+    target_precompile_headers(${target} REUSE_FROM wildride_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM wildride_pch)
+  endif()
+endfunction()
