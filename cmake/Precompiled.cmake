@@ -47,17 +47,61 @@ if(WILDRIDE_PCH)
   endif()
 endif()
 
-# wildride_use_precompiled(TARGET [TEST]): TARGET reuses the tree's precompiled headers.
+# Whether TARGET gets preprocessor definitions from what it links (SDL's -D_REENTRANT, say)
+# other than fmt's, which the shared precompiled headers were made with. GCC refuses a
+# precompiled header made without the definitions a source has.
+function(_wildride_links_other_definitions target out)
+  get_target_property(expected fmt::fmt INTERFACE_COMPILE_DEFINITIONS)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen "")
+  set(${out} FALSE PARENT_SCOPE)
+  while(queue)
+    list(POP_FRONT queue item)
+    # $<LINK_ONLY:...>: a static library's private link, which passes on no definitions.
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(definitions ${item} INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(options ${item} INTERFACE_COMPILE_OPTIONS)
+    foreach(option ${options})
+      if(option MATCHES "^-D(.+)")
+        list(APPEND definitions ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    foreach(definition ${definitions})
+      if(definition AND NOT definition IN_LIST expected)
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+    get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+endfunction()
+
+# wildride_use_precompiled(TARGET [TEST]): TARGET reuses the tree's precompiled headers, or has
+# its own made with its definitions when what it links brings other ones. Call it after the
+# target's target_link_libraries.
 function(wildride_use_precompiled target)
   if(NOT WILDRIDE_PCH)
     return()
   endif()
-  # fmt's definitions, which the precompiled header was made with: GCC uses one only where
-  # the macros it saw are defined alike.
-  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:fmt::fmt,INTERFACE_COMPILE_DEFINITIONS>)
+  set(base wildride_pch)
+  set(headers ${WILDRIDE_PCH_HEADERS})
   if("TEST" IN_LIST ARGN)
-    target_precompile_headers(${target} REUSE_FROM wildride_test_pch)
-  else()
-    target_precompile_headers(${target} REUSE_FROM wildride_pch)
+    set(base wildride_test_pch)
+    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
   endif()
+  _wildride_links_other_definitions(${target} own)
+  if(own)
+    target_precompile_headers(${target} PRIVATE ${headers})
+    return()
+  endif()
+  # fmt's definitions, which the shared precompiled header was made with: GCC uses one only
+  # where the macros it saw are defined alike.
+  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:fmt::fmt,INTERFACE_COMPILE_DEFINITIONS>)
+  target_precompile_headers(${target} REUSE_FROM ${base})
 endfunction()

@@ -8,10 +8,12 @@ endfunction()
 function(_wildride_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(WILDRIDE_WERROR)
-    # g++ 12's optimiser reports std::string concatenation as overlapping copies and a
-    # replaced global operator new as mismatched (both false positives, GCC bugs 105329
-    # and 109224); they stay warnings, everything else fails the build.
-    target_compile_options(${target} PRIVATE -Werror -Wno-error=restrict -Wno-error=mismatched-new-delete)
+    # g++ 12's optimiser reports std::string concatenation as overlapping copies or as a copy
+    # past the largest object, and a replaced global operator new as mismatched (false
+    # positives, GCC bugs 105329, 105651 and 109224; which sources it hits changes with how
+    # it inlines); they stay warnings, everything else fails the build.
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=restrict -Wno-error=stringop-overflow
+                                             -Wno-error=mismatched-new-delete)
   endif()
 endfunction()
 
