@@ -25,6 +25,7 @@ set(WILDRIDE_PCH_HEADERS
   <algorithm> <array> <cmath> <cstddef> <cstdint> <filesystem> <functional> <limits> <map> <memory>
   <optional> <span> <string> <string_view> <type_traits> <typeindex> <unordered_map> <utility>
   <vector> <fmt/format.h>)
+set(WILDRIDE_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
 
 # wildride_precompiled_base(NAME HEADER...): a target that only builds the precompiled header,
 # with the same options as every target of ours (a precompiled header is used only with those).
@@ -35,26 +36,23 @@ function(wildride_precompiled_base name)
   endif()
   add_library(${name} STATIC ${source})
   target_precompile_headers(${name} PRIVATE ${ARGN})
-  target_link_libraries(${name} PRIVATE fmt::fmt)
+  target_link_libraries(${name} PRIVATE fmt::fmt nlohmann_json::nlohmann_json)
   _wildride_warnings(${name})
 endfunction()
 
 if(WILDRIDE_PCH)
   wildride_precompiled_base(wildride_pch ${WILDRIDE_PCH_HEADERS})
   if(WILDRIDE_BUILD_TESTS)
-    wildride_precompiled_base(wildride_test_pch ${WILDRIDE_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+    wildride_precompiled_base(wildride_test_pch ${WILDRIDE_PCH_HEADERS} ${WILDRIDE_TEST_PCH_HEADERS})
     target_link_libraries(wildride_test_pch PRIVATE GTest::gtest GTest::gmock)
   endif()
 endif()
 
-# Whether TARGET gets preprocessor definitions from what it links (SDL's -D_REENTRANT, say)
-# other than fmt's, which the shared precompiled headers were made with. GCC refuses a
-# precompiled header made without the definitions a source has.
-function(_wildride_links_other_definitions target out)
-  get_target_property(expected fmt::fmt INTERFACE_COMPILE_DEFINITIONS)
+# The preprocessor definitions TARGET gets from what it links (SDL's -D_REENTRANT, say).
+function(_wildride_linked_definitions target out)
   get_target_property(queue ${target} LINK_LIBRARIES)
   set(seen "")
-  set(${out} FALSE PARENT_SCOPE)
+  set(found "")
   while(queue)
     list(POP_FRONT queue item)
     # $<LINK_ONLY:...>: a static library's private link, which passes on no definitions.
@@ -70,9 +68,8 @@ function(_wildride_links_other_definitions target out)
       endif()
     endforeach()
     foreach(definition ${definitions})
-      if(definition AND NOT definition IN_LIST expected)
-        set(${out} TRUE PARENT_SCOPE)
-        return()
+      if(definition)
+        list(APPEND found "${definition}")
       endif()
     endforeach()
     get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
@@ -80,11 +77,13 @@ function(_wildride_links_other_definitions target out)
       list(APPEND queue ${links})
     endif()
   endwhile()
+  set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
 # wildride_use_precompiled(TARGET [TEST]): TARGET reuses the tree's precompiled headers, or has
-# its own made with its definitions when what it links brings other ones. Call it after the
-# target's target_link_libraries.
+# its own, made with its own definitions, when what it links brings definitions the shared ones
+# were not made with: GCC uses a precompiled header only where the macros it saw are defined
+# alike. Call it after the target's target_link_libraries.
 function(wildride_use_precompiled target)
   if(NOT WILDRIDE_PCH)
     return()
@@ -93,15 +92,18 @@ function(wildride_use_precompiled target)
   set(headers ${WILDRIDE_PCH_HEADERS})
   if("TEST" IN_LIST ARGN)
     set(base wildride_test_pch)
-    list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    list(APPEND headers ${WILDRIDE_TEST_PCH_HEADERS})
   endif()
-  _wildride_links_other_definitions(${target} own)
-  if(own)
-    target_precompile_headers(${target} PRIVATE ${headers})
-    return()
-  endif()
-  # fmt's definitions, which the shared precompiled header was made with: GCC uses one only
-  # where the macros it saw are defined alike.
-  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:fmt::fmt,INTERFACE_COMPILE_DEFINITIONS>)
+  _wildride_linked_definitions(${target} definitions)
+  _wildride_linked_definitions(${base} shared)
+  foreach(definition ${definitions})
+    if(NOT definition IN_LIST shared)
+      target_precompile_headers(${target} PRIVATE ${headers})
+      return()
+    endif()
+  endforeach()
+  # What the shared one was made with, for its definitions (fmt's FMT_SHARED, say).
+  get_target_property(links ${base} LINK_LIBRARIES)
+  target_link_libraries(${target} PRIVATE ${links})
   target_precompile_headers(${target} REUSE_FROM ${base})
 endfunction()
