@@ -8,12 +8,13 @@ endfunction()
 function(_wildride_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(WILDRIDE_WERROR)
-    # g++ 12's optimiser reports std::string concatenation as overlapping copies or as a copy
-    # past the largest object, and a replaced global operator new as mismatched (false
-    # positives, GCC bugs 105329, 105651 and 109224; which sources it hits changes with how
-    # it inlines); they stay warnings, everything else fails the build.
+    # g++ 12's optimiser reports std::string's inlined copies as overlapping, past the largest
+    # object or out of bounds, and a replaced global operator new as mismatched (false
+    # positives, GCC bugs 105329, 105651, 107852 and 109224; which sources they hit changes with
+    # how it inlines, precompiled headers or not); they stay warnings, everything else fails
+    # the build. Real out-of-bounds accesses are the sanitizer build's to find.
     target_compile_options(${target} PRIVATE -Werror -Wno-error=restrict -Wno-error=stringop-overflow
-                                             -Wno-error=mismatched-new-delete)
+                                             -Wno-error=array-bounds -Wno-error=mismatched-new-delete)
   endif()
 endfunction()
 
