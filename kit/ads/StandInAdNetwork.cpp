@@ -5,6 +5,7 @@
 #include "engine/res/Resources.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
