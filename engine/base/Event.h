@@ -56,10 +56,15 @@ public:
     using Listener = std::function<void(Args...)>;
 
     // Kept until removeAll(); for listeners that live as long as the event's owner.
-    void add(Listener listener) { state_->add(std::move(listener)); }
+    // An empty function is not kept: raising would throw std::bad_function_call at whoever
+    // raised the event (a button's click), far from the code that passed it.
+    void add(Listener listener) {
+        if (listener) state_->add(std::move(listener));
+    }
 
     // Kept while the returned connection lives.
     [[nodiscard]] Connection connect(Listener listener) {
+        if (!listener) return {};
         std::uint64_t id = state_->add(std::move(listener));
         return Connection(state_, id);
     }

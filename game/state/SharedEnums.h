@@ -18,7 +18,16 @@ enum class GameEndedScreensEnum : int { GAME_COMPLETE = 0, GAME_FAILED = 1, TIME
 enum class AnimalSize : int { Small = 0, Normal = 1, Big = 2, Huge = 3, ExtraLarge = 4 };
 // What a rewarded video grants. Item: the selection screen wallet's pending item (an unlock
 // or a free-coins offer).
-enum class RewardType : int { Cash = 0, Level = 1, Weapon = 2, Animal = 3, Hunger = 4, Stamina = 5, Health = 6, Item = 7 };
+enum class RewardType : int {
+    Cash = 0,
+    Level = 1,
+    Weapon = 2,
+    Animal = 3,
+    Hunger = 4,
+    Stamina = 5,
+    Health = 6,
+    Item = 7
+};
 
 namespace detail {
 inline constexpr std::array<std::string_view, 3> kGameModeTexts = {"LevelMode", "RoamingMode", "FreeMode"};

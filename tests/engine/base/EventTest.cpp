@@ -35,6 +35,18 @@ TEST(EventTest, AnEventWithoutArgumentsCanBeRaisedWithNoListeners) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(EventTest, AnEmptyListenerIsNotKeptSoRaisingStillCallsTheOthers) {
+    Event<int> event;
+    int heard = 0;
+    event.add(Event<int>::Listener{});
+    Connection none = event.connect(Event<int>::Listener{});
+    event.add([&](int v) { heard += v; });
+    EXPECT_NO_THROW(event(3));
+    EXPECT_EQ(heard, 3);
+    EXPECT_FALSE(none.connected());
+    EXPECT_EQ(event.listenerCount(), 1u);
+}
+
 TEST(EventTest, AConnectionDisconnectsWhenItEnds) {
     Event<> event;
     int calls = 0;
