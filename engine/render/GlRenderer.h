@@ -3,8 +3,8 @@
 #include "engine/render/GlScenePass.h"
 #include "engine/render/GlTextures.h"
 #include "engine/render/GlUiPass.h"
-#include "engine/render/RgbaImage.h"
 #include "engine/render/TextRaster.h"
+#include "engine/res/RgbaImage.h"
 
 #include <cstdint>
 #include <filesystem>

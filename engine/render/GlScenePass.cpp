@@ -1,7 +1,7 @@
 #include "engine/render/GlScenePass.h"
 
 #include "engine/render/GlTextures.h"
-#include "engine/render/PrimitiveMesh.h"
+#include "engine/visual/PrimitiveMesh.h"
 
 #include <epoxy/gl.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/GlProgram.h"
-#include "engine/render/ParticleVisuals.h"
-#include "engine/render/SceneView.h"
+#include "engine/visual/ParticleVisuals.h"
+#include "engine/visual/SceneView.h"
 
 #include <array>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/RgbaImage.h"
+#include "engine/res/RgbaImage.h"
 #include "engine/visual/Texture.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "engine/render/GlUiPass.h"
 
+#include "engine/base/Mat4.h"
 #include "engine/render/GlTextures.h"
-#include "engine/render/Mat4.h"
 #include "engine/render/TextRaster.h"
 
 #include <epoxy/gl.h>

@@ -2,7 +2,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/GlProgram.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <cstdint>
 #include <string>

@@ -11,7 +11,7 @@
 // dominant there when it exceeds each of the other two by 40 or more. Exit status 0 when
 // every check holds, 1 when one fails, 2 on a usage error.
 
-#include "engine/render/RgbaImage.h"
+#include "engine/res/RgbaImage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/render/RgbaImage.h"
+#include "engine/res/RgbaImage.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>

@@ -1,4 +1,4 @@
-#include "engine/render/RgbaImage.h"
+#include "engine/res/RgbaImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Mat4.h"
+#include "engine/base/Mat4.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/PrimitiveMesh.h"
+#include "engine/visual/PrimitiveMesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/render/SceneView.h"
+#include "engine/visual/SceneView.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "engine/render/FramePacer.h"
+#include "engine/core/FramePacer.h"
 
 #include <thread>
 

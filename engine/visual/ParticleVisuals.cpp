@@ -1,4 +1,4 @@
-#include "engine/render/ParticleVisuals.h"
+#include "engine/visual/ParticleVisuals.h"
 
 #include "engine/core/World.h"
 #include "engine/visual/EnabledSet.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
-#include "engine/render/Mat4.h"
+#include "engine/base/Mat4.h"
 #include "engine/visual/Camera.h"
 #include "engine/visual/Model.h"
 #include "engine/visual/PrimitiveShape.h"
