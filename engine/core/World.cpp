@@ -167,6 +167,9 @@ void World::applySceneLoad(const std::string& name) {
     endBuild();
     runModules(&WorldModule::sceneLoaded, "sceneLoaded");
     sceneLoaded(name);
+    // Started before the load returns: between this and the next frame the scene is drawn,
+    // clicked and called by scripts, and each of those must find it set up.
+    flushStarts();
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent) {

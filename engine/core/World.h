@@ -63,7 +63,8 @@ public:
     void registerScene(std::string name, SceneBuilder builder);
     bool hasScene(std::string_view name) const;
     std::vector<std::string> sceneNames() const;
-    // Loads at the end of the current frame.
+    // Loads at the end of the current frame. Either way a load returns with the new scene
+    // woken and started.
     void loadScene(std::string_view name);
     // Loads at once; for the runner and tests, between frames. Refused (false, with a log
     // line) inside a frame or a component's call: use loadScene there.

@@ -7,7 +7,9 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace wr::test {
 namespace {
@@ -59,9 +61,47 @@ TEST_F(LifecycleTest, StartOfASceneRunsOnlyAfterEveryAwakeOfThatScene) {
         probe(w.createObject("Second"), "second");
     });
     ASSERT_TRUE(world.loadSceneNow("Two"));
-    step();
     EXPECT_EQ(calls.takeLifecycle(), seq({"first.awake", "second exists", "first.onEnable", "second.awake",
                                           "second.onEnable", "first.start", "second.start"}));
+}
+
+// Whatever reaches a scene between frames (a click, a script's call, the first drawing)
+// finds it set up, whichever way it was loaded; its start still comes only once.
+TEST_F(LifecycleTest, ALoadedSceneHasStartedBeforeAnythingCanReachIt) {
+    world.registerScene("Shop", [this](World& w) {
+        probe(w.createObject("Wallet"), "wallet");
+        GameObject& hidden = w.createObject("Hidden");
+        hidden.setActive(false);
+        probe(hidden, "hidden");
+    });
+    GameObject& door = world.createObject("Door");
+    Probe& opener = probe(door, "door");
+    step();
+    const std::vector<std::pair<const char*, std::function<void()>>> loads{
+        // The door goes with the first load, so the frame's end comes first.
+        {"at the end of a frame",
+         [this, &opener] {
+             opener.react = [this](Probe&, std::string_view hook) {
+                 if (hook == "update") world.loadScene("Shop");
+             };
+             step();
+         }},
+        {"between frames", [this] { ASSERT_TRUE(world.loadSceneNow("Shop")); }},
+    };
+    for (const auto& [how, load] : loads) {
+        SCOPED_TRACE(how);
+        calls.take();
+        load();
+        std::vector<std::string> lifecycle = calls.takeLifecycle();
+        // What the load tore down (the door, the shop of the first pass) is another test's.
+        std::erase_if(lifecycle, [](const std::string& call) {
+            return call.starts_with("door.") || call.ends_with(".onDisable") || call.ends_with(".onDestroy");
+        });
+        EXPECT_EQ(lifecycle, seq({"wallet.awake", "wallet.onEnable", "wallet.start"}))
+            << "an inactive object neither wakes nor starts with its scene";
+        step();
+        EXPECT_EQ(calls.takeLifecycle(), seq({})) << "no second start in the next frame";
+    }
 }
 
 TEST_F(LifecycleTest, AnInactiveObjectWakesOnFirstActivationAndOnlyOnce) {
