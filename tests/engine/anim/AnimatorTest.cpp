@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerReader.h"
 #include "engine/core/World.h"
+#include "tests/support/Content.h"
 #include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
@@ -12,10 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#ifndef WILDRIDE_TEST_CONTENT
-#error "the tests need the game's content folder"
-#endif
 
 namespace wr {
 namespace {
@@ -442,12 +439,7 @@ TEST_F(AnimatorTest, ItsStateClipDrivesTheTransform) {
 
 class ScaleUpDownTest : public ::testing::Test {
 protected:
-    static WorldSettings settings() {
-        WorldSettings s;
-        s.contentDir = WILDRIDE_TEST_CONTENT;
-        return s;
-    }
-    World world{settings()};
+    World world{test::withContent()};
     GameObject& control = world.createObject("JumpButton");
 };
 

@@ -2,12 +2,13 @@
 #include "kit/animal/AnimalBody.h"
 #include "kit/animal/AnimalPose.h"
 #include "kit/animal/AnimalTemplates.h"
+#include "tests/support/Content.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -15,13 +16,13 @@
 namespace wr {
 namespace {
 
-const std::filesystem::path kModels = std::filesystem::path(WILDRIDE_TEST_CONTENT) / "models";
+std::filesystem::path models() { return test::contentDir() / "models"; }
 
 const Model& modelOf(AnimalName kind) {
     static std::map<AnimalName, Model> loaded;
     if (auto it = loaded.find(kind); it != loaded.end()) return it->second;
     std::string problem;
-    auto model = loadModelFile(kModels / (std::string(toString(kind)) + ".glb"), problem);
+    auto model = loadModelFile(models() / (std::string(toString(kind)) + ".glb"), problem);
     EXPECT_TRUE(model) << toString(kind) << ": " << problem;
     return loaded.emplace(kind, model ? std::move(*model) : Model{}).first->second;
 }
@@ -167,16 +168,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryAnimalModel, ::testing::ValuesIn(allAnimalN
 
 TEST(ModelFile, AMissingOrBrokenFileIsReportedNotLoaded) {
     std::string problem;
-    EXPECT_FALSE(loadModelFile(kModels / "Unicorn.glb", problem));
+    EXPECT_FALSE(loadModelFile(models() / "Unicorn.glb", problem));
     EXPECT_FALSE(problem.empty());
-    const auto broken = std::filesystem::temp_directory_path() / "wildride-broken-model.glb";
-    { std::ofstream(broken) << "glTF but not really"; }
+    const test::TempFolder folder("model");
     problem.clear();
-    EXPECT_FALSE(loadModelFile(broken, problem));
+    EXPECT_FALSE(loadModelFile(folder.write("broken.glb", "glTF but not really"), problem));
     EXPECT_FALSE(problem.empty());
-    std::filesystem::remove(broken);
 
-    ModelLibrary library(kModels);
+    ModelLibrary library(models());
     std::vector<std::string> reports;
     auto report = [&](const std::string& line) { reports.push_back(line); };
     EXPECT_EQ(library.get("Unicorn", report), nullptr);
