@@ -53,8 +53,8 @@ void buildSandboxScene(World& world) {
     GameObject& pond = world.createObject("Pond");
     pond.transform().setLocalPosition({0, 0, 14});
     auto& water = pond.addComponent<BoxCollider>();
-    water.isTrigger = true;
-    water.size = {6, 2, 6};
+    water.setTrigger(true);
+    water.setSize({6, 2, 6});
     pond.addComponent<ActionZone>().action = ActionKind::Drink;
     GameObject& surface =
         createPrimitive(world, "Water", PrimitiveShape::Box, {0, 0.02f, 0}, {6, 0.04f, 6}, {0.2f, 0.4f, 0.8f, 1});

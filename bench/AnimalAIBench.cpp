@@ -84,7 +84,7 @@ struct Herd {
             auto& animal = o.addComponent<AnimalController>();
             o.addComponent<NavMeshAgent>();
             auto& ai = o.addComponent<AnimalAI>();
-            if (bodies) o.addComponent<BoxCollider>().center = {0, 0.5f, 0};
+            if (bodies) o.addComponent<BoxCollider>().setCenter({0, 0.5f, 0});
             // 40% calm, 25% harmful, 25% fearful (a third of them very), 10% young.
             const int kind = i % 20;
             if (kind < 8) {

@@ -33,12 +33,12 @@ void BM_TriggerStep(benchmark::State& state) {
         o.transform().setLocalPosition({across(rng), 0, across(rng)});
         if (i % 4 == 0) {
             auto& box = o.addComponent<BoxCollider>();
-            box.size = {radius(rng), radius(rng), radius(rng) * 2};
-            box.isTrigger = i % 8 == 0;
+            box.setSize({radius(rng), radius(rng), radius(rng) * 2});
+            box.setTrigger(i % 8 == 0);
         } else {
             auto& sphere = o.addComponent<SphereCollider>();
-            sphere.radius = radius(rng);
-            sphere.isTrigger = i % 2 == 0;
+            sphere.setRadius(radius(rng));
+            sphere.setTrigger(i % 2 == 0);
         }
         auto& body = o.addComponent<Rigidbody>();
         body.useGravity = false;
@@ -78,14 +78,14 @@ void BM_TriggerStepWithScenery(benchmark::State& state) {
         GameObject& o = world.createObject("Piece" + std::to_string(i), i % 3 == 0 ? group : nullptr);
         o.transform().setLocalPosition(i % 3 == 0 ? Vec3{size(rng), 0, size(rng)} : Vec3{across(rng), 0, across(rng)});
         auto& box = o.addComponent<BoxCollider>();
-        box.size = {size(rng), size(rng), size(rng)};
-        box.isTrigger = i % 5 == 0;
+        box.setSize({size(rng), size(rng), size(rng)});
+        box.setTrigger(i % 5 == 0);
     }
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 200; ++i) {
         GameObject& o = world.createObject("Body" + std::to_string(i));
         o.transform().setLocalPosition({bodyAcross(rng), 0, bodyAcross(rng)});
-        o.addComponent<SphereCollider>().radius = 0.6f;
+        o.addComponent<SphereCollider>().setRadius(0.6f);
         auto& body = o.addComponent<Rigidbody>();
         body.useGravity = false;
         body.velocity = {speed(rng), 0, speed(rng)};
@@ -114,22 +114,22 @@ void BM_Raycast(benchmark::State& state) {
     std::uniform_real_distribution<float> across(-kField, kField), height(0, 4), size(0.4f, 3), unit(-1, 1);
     GameObject& floor = world.createObject("Floor");
     floor.transform().setLocalPosition({0, -0.5f, 0});
-    floor.addComponent<BoxCollider>().size = {kField * 2, 1, kField * 2};
+    floor.addComponent<BoxCollider>().setSize({kField * 2, 1, kField * 2});
     for (int i = 1; i < state.range(0); ++i) {
         GameObject& o = world.createObject("C" + std::to_string(i));
         o.transform().setLocalPosition({across(rng), height(rng), across(rng)});
         switch (i % 3) {
         case 0:
-            o.addComponent<BoxCollider>().size = {size(rng), size(rng), size(rng)};
+            o.addComponent<BoxCollider>().setSize({size(rng), size(rng), size(rng)});
             break;
         case 1:
-            o.addComponent<SphereCollider>().radius = size(rng) * 0.5f;
+            o.addComponent<SphereCollider>().setRadius(size(rng) * 0.5f);
             break;
         default:
-            o.addComponent<CapsuleCollider>().radius = size(rng) * 0.3f;
+            o.addComponent<CapsuleCollider>().setRadius(size(rng) * 0.3f);
             break;
         }
-        if (i % 5 == 0) o.getComponent<Collider>()->isTrigger = true;
+        if (i % 5 == 0) o.getComponent<Collider>()->setTrigger(true);
     }
     Physics& physics = world.module<Physics>();
     const float length = static_cast<float>(state.range(1));
@@ -158,7 +158,7 @@ void BM_OverlapSphere(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         GameObject& o = world.createObject("C" + std::to_string(i));
         o.transform().setLocalPosition({across(rng), 0, across(rng)});
-        o.addComponent<SphereCollider>().radius = size(rng) * 0.5f;
+        o.addComponent<SphereCollider>().setRadius(size(rng) * 0.5f);
     }
     Physics& physics = world.module<Physics>();
     physics.syncTransforms();

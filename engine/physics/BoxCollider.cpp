@@ -6,13 +6,21 @@ namespace wr {
 
 WR_DEFINE_COMPONENT(BoxCollider)
 
-ColliderShape BoxCollider::worldShape() const {
-    const Transform& t = transform();
-    return ColliderShape::box(t.transformPoint(center), t.rotation(), scale(size, t.lossyScale()) * 0.5f);
+void BoxCollider::setCenter(Vec3 center) {
+    if (center == center_) return;
+    center_ = center;
+    shapeChanged();
 }
 
-BoxCollider::ShapeInputs BoxCollider::shapeInputs() const {
-    return {{center.x, center.y, center.z, size.x, size.y, size.z}};
+void BoxCollider::setSize(Vec3 size) {
+    if (size == size_) return;
+    size_ = size;
+    shapeChanged();
+}
+
+ColliderShape BoxCollider::worldShape() const {
+    const Transform& t = transform();
+    return ColliderShape::box(t.transformPoint(center_), t.rotation(), scale(size_, t.lossyScale()) * 0.5f);
 }
 
 } // namespace wr

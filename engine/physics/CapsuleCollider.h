@@ -14,15 +14,25 @@ class CapsuleCollider final : public Collider {
 public:
     WR_COMPONENT_TYPE
 
-    Vec3 center{}; // in the object's local space
+    // In the object's local space.
+    const Vec3& center() const { return center_; }
+    void setCenter(Vec3 center);
     // Scaled by the larger world scale of the two axes across the capsule.
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float radius);
     // Scaled by the world scale along the capsule's axis.
-    float height = 2.0f;
-    CapsuleDirection direction = CapsuleDirection::Y;
+    float height() const { return height_; }
+    void setHeight(float height);
+    CapsuleDirection direction() const { return direction_; }
+    void setDirection(CapsuleDirection direction);
 
     ColliderShape worldShape() const override;
-    ShapeInputs shapeInputs() const override;
+
+private:
+    Vec3 center_{};
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    CapsuleDirection direction_ = CapsuleDirection::Y;
 };
 
 } // namespace wr

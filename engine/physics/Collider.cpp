@@ -18,6 +18,16 @@ std::optional<RaycastHit> Collider::raycast(Vec3 origin, Vec3 direction, float m
     return RaycastHit{origin + unit * hit->distance, hit->normal, hit->distance, this};
 }
 
+void Collider::setTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    shapeChanged();
+}
+
+void Collider::shapeChanged() {
+    if (slot_ >= 0) world().module<Physics>().colliderChanged(*this);
+}
+
 void Collider::onEnable() { world().module<Physics>().addCollider(*this); }
 
 void Collider::onDisable() { world().module<Physics>().removeCollider(*this); }

@@ -21,7 +21,8 @@ class Collider : public Component {
 public:
     // A trigger reports bodies that enter and leave it (onTriggerEnter / onTriggerExit on
     // both objects' components) and stops nothing.
-    bool isTrigger = false;
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger);
 
     // An axis-aligned box around the solid where it is now.
     Bounds bounds() const;
@@ -34,23 +35,19 @@ public:
     // The solid in world space, from the authored shape and the object's transform.
     virtual ColliderShape worldShape() const = 0;
 
-    // The authored values worldShape reads besides the transforms, so that Physics sees a
-    // change to them without working out the solid again every step.
-    struct ShapeInputs {
-        float values[8] = {};
-        bool operator==(const ShapeInputs&) const = default;
-    };
-    virtual ShapeInputs shapeInputs() const = 0;
-
 protected:
     Collider() = default;
 
     void onEnable() override;
     void onDisable() override;
+    // Tells Physics that worldShape() would now give another solid, so that a still
+    // collider costs nothing a step until one of its values is set.
+    void shapeChanged();
 
 private:
     friend class Physics;
 
+    bool isTrigger_ = false;
     std::int32_t slot_ = -1; // in Physics' list while registered
     std::uint32_t id_ = 0;   // fresh for each registration; 0 while out
 };

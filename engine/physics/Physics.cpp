@@ -48,7 +48,6 @@ void Physics::addCollider(Collider& collider) {
         slot = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
         synced_.emplace_back();
-        probes_.emplace_back();
         changedFlag_.push_back(0);
         staleFlag_.push_back(0);
         touches_.push_back(0);
@@ -57,7 +56,6 @@ void Physics::addCollider(Collider& collider) {
     collider.id_ = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     entries_[slot] = {Ref<Collider>(&collider), collider.id_};
-    probes_[slot] = {&collider, {}, false, false};
     Synced& s = synced_[slot];
     s.placed = false;
     s.linked = false;
@@ -78,7 +76,6 @@ void Physics::removeCollider(Collider& collider) {
     unwatchTransformOf(slot);
     grid_.remove(slot);
     entries_[slot] = {};
-    probes_[slot].collider = nullptr;
     synced_[slot].body.reset(nullptr);
     freeSlots_.push_back(slot);
     --liveColliders_;
@@ -99,6 +96,11 @@ void Physics::removeCollider(Collider& collider) {
     contacts_.erase(split, contacts_.end());
     for (const Contact& c : ended) countTouches(c, -1);
     for (const Contact& c : ended) report(c.a, c.b, false);
+}
+
+void Physics::colliderChanged(const Collider& collider) {
+    markStale(static_cast<std::uint32_t>(collider.slot_));
+    dirty_ = true;
 }
 
 void Physics::watchTransformOf(std::uint32_t slot) {
@@ -232,15 +234,6 @@ void Physics::sync() {
         for (const std::uint32_t slot : w.slots) markStale(slot);
     }
     moved_.clear();
-    // The values a transform does not carry are read here: a comparison per collider and
-    // no walk up its parents.
-    for (std::uint32_t slot = 0; slot < probes_.size(); ++slot) {
-        const Probe& p = probes_[slot];
-        if (!p.collider || staleFlag_[slot]) continue;
-        const Collider& c = *p.collider;
-        if (c.isTrigger != p.trigger || (p.hasBody && !synced_[slot].body) || !(c.shapeInputs() == p.inputs))
-            markStale(slot);
-    }
     for (const std::uint32_t slot : stale_) {
         staleFlag_[slot] = 0;
         if (entries_[slot].id != 0) syncOne(slot);
@@ -255,8 +248,6 @@ void Physics::syncOne(std::uint32_t slot) {
     assert(entries_[slot].collider);
     const Collider& c = *entries_[slot].collider;
     Synced& s = synced_[slot];
-    Probe& probe = probes_[slot];
-    probe.inputs = c.shapeInputs();
     // A body destroyed since reads empty; the next one up may take its place.
     if (!s.linked || (s.hasBody && !s.body)) {
         s.body.reset(c.attachedRigidbody());
@@ -267,11 +258,9 @@ void Physics::syncOne(std::uint32_t slot) {
     const GameObject* owner = body ? &body->gameObject() : &c.gameObject();
     const ColliderShape shape = c.worldShape();
     const bool moved = !s.placed || !(shape == s.shape);
-    const bool changed = moved || owner != s.owner || c.isTrigger != s.trigger;
+    const bool changed = moved || owner != s.owner || c.isTrigger() != s.trigger;
     s.owner = owner;
-    s.trigger = c.isTrigger;
-    probe.trigger = c.isTrigger;
-    probe.hasBody = s.hasBody;
+    s.trigger = c.isTrigger();
     if (moved) {
         s.shape = shape;
         s.bounds = s.shape.bounds();
@@ -325,7 +314,7 @@ void Physics::moveBody(Rigidbody& body, float dt) {
         body.gameObject().getComponentsInChildren(own);
         std::optional<Bounds> footprint;
         for (Collider* c : own) {
-            if (c->id_ == 0 || c->isTrigger || bodyOf(*c) != &body) continue;
+            if (c->id_ == 0 || c->isTrigger() || bodyOf(*c) != &body) continue;
             if (footprint)
                 footprint->encapsulate(c->bounds());
             else

@@ -36,10 +36,10 @@ class World;
 // syncTransforms(); a move made since then is seen from the next one.
 //
 // A sync costs what changed, not what there is: Physics watches each collider's transform,
-// which tells it when the object or a parent moves or is put under another parent, and a
+// which tells it when the object or a parent moves or is put under another parent, and
+// the collider's setters tell it when its shape values or trigger flag change, so a
 // collider's solid, its place in the broad phase and its touches are worked out again
-// only then, or when its own shape values, its trigger flag or its body changed. Scenery
-// that stands still costs a look at those few values a step, not a walk up its parents.
+// only then, or when its body came or went. Scenery that stands still costs nothing.
 class Physics final : public WorldModule, private TransformWatcher {
 public:
     explicit Physics(World& world);
@@ -77,14 +77,6 @@ private:
         Ref<Collider> collider;
         std::uint32_t id = 0; // 0: a free slot
     };
-    // What a sync reads of every collider, packed so that reading it costs one look at
-    // the collider itself and none at its handle or its synced state.
-    struct Probe {
-        const Collider* collider = nullptr; // null: a free slot
-        Collider::ShapeInputs inputs;
-        bool trigger = false;
-        bool hasBody = false;
-    };
     // A watched transform and the colliders on its object.
     struct Watched {
         Transform* transform = nullptr; // null: a free record
@@ -120,6 +112,8 @@ private:
 
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    // One of its shape values or its trigger flag was set.
+    void colliderChanged(const Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     // A Rigidbody came or is going on `object`: the colliders at and below it look their
@@ -143,7 +137,6 @@ private:
     World& world_;
     std::vector<Entry> entries_; // by slot
     std::vector<Synced> synced_; // by slot
-    std::vector<Probe> probes_;  // by slot
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveColliders_ = 0;
     std::vector<Ref<Rigidbody>> bodies_;

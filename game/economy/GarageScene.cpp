@@ -247,8 +247,8 @@ Rider& buildPlayer(World& world, AnimalSelectionManager& manager) {
     agent.setEnabled(false);
     rider.addComponent<Animator>().setController(riderController());
     auto& body = rider.addComponent<BoxCollider>();
-    body.center = {0, 0.9f, 0};
-    body.size = {0.5f, 1.8f, 0.5f};
+    body.setCenter({0, 0.9f, 0});
+    body.setSize({0.5f, 1.8f, 0.5f});
     GameObject& look = world.createObject("Model", &rider);
     auto& renderer = look.addComponent<SkinnedMeshRenderer>();
     renderer.model = "Rider";

@@ -116,7 +116,7 @@ GameObject& volume(World& world, const std::string& name, const VolumeDescriptio
     GameObject& o = world.createObject(name, &parent);
     o.transform().setLocalPosition(onGround(world, v.position));
     o.transform().setLocalScale(v.size);
-    o.addComponent<BoxCollider>().isTrigger = true;
+    o.addComponent<BoxCollider>().setTrigger(true);
     glowRing(world, o, v.size, c, true);
     return o;
 }
@@ -129,8 +129,8 @@ GameObject& actionZone(World& world, const ActionDescription& a, GameObject& par
     GameObject& zone = world.createObject(kZoneNames[static_cast<int>(a.action)], &parent);
     zone.transform().setLocalPosition(onGround(world, v.position));
     auto& trigger = zone.addComponent<BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.size = v.size;
+    trigger.setTrigger(true);
+    trigger.setSize(v.size);
     glowRing(world, zone, v.size, kActionZoneColor, false);
 
     GameObject& bar = createPrimitive(world, "ActionBar", PrimitiveShape::Box, {0, v.size.y / 2 + kActionBarLift, 0},
@@ -168,8 +168,8 @@ void addRidingHelp(GameObject& destination, const VolumeDescription& v) {
     if (box && bottom < kRidingHelpLift && v.size.y > kRidingHelpLift - bottom) {
         // In the destination's unit box, which carries the volume's size as its scale.
         const float cut = (kRidingHelpLift - bottom) / v.size.y;
-        box->size = {1, 1 - cut, 1};
-        box->center = {0, cut * 0.5f, 0};
+        box->setSize({1, 1 - cut, 1});
+        box->setCenter({0, cut * 0.5f, 0});
     }
     destination.addComponent<TriggerHandler>();
 }
@@ -287,8 +287,8 @@ GameObject& buildRider(World& world, const std::shared_ptr<Material>& clothes) {
     riding.audioSource.reset(&voice);
     riding.callAnimalClip = voice.clip;
     auto& body = rider.addComponent<BoxCollider>();
-    body.center = {0, 0.9f, 0};
-    body.size = {0.5f, 1.8f, 0.5f};
+    body.setCenter({0, 0.9f, 0});
+    body.setSize({0.5f, 1.8f, 0.5f});
     GameObject& look = world.createObject("Model", &rider);
     auto& renderer = look.addComponent<SkinnedMeshRenderer>();
     renderer.model = "Rider";

@@ -68,8 +68,8 @@ GameObject& addAttackHelpVolume(World& world, GameObject& animal, Vec3 size) {
     GameObject& volume = world.createObject("AttackHelpVolume", &animal);
     volume.transform().setLocalPosition({0, size.y * 0.5f, 0});
     auto& box = volume.addComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = size;
+    box.setTrigger(true);
+    box.setSize(size);
     volume.addComponent<AttackHelpTriggerHandler>();
     return volume;
 }

@@ -95,8 +95,8 @@ RoamingManager& buildRoaming(World& world, GameObject& canvas, GameObject& rider
         GameObject& zone = world.createObject("DangerZone" + std::to_string(i + 1), &owner);
         zone.transform().setLocalPosition(content.dangerZones[i].position);
         auto& box = zone.addComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = content.dangerZones[i].size;
+        box.setTrigger(true);
+        box.setSize(content.dangerZones[i].size);
         roaming.animalDangerZones.emplace_back(&box);
     }
 

@@ -107,8 +107,8 @@ void addWaterVolume(World& world, GameObject& water) {
     const Vec3 surface = water.transform().localScale();
     volume.transform().setLocalPosition(water.transform().localPosition() + Vec3{0, kWaterDepth / 2, 0});
     auto& trigger = volume.addComponent<BoxCollider>();
-    trigger.isTrigger = true;
-    trigger.size = {surface.x, kWaterDepth, surface.z};
+    trigger.setTrigger(true);
+    trigger.setSize({surface.x, kWaterDepth, surface.z});
     volume.addComponent<WaterManager>().comparingTag = std::string(kPlayerAnimalTag);
 }
 

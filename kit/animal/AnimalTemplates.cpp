@@ -147,8 +147,8 @@ GameObject& buildAnimal(World& world, AnimalName kind, AnimalRole role) {
 
     auto& collider = root.addComponent<BoxCollider>();
     const float tail = shape.bodySize.z * 0.5f;
-    collider.center = {0, layout.backHeight * 0.5f, (layout.frontZ - tail) * 0.5f};
-    collider.size = {shape.bodySize.x, layout.backHeight, layout.frontZ + tail};
+    collider.setCenter({0, layout.backHeight * 0.5f, (layout.frontZ - tail) * 0.5f});
+    collider.setSize({shape.bodySize.x, layout.backHeight, layout.frontZ + tail});
     auto& body = root.addComponent<Rigidbody>();
     body.isKinematic = true;
     body.useGravity = false;

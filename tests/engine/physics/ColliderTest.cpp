@@ -32,19 +32,19 @@ protected:
 
 TEST_F(ColliderPlacement, BoxFollowsTheWorldTransformWithScale) {
     auto& box = child({2, 2, 2}).addComponent<BoxCollider>();
-    box.center = {0, 1, 0};
-    box.size = {1, 2, 1};
+    box.setCenter({0, 1, 0});
+    box.setSize({1, 2, 1});
     expectBounds(box.bounds(), {10, 2, 0}, {1, 2, 1}, "scaled");
 
     auto& turned = child({1, 1, 1}, {0, 90, 0}).addComponent<BoxCollider>();
-    turned.center = {0, 0, 1}; // forward of a parent turned right is +x
-    turned.size = {1, 1, 4};
+    turned.setCenter({0, 0, 1}); // forward of a parent turned right is +x
+    turned.setSize({1, 1, 4});
     expectBounds(turned.bounds(), {11, 0, 0}, {2, 0.5f, 0.5f}, "turned");
 }
 
 TEST_F(ColliderPlacement, SphereScalesByItsLargestAxis) {
     auto& sphere = child({1, 3, -2}).addComponent<SphereCollider>();
-    sphere.radius = 0.5f;
+    sphere.setRadius(0.5f);
     expectBounds(sphere.bounds(), {10, 0, 0}, {1.5f, 1.5f, 1.5f}, "sphere");
 }
 
@@ -63,9 +63,9 @@ TEST_F(ColliderPlacement, CapsuleRunsAlongItsDirectionAxis) {
              Case{"shorter than wide is a sphere", CapsuleDirection::Y, {1, 1, 1}, 1, 1, {1, 1, 1}},
          }) {
         auto& capsule = child(c.scale).addComponent<CapsuleCollider>();
-        capsule.direction = c.direction;
-        capsule.radius = c.radius;
-        capsule.height = c.height;
+        capsule.setDirection(c.direction);
+        capsule.setRadius(c.radius);
+        capsule.setHeight(c.height);
         expectBounds(capsule.bounds(), {10, 0, 0}, c.extents, c.name);
     }
 }

@@ -30,7 +30,7 @@ protected:
         o.transform().setLocalPosition(at);
         o.layer = layer;
         C& c = o.addComponent<C>();
-        c.isTrigger = trigger;
+        c.setTrigger(trigger);
         return c;
     }
     std::string hitName(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
@@ -84,7 +84,7 @@ TEST_F(PhysicsQueries, RaycastHitCarriesPointNormalAndDistance) {
 }
 
 TEST_F(PhysicsQueries, RaycastStartingInsideAColliderSeesPastIt) {
-    add<SphereCollider>("Camera zone", {0, 0, 0}, 0, true).radius = 3;
+    add<SphereCollider>("Camera zone", {0, 0, 0}, 0, true).setRadius(3);
     add<SphereCollider>("Deer", {0, 0, 10});
     EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "Deer");
 }
@@ -152,21 +152,21 @@ TEST_F(PhysicsQueries, GridAnswersMatchAskingEveryCollider) {
         Collider& c = [&]() -> Collider& {
             if (i % 3 == 0) {
                 auto& box = add<BoxCollider>(name, at, layer);
-                box.size = {size(rng), size(rng), size(rng) * (i % 31 == 0 ? 20 : 1)};
+                box.setSize({size(rng), size(rng), size(rng) * (i % 31 == 0 ? 20 : 1)});
                 return box;
             }
             if (i % 3 == 1) {
                 auto& sphere = add<SphereCollider>(name, at, layer);
-                sphere.radius = size(rng) * 0.5f;
+                sphere.setRadius(size(rng) * 0.5f);
                 return sphere;
             }
             auto& capsule = add<CapsuleCollider>(name, at, layer);
-            capsule.radius = size(rng) * 0.3f;
-            capsule.height = size(rng) * 2;
+            capsule.setRadius(size(rng) * 0.3f);
+            capsule.setHeight(size(rng) * 2);
             return capsule;
         }();
         c.transform().setLocalEulerAngles({angle(rng), angle(rng), angle(rng)});
-        c.isTrigger = i % 5 == 0;
+        c.setTrigger(i % 5 == 0);
         all.push_back(&c);
     }
     physics.cellSize = 2;
@@ -180,7 +180,7 @@ TEST_F(PhysicsQueries, GridAnswersMatchAskingEveryCollider) {
         const bool triggers = r % 3 != 0;
         std::optional<RaycastHit> expected;
         for (Collider* c : all) {
-            if (!inMask(c->gameObject().layer, mask) || (c->isTrigger && !triggers)) continue;
+            if (!inMask(c->gameObject().layer, mask) || (c->isTrigger() && !triggers)) continue;
             if (auto hit = c->raycast(origin, direction, length);
                 hit && (!expected || hit->distance < expected->distance))
                 expected = hit;

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <stdexcept>
@@ -53,7 +55,7 @@ public:
     GameObject& ball(std::string name, Vec3 at, bool trigger, GameObject* parent = nullptr) {
         GameObject& o = world.createObject(std::move(name), parent);
         o.transform().setLocalPosition(at);
-        o.addComponent<SphereCollider>().isTrigger = trigger;
+        o.addComponent<SphereCollider>().setTrigger(trigger);
         o.addComponent<Listener>(heard);
         return o;
     }
@@ -118,7 +120,7 @@ TEST_F(PhysicsTriggers, LeavingWhileInsideEndsTheTouchAtOnce) {
         {"parent deactivated", [](World&, GameObject& o) { o.parent()->setActive(false); }},
         {"object destroyed", [](World& w, GameObject& o) { w.destroy(o); }},
         {"collider destroyed", [](World& w, GameObject& o) { w.destroy(*o.getComponent<SphereCollider>()); }},
-        {"trigger turned solid", [](World&, GameObject& o) { o.getComponent<SphereCollider>()->isTrigger = false; }},
+        {"trigger turned solid", [](World&, GameObject& o) { o.getComponent<SphereCollider>()->setTrigger(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +168,7 @@ TEST_F(PhysicsTriggers, EveryComponentOfBothObjectsHearsWithTheOtherCollider) {
 TEST_F(PhysicsTriggers, PartsOfOneBodyDoNotTouchEachOther) {
     // A solid body and a trigger around it on one object.
     GameObject& animal = ball("Animal", {0, 0, 0}, false);
-    animal.addComponent<SphereCollider>().isTrigger = true;
+    animal.addComponent<SphereCollider>().setTrigger(true);
     // A trigger on a child of a body's object.
     GameObject& rider = ball("Rider", {10, 0, 0}, false);
     rider.addComponent<Rigidbody>().useGravity = false;
@@ -198,7 +200,7 @@ TEST_F(PhysicsTriggers, AThrowingListenerIsLoggedAndTheOthersStillHear) {
     std::vector<std::string> lines;
     auto connection = world.log().messageReceived.connect([&](const std::string& line) { lines.push_back(line); });
     GameObject& zone = world.createObject("Zone");
-    zone.addComponent<SphereCollider>().isTrigger = true;
+    zone.addComponent<SphereCollider>().setTrigger(true);
     zone.addComponent<Thrower>();
     zone.addComponent<Listener>(heard);
     ball("Visitor", {0.5f, 0, 0}, false);
@@ -223,20 +225,20 @@ TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds
         Collider* c = nullptr;
         if (i % 3 == 0) {
             auto& box = o.addComponent<BoxCollider>();
-            box.size = {size(rng), size(rng), size(rng) * (i % 30 == 0 ? 8 : 1)};
+            box.setSize({size(rng), size(rng), size(rng) * (i % 30 == 0 ? 8 : 1)});
             c = &box;
         } else {
             auto& sphere = o.addComponent<SphereCollider>();
-            sphere.radius = size(rng) * 0.5f;
+            sphere.setRadius(size(rng) * 0.5f);
             c = &sphere;
         }
-        c->isTrigger = coin(rng);
+        c->setTrigger(coin(rng));
         all.push_back(c);
     }
     GameObject& field = world.createObject("Field");
     auto& fieldBox = field.addComponent<BoxCollider>();
-    fieldBox.size = {30, 0.5f, 30};
-    fieldBox.isTrigger = true;
+    fieldBox.setSize({30, 0.5f, 30});
+    fieldBox.setTrigger(true);
     all.push_back(&fieldBox);
 
     Physics& p = physics();
@@ -247,7 +249,7 @@ TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds
         std::size_t count = 0;
         for (std::size_t i = 0; i < all.size(); ++i)
             for (std::size_t j = i + 1; j < all.size(); ++j)
-                if ((all[i]->isTrigger || all[j]->isTrigger) && overlaps(shapes[i], shapes[j])) ++count;
+                if ((all[i]->isTrigger() || all[j]->isTrigger()) && overlaps(shapes[i], shapes[j])) ++count;
         return count;
     };
     step();
@@ -267,7 +269,7 @@ TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds
         }
         for (int k = 0; k < 5; ++k) {
             Collider* c = all[pick(rng)];
-            c->isTrigger = !c->isTrigger;
+            c->setTrigger(!c->isTrigger());
         }
         step();
         EXPECT_EQ(p.contactCount(), touchingPairs()) << "round " << round;
@@ -303,10 +305,10 @@ TEST_F(PhysicsTriggers, EveryWayOfMovingOrReshapingAColliderIsSeen) {
                                  GameObject&) { h.transform().setLocalRotation(Quat::angleAxis(-90, Vec3::up())); }},
         {"put under another parent", [](GameObject& v, GameObject&, GameObject& c) { v.setParent(&c, false); }},
         {"its sphere grown",
-         [](GameObject& v, GameObject&, GameObject&) { v.getComponent<SphereCollider>()->radius = 5; }},
+         [](GameObject& v, GameObject&, GameObject&) { v.getComponent<SphereCollider>()->setRadius(5); }},
         {"its centre moved",
          [](GameObject& v, GameObject&, GameObject&) {
-             v.getComponent<SphereCollider>()->center = {-5, 0, 0};
+             v.getComponent<SphereCollider>()->setCenter({-5, 0, 0});
          }},
     };
     for (const Case& c : cases) {
@@ -317,8 +319,8 @@ TEST_F(PhysicsTriggers, EveryWayOfMovingOrReshapingAColliderIsSeen) {
         // origin; a carrier waits five metres the other side.
         GameObject& zone = w.createObject("Zone");
         auto& box = zone.addComponent<BoxCollider>();
-        box.size = {1, 1, 20};
-        box.isTrigger = true;
+        box.setSize({1, 1, 20});
+        box.setTrigger(true);
         zone.addComponent<Listener>(lines);
         GameObject& holder = w.createObject("Holder");
         holder.transform().setLocalPosition({0, 0, 0});
@@ -334,6 +336,93 @@ TEST_F(PhysicsTriggers, EveryWayOfMovingOrReshapingAColliderIsSeen) {
         EXPECT_THAT(lines, ElementsAre("Zone enter Visitor"));
         EXPECT_EQ(w.module<Physics>().contactCount(), 1u);
     }
+}
+
+// Nothing moves here: the zone is only given new values, which Physics hears from the
+// setters rather than by looking at every still collider each step.
+TEST(PhysicsReshaping, AStillColliderGivenNewValuesTouchesAtTheNextStepAndIsQueriedAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<Collider&(GameObject& zone)> make;
+        std::function<void(Collider&)> change;
+    };
+    auto box = [](GameObject& z) -> BoxCollider& { return z.addComponent<BoxCollider>(); };
+    auto capsule = [](CapsuleDirection d, float height) {
+        return [d, height](GameObject& z) -> Collider& {
+            auto& c = z.addComponent<CapsuleCollider>();
+            c.setDirection(d);
+            c.setHeight(height);
+            return c;
+        };
+    };
+    const Case cases[] = {
+        {"box widened", box,
+         [](Collider& c) {
+             static_cast<BoxCollider&>(c).setSize({11, 1, 1});
+         }},
+        {"box centre moved", box,
+         [](Collider& c) {
+             static_cast<BoxCollider&>(c).setCenter({5, 0, 0});
+         }},
+        {"sphere grown", [](GameObject& z) -> Collider& { return z.addComponent<SphereCollider>(); },
+         [](Collider& c) { static_cast<SphereCollider&>(c).setRadius(5.2f); }},
+        {"sphere centre moved", [](GameObject& z) -> Collider& { return z.addComponent<SphereCollider>(); },
+         [](Collider& c) {
+             static_cast<SphereCollider&>(c).setCenter({5, 0, 0});
+         }},
+        {"capsule lengthened", capsule(CapsuleDirection::X, 1),
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).setHeight(11); }},
+        {"capsule turned onto the other axis", capsule(CapsuleDirection::Y, 11),
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).setDirection(CapsuleDirection::X); }},
+        {"capsule thickened", capsule(CapsuleDirection::Y, 2),
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).setRadius(5.2f); }},
+        {"capsule centre moved", capsule(CapsuleDirection::Y, 2),
+         [](Collider& c) {
+             static_cast<CapsuleCollider&>(c).setCenter({5, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines; // before the world, which reports exits as it goes
+        World w;
+        GameObject& rock = w.createObject("Rock");
+        rock.transform().setLocalPosition({5.5f, 0, 0});
+        rock.addComponent<SphereCollider>();
+        GameObject& zone = w.createObject("Zone");
+        Collider& shape = c.make(zone);
+        shape.setTrigger(true);
+        zone.addComponent<Listener>(lines);
+        auto zoneAtRock = [&] {
+            const auto found = w.module<Physics>().overlapSphere({5.1f, 0, 0}, 0.05f);
+            return std::find(found.begin(), found.end(), &shape) != found.end();
+        };
+        test::runFrames(w, 3, kStep);
+        ASSERT_THAT(lines, IsEmpty());
+        ASSERT_FALSE(zoneAtRock());
+
+        c.change(shape);
+        EXPECT_TRUE(zoneAtRock()) << "a query in the same frame sees the new solid";
+        w.frame(kStep);
+        EXPECT_THAT(lines, ElementsAre("Zone enter Rock"));
+        test::runFrames(w, 3, kStep);
+        EXPECT_THAT(lines, ElementsAre("Zone enter Rock"));
+    }
+}
+
+TEST_F(PhysicsTriggers, AStillSolidTurnedTriggerOrBackStartsAndEndsItsTouches) {
+    auto& zone = *ball("Zone", {0, 0, 0}, false).getComponent<SphereCollider>();
+    ball("Rock", {0.5f, 0, 0}, false);
+    step(3);
+    ASSERT_THAT(take(), IsEmpty());
+    zone.setTrigger(true);
+    step();
+    EXPECT_THAT(take(), ElementsAre("Zone enter Rock", "Rock enter Zone"));
+    zone.setTrigger(true); // the same value again is no change
+    step(3);
+    EXPECT_THAT(take(), IsEmpty());
+    zone.setTrigger(false);
+    step();
+    EXPECT_THAT(take(), ElementsAre("Zone exit Rock", "Rock exit Zone"));
 }
 
 TEST_F(PhysicsTriggers, ABodyAddedOrRemovedAboveTwoCollidersChangesWhetherTheyTouch) {

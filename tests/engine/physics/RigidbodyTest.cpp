@@ -26,7 +26,7 @@ public:
         GameObject& o = world.createObject("Box");
         o.transform().setLocalPosition(center);
         auto& b = o.addComponent<BoxCollider>();
-        b.size = size;
+        b.setSize(size);
         return b;
     }
     void run(double seconds) {
@@ -70,14 +70,14 @@ TEST(RigidbodyFalling, AFallingBodyLandsOnTheGroundPlaneOrASolidBoxBelow) {
          throughAll},
         {"trigger box",
          [](Bodies& b) {
-             b.box({0, 0.5f, 0}, {4, 1, 4}).isTrigger = true;
+             b.box({0, 0.5f, 0}, {4, 1, 4}).setTrigger(true);
          },
          throughAll},
         {"sphere below",
          [](Bodies& b) {
              GameObject& rock = b.world.createObject("Rock");
              rock.transform().setLocalPosition({0, 0, 0});
-             rock.addComponent<SphereCollider>().radius = 2;
+             rock.addComponent<SphereCollider>().setRadius(2);
          },
          throughAll},
         {"ground plane above the body", [](Bodies& b) { b.physics().groundPlaneHeight = 8; }, throughAll},
@@ -198,7 +198,7 @@ TEST(RigidbodyKinematic, GoesOnlyWhereItIsMovedAtTheNextFixedStep) {
 TEST(RigidbodyKinematic, AKinematicBodyCarriesItsCollidersIntoTriggers) {
     Bodies b;
     GameObject& zone = b.world.createObject("Zone");
-    zone.addComponent<SphereCollider>().isTrigger = true;
+    zone.addComponent<SphereCollider>().setTrigger(true);
     Rigidbody& body = b.ball({5, 0, 0});
     body.isKinematic = true;
     b.run(0.1);

@@ -44,7 +44,7 @@ struct FillBarGame {
         o.transform().setLocalPosition({60, 0, 60});
         // Uneven, so a fill that copies the wrong axes shows.
         o.transform().setLocalScale({1, 2, 3});
-        o.addComponent<BoxCollider>().isTrigger = true;
+        o.addComponent<BoxCollider>().setTrigger(true);
         GameObject& bar = world.createObject("ActionBar", &o);
         GameObject& inner = world.createObject("Fill", &bar);
         bar.setActive(false);

@@ -27,7 +27,7 @@ protected:
             for (int i = 0; i < count; ++i) {
                 GameObject& point =
                     s.place(*level.levelObject, "Destination" + std::to_string(i + 1), {0, 0, 20.0f + 20 * i}, 0);
-                point.addComponent<BoxCollider>().isTrigger = true;
+                point.addComponent<BoxCollider>().setTrigger(true);
                 point.addComponent<DestinationPoint>();
                 DestinationPointWithProps props;
                 props.destinationPoint.reset(&point);

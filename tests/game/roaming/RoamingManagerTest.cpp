@@ -156,8 +156,8 @@ TEST_F(Waves, NoAnimalIsSpawnedInsideADangerZone) {
     GameObject& zone = scene.world.createObject("EastDanger");
     zone.transform().setLocalPosition({50, 0, 0});
     auto& box = zone.addComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {100, 200, 300};
+    box.setTrigger(true);
+    box.setSize({100, 200, 300});
     scene.manager().animalDangerZones = {Ref<Collider>(&box)};
     for (int i = 0; i < 40; ++i) {
         const Vec3 at = scene.manager().getRandomPosition();
@@ -169,8 +169,8 @@ TEST_F(Waves, WithNowhereToGoTheAnimalIsMadeAtTheOrigin) {
     start(1);
     GameObject& zone = scene.world.createObject("Everywhere");
     auto& box = zone.addComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {1000, 1000, 1000};
+    box.setTrigger(true);
+    box.setSize({1000, 1000, 1000});
     scene.manager().animalDangerZones = {Ref<Collider>(&box)};
     const Vec3 at = scene.manager().getRandomPosition();
     EXPECT_EQ(at.x, 0);

@@ -38,8 +38,8 @@ protected:
         GameObject& o = world.createObject("Pond");
         o.transform().setEulerAngles({0, 90, 0});
         auto& trigger = o.addComponent<BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {4, 2, 4};
+        trigger.setTrigger(true);
+        trigger.setSize({4, 2, 4});
         zone = &o.addComponent<FillBarZone>();
         zone->action = ActionKind::Drink;
         zone->alignTime = 0;

@@ -68,8 +68,8 @@ protected:
             p.transform().setLocalPosition(playerAt);
             health = &p.addComponent<FakeHealth>();
             auto& body = p.addComponent<BoxCollider>();
-            body.center = {0, 0.9f, 0};
-            body.size = {0.5f, 1.8f, 0.5f};
+            body.setCenter({0, 0.9f, 0});
+            body.setSize({0.5f, 1.8f, 0.5f});
             player = &p;
 
             GameObject& handler = w.createObject("TargetPoints");

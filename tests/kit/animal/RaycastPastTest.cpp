@@ -17,7 +17,7 @@ namespace {
 void box(World& world, const std::string& name, float z, bool trigger = false) {
     GameObject& o = world.createObject(name);
     o.transform().setLocalPosition({0, 0, z});
-    o.addComponent<BoxCollider>().isTrigger = trigger;
+    o.addComponent<BoxCollider>().setTrigger(trigger);
 }
 
 std::optional<RaycastHit> cast(World& world, float range) {

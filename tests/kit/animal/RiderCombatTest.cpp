@@ -64,8 +64,8 @@ protected:
         o.transform().setLocalPosition(at);
         o.layer = layer;
         auto& body = o.addComponent<BoxCollider>();
-        body.center = {0, 1, 0};
-        body.size = {1, 2, 1};
+        body.setCenter({0, 1, 0});
+        body.setSize({1, 2, 1});
         return o.addComponent<FakeHealth>();
     }
     GameObject& weaponObject(WeaponHolderSlot slot) const { return *combat->holder(slot)->weapon; }
@@ -195,8 +195,8 @@ TEST_F(RiderCombatTest, AShotStopsAtAWallButPassesTheRidersOwnBody) {
     camera.transform().setLocalPosition({0, 1.6f, -4});
     combat->aimOrigin.reset(&camera);
     auto& ownBody = rider->addComponent<BoxCollider>();
-    ownBody.center = {0, 1, 0};
-    ownBody.size = {0.6f, 2, 0.6f};
+    ownBody.setCenter({0, 1, 0});
+    ownBody.setSize({0.6f, 2, 0.6f});
     rider->layer = kAnimalLayer;
     FakeHealth& target = deer({0, 0, 20});
     combat->selectHolder(kGun);
@@ -207,7 +207,7 @@ TEST_F(RiderCombatTest, AShotStopsAtAWallButPassesTheRidersOwnBody) {
     GameObject& wall = world.createObject("Wall");
     wall.layer = kAnimalLayer;
     wall.transform().setLocalPosition({0, 1, 10});
-    wall.addComponent<BoxCollider>().size = {4, 4, 0.5f};
+    wall.addComponent<BoxCollider>().setSize({4, 4, 0.5f});
     run(world, 1);
     fireOnce();
     EXPECT_EQ(target.hits.size(), 1u);
@@ -287,7 +287,7 @@ TEST_F(RiderCombatTest, AnArrowThatMeetsNothingIsGoneAfterItsRange) {
 TEST_F(RiderCombatTest, HitsHurtAnimalsThroughTheirControllers) {
     AnimalController& zebra = kittest::addAnimal(world, "Zebra", {0, 0, 15});
     zebra.gameObject().layer = kAnimalLayer;
-    zebra.gameObject().getComponent<BoxCollider>()->size = {1, 4, 1}; // up to the eyes' line
+    zebra.gameObject().getComponent<BoxCollider>()->setSize({1, 4, 1}); // up to the eyes' line
     combat->selectHolder(kGun);
     combat->setAiming(true);
     fireOnce();
@@ -304,7 +304,7 @@ TEST(RiderCombatMounted, NeverHurtsTheMountUnderTheRider) {
     auto& combat = rider.gameObject().addComponent<RiderCombat>();
     FakeHealth& deer = rider.gameObject().world().createObject("Deer").addComponent<FakeHealth>();
     deer.gameObject().transform().setLocalPosition({0, 0, 2});
-    deer.gameObject().addComponent<BoxCollider>().center = {0, 0.5f, 0};
+    deer.gameObject().addComponent<BoxCollider>().setCenter({0, 0.5f, 0});
     world.frame(kFrame);
     ASSERT_TRUE(rider.mountAtOnce(horse));
     world.frame(kFrame);

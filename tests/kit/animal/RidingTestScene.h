@@ -75,7 +75,7 @@ inline AnimalController& addAnimal(World& world, const std::string& name, Vec3 a
     auto& animal = o.addComponent<AnimalController>();
     animal.animalName = kind;
     auto& body = o.addComponent<BoxCollider>();
-    body.center = {0, 0.5f, 0};
+    body.setCenter({0, 0.5f, 0});
     return animal;
 }
 
@@ -107,8 +107,8 @@ inline Rider& addRider(World& world, Vec3 at) {
     auto& rider = o.addComponent<Rider>();
     o.addComponent<FakeHealth>();
     auto& body = o.addComponent<BoxCollider>();
-    body.center = {0, 0.9f, 0};
-    body.size = {0.5f, 1.8f, 0.5f};
+    body.setCenter({0, 0.9f, 0});
+    body.setSize({0.5f, 1.8f, 0.5f});
     return rider;
 }
 
