@@ -76,6 +76,15 @@ struct LocalizationKeys {
     static constexpr const char* SELECT_WEAPON = "select_weapon";
     static constexpr const char* LOCKED = "locked";
     static constexpr const char* NOT_ENOUGH_COINS = "not_enough_coins";
+    static constexpr const char* UNLOCKED = "unlocked";
+    static constexpr const char* FREE_COINS_OFFER = "free_coins_offer";
+    static constexpr const char* NO_VIDEO = "no_video";
+    static constexpr const char* UNLOCK_WEAPON_BY_VIDEO = "unlock_weapon_by_video";
+    static constexpr const char* UNLOCK_LEVEL_BY_VIDEO = "unlock_level_by_video";
+    static constexpr const char* UNLOCK_NEXT_LEVEL = "unlock_next_level";
+    static constexpr const char* LOCKED_ANIMAL_BY_VIDEO = "locked_animal_by_video";
+    static constexpr const char* UNLOCK_ANIMAL_BY_VIDEO = "unlock_animal_by_video";
+    static constexpr const char* OFFER_WALL = "offer_wall";
     static constexpr const char* OBJECTIVE = "objective";
     static constexpr const char* LETS_GO = "lets_go";
     static constexpr const char* HUNGER = "hunger";
@@ -172,6 +181,15 @@ struct LocalizationKeys {
                                     SELECT_WEAPON,
                                     LOCKED,
                                     NOT_ENOUGH_COINS,
+                                    UNLOCKED,
+                                    FREE_COINS_OFFER,
+                                    NO_VIDEO,
+                                    UNLOCK_WEAPON_BY_VIDEO,
+                                    UNLOCK_LEVEL_BY_VIDEO,
+                                    UNLOCK_NEXT_LEVEL,
+                                    LOCKED_ANIMAL_BY_VIDEO,
+                                    UNLOCK_ANIMAL_BY_VIDEO,
+                                    OFFER_WALL,
                                     OBJECTIVE,
                                     LETS_GO,
                                     HUNGER,

@@ -12,6 +12,7 @@
 #include "game/economy/WeaponSelectionScript.h"
 #include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
+#include "game/ui/GameUi.h"
 #include "kit/ads/StandInAdNetwork.h"
 
 #include <string>
@@ -23,9 +24,6 @@ using P = PrefsConstants;
 constexpr double kOverlayDelay = 0.3;
 constexpr double kDonorDelay = 0.3;
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->setActive(shown);
-}
 void setText(const Ref<Text>& text, const std::string& words) {
     if (Text* t = text.get()) t->text = words;
 }
@@ -75,7 +73,7 @@ void Items_::refresh() {
 }
 
 void Items_::setLocksShown(bool shown) {
-    for (auto& lock : LockingChild_Images) setShown(lock, shown);
+    for (auto& lock : LockingChild_Images) setActiveIfSet(lock, shown);
 }
 
 void Items_::Button_Click() {
@@ -190,7 +188,7 @@ void CurrentCash::HidingObject_Name(Items_* Current_Item_Obj) {
 void CurrentCash::UnlockItem(int RecieveAmount) {
     const Items_* pending = Current_Purchasing_Obj.get();
     if (!pending || !pending->gameObject().activeInHierarchy()) return;
-    setShown(UnlockDialogue, true);
+    setActiveIfSet(UnlockDialogue, true);
     showOnly(Unlocked_.get());
     RequiredAmount = RecieveAmount;
     setText(Coin_Text_Dialogue, std::to_string(RequiredAmount));
@@ -213,13 +211,13 @@ void CurrentCash::Unlock_Button() {
     prefs().setInt(name + "_Item_Status", 1);
     prefs().flush();
     pending->Item_Status = true;
-    setShown(UnlockDialogue, true);
+    setActiveIfSet(UnlockDialogue, true);
     showOnly(Success_.get());
     playUnlockSound();
 }
 
 void CurrentCash::Cancel() {
-    setShown(UnlockDialogue, false);
+    setActiveIfSet(UnlockDialogue, false);
     showOnly(Unlocked_.get());
 }
 
@@ -249,7 +247,7 @@ void CurrentCash::Rewarding_Player(bool val) {
         showBalance();
         countUpFrom(before);
         showOnly(nullptr);
-        setShown(UnlockDialogue, false);
+        setActiveIfSet(UnlockDialogue, false);
         startRoutine(coinDonor());
     } else if (val && pending) {
         pending->setLocksShown(false);
@@ -257,10 +255,10 @@ void CurrentCash::Rewarding_Player(bool val) {
         prefs().flush();
         pending->Item_Status = true;
         showOnly(nullptr);
-        setShown(UnlockDialogue, false);
+        setActiveIfSet(UnlockDialogue, false);
     } else if (!val) {
         showOnly(NoVideoDialogue.get());
-        setShown(UnlockDialogue, false);
+        setActiveIfSet(UnlockDialogue, false);
         world().log().write("no video");
     }
     world().log().write(std::string(val ? "vall" : "vall-----") + (val ? "True" : "False"));

@@ -24,6 +24,7 @@
 #include "game/state/LevelAnimal.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/ScreenParts.h"
 #include "game/ui/motion/AnimateText.h"
 
 #include <array>
@@ -68,35 +69,14 @@ constexpr std::array<WeaponCard, 4> kWeaponCards{{
 }};
 
 void addCameraAndServices(World& world) {
-    GameObject& view = world.createObject("Main Camera");
-    view.tag = std::string(Camera::kMainCameraTag);
-    auto& camera = view.addComponent<Camera>();
-    camera.clearFlags = CameraClearFlags::SolidColor;
-    camera.backgroundColor = kBackground;
-    world.createObject("LocalizationManager").addComponent<LocalizationManager>();
-    world.createObject("SoundsManager").addComponent<SoundsManager>().loadStandardClips();
+    addScreenCamera(world, kBackground);
+    addTextAndSounds(world);
 }
 
 GameObject& addTitle(World& world, GameObject& canvas, const char* words, const char* key) {
     GameObject& title = makePanel(world, canvas, "Title", {0.5f, 1}, {0, -90}, {900, 100}, Color::clear());
     makeLabel(world, title, "Text", words, 56, key);
     return title;
-}
-
-GameObject& loadingOverlay(World& world, GameObject& canvas) {
-    GameObject& overlay = makeCover(world, canvas, "LoadingImage", kDialogColor);
-    makeLabel(world, overlay, "Text", "Loading...", 48, K::LOADING);
-    overlay.setActive(false);
-    return overlay;
-}
-
-// Moves and sizes a control made with the standard button size.
-RectTransform& replace(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {
-    auto& rect = *object.getComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
 }
 
 // Which levels are ridden on a horse, in level order, from the levels file; a level the
@@ -141,6 +121,7 @@ void buildWeaponSelectionScene(World& world) {
 
     GameObject& view = *world.findWithTag(Camera::kMainCameraTag);
     auto& carousel = view.addComponent<WeaponSelectionScript>();
+    SelectionCarousel& row = carousel;
     AdmobManager::ensureIn(world);
     auto& videoPanel = world.createObject("VideoUnlockPanel").addComponent<VideoUnlockPanel>();
 
@@ -163,7 +144,7 @@ void buildWeaponSelectionScene(World& world) {
         GameObject& panel = makePanel(world, weapons, card.panel, {0.5f, 0.5f}, {0, 0}, {560, 360}, kShade);
         Button& itemButton = makeButton(
             world, panel, card.item, card.caption, {0, 60}, [] {}, card.key);
-        replace(itemButton.gameObject(), {0.5f, 0.5f}, {0, 60}, {500, 200});
+        resizeControl(itemButton.gameObject(), {0.5f, 0.5f}, {0, 60}, {500, 200});
         itemButton.gameObject().getComponent<Image>()->color = kCardColor;
         if (auto* label = itemButton.gameObject().find("Label")) label->getComponent<Text>()->fontSize = 52;
         auto& item = itemButton.gameObject().addComponent<Items_>();
@@ -182,14 +163,14 @@ void buildWeaponSelectionScene(World& world) {
         item.coinsText.reset(&price);
         Button& unlock =
             makeButton(world, lock, "UnlockButton", "Unlock", {0, 0}, bindTo(item, &Items_::Button_Click), K::UNLOCK);
-        RectTransform& unlockRect = replace(unlock.gameObject(), {0.5f, 0}, {-1000, 0}, {300, 70});
+        RectTransform& unlockRect = resizeControl(unlock.gameObject(), {0.5f, 0}, {-1000, 0}, {300, 70});
         carousel.unlockButtons.emplace_back(&unlockRect);
         item.LockingChild_Images.emplace_back(&lock);
         if (card.videoItem != 0) {
             Button& video =
                 makeButton(world, lock, "VideoButton", "Watch video", {0, -62},
                            bindTo(videoPanel, &VideoUnlockPanel::SelectItem, card.videoItem), K::WATCH_VIDEO);
-            replace(video.gameObject(), {0.5f, 0.5f}, {0, -62}, {300, 50});
+            resizeControl(video.gameObject(), {0.5f, 0.5f}, {0, -62}, {300, 50});
             if (auto* label = video.gameObject().find("Label")) label->getComponent<Text>()->fontSize = 26;
         }
         videoPanel.weapon_items.emplace_back(&item);
@@ -203,16 +184,15 @@ void buildWeaponSelectionScene(World& world) {
     }
     carousel.showRespectiveUnlockButton(0, 0);
 
-    Button& forward = makeButton(world, canvas, "ForwardButton", ">", {470, 10},
-                                 bindTo(carousel, &WeaponSelectionScript::SelectNext));
-    replace(forward.gameObject(), {0.5f, 0.5f}, {420, 10}, {110, 110});
-    Button& reverse = makeButton(world, canvas, "ReverseButton", "<", {-470, 10},
-                                 bindTo(carousel, &WeaponSelectionScript::SelectPrev));
-    replace(reverse.gameObject(), {0.5f, 0.5f}, {-420, 10}, {110, 110});
+    Button& forward =
+        makeButton(world, canvas, "ForwardButton", ">", {470, 10}, bindTo(row, &SelectionCarousel::SelectNext));
+    resizeControl(forward.gameObject(), {0.5f, 0.5f}, {420, 10}, {110, 110});
+    Button& reverse =
+        makeButton(world, canvas, "ReverseButton", "<", {-470, 10}, bindTo(row, &SelectionCarousel::SelectPrev));
+    resizeControl(reverse.gameObject(), {0.5f, 0.5f}, {-420, 10}, {110, 110});
     carousel.Forward_Btn.reset(&forward);
     carousel.Reverse_Btn.reset(&reverse);
-    makeButton(world, canvas, "PlayButton", "Play", {0, -270}, bindTo(carousel, &WeaponSelectionScript::PlayBtn),
-               K::PLAY);
+    makeButton(world, canvas, "PlayButton", "Play", {0, -270}, bindTo(row, &SelectionCarousel::PlayBtn), K::PLAY);
     makeButton(world, canvas, "BackButton", "Back", {-470, -290}, bindTo(carousel, &WeaponSelectionScript::Back_Btn),
                K::BACK);
 
@@ -222,7 +202,7 @@ void buildWeaponSelectionScene(World& world) {
     const auto page = [&](const char* name, const char* words, const char* key) -> GameObject& {
         GameObject& p = makeCover(world, box, name, Color::clear());
         GameObject& heading = makePanel(world, p, "Heading", {0.5f, 1}, {0, -70}, {600, 80}, Color::clear());
-        makeLabel(world, heading, "Text", words, 40, key ? key : "");
+        makeLabel(world, heading, "Text", words, 40, key);
         return p;
     };
     GameObject& confirm = page("ConfirmPage", "Unlock", K::UNLOCK);
@@ -232,9 +212,9 @@ void buildWeaponSelectionScene(World& world) {
     makeButton(world, confirm, "UnlockButton", "Unlock", {-160, -110}, bindTo(wallet, &CurrentCash::Unlock_Button),
                K::UNLOCK);
     makeButton(world, confirm, "CancelButton", "Close", {160, -110}, bindTo(wallet, &CurrentCash::Cancel), K::CLOSE);
-    GameObject& notEnough = page("NotEnoughPage", "Not enough coins", nullptr);
+    GameObject& notEnough = page("NotEnoughPage", "Not enough coins", K::NOT_ENOUGH_COINS);
     makeButton(world, notEnough, "CloseButton", "Close", {0, -110}, bindTo(wallet, &CurrentCash::Cancel), K::CLOSE);
-    GameObject& success = page("SuccessPage", "Unlocked!", nullptr);
+    GameObject& success = page("SuccessPage", "Unlocked!", K::UNLOCKED);
     makeButton(world, success, "OkButton", "OK", {0, -110}, bindTo(wallet, &CurrentCash::Cancel), K::OK);
     notEnough.setActive(false);
     success.setActive(false);
@@ -248,21 +228,18 @@ void buildWeaponSelectionScene(World& world) {
 
     // The wallet's video pages stand on their own, as the wallet shows them without its
     // dialog: the free-coins offer and the no-video note.
-    const auto videoPage = [&](const char* name, const std::string& words) -> GameObject& {
-        GameObject& cover = makeCover(world, canvas, name, kShade);
-        GameObject& frame = makePanel(world, cover, "Box", {0.5f, 0.5f}, {0, 0}, {640, 320}, kDialogColor);
-        GameObject& heading = makePanel(world, frame, "Heading", {0.5f, 1}, {0, -80}, {600, 100}, Color::clear());
-        makeLabel(world, heading, "Text", words, 36);
-        cover.setActive(false);
-        return cover;
-    };
+    constexpr Vec2 kVideoBox{640, 320};
     GameObject& offer =
-        videoPage("WatchVideoDialog", "Watch a video for " + std::to_string(content.freeCoinsByVideo) + " coins?");
-    makeButton(world, *offer.find("Box"), "WatchButton", "Watch video", {-160, -90},
+        makeDialog(world, canvas, "WatchVideoDialog", "Watch a video for free coins?", K::FREE_COINS_OFFER, kVideoBox);
+    GameObject& offerAmount =
+        makePanel(world, *offer.find("Box"), "Amount", {0.5f, 0.5f}, {0, 20}, {400, 70}, Color::clear());
+    makeLabel(world, offerAmount, "Text", "+" + std::to_string(content.freeCoinsByVideo), 52).color = kPriceColor;
+    makeButton(world, *offer.find("Box"), "WatchButton", "Watch video", {-160, -100},
                bindTo(wallet, &CurrentCash::WatchRewardedVideo_Ad), K::WATCH_VIDEO);
-    makeButton(world, *offer.find("Box"), "CloseButton", "Close", {160, -90}, bindTo(wallet, &CurrentCash::Cancel),
+    makeButton(world, *offer.find("Box"), "CloseButton", "Close", {160, -100}, bindTo(wallet, &CurrentCash::Cancel),
                K::CLOSE);
-    GameObject& noVideo = videoPage("NoVideoDialog", "No video right now. Try again soon.");
+    GameObject& noVideo =
+        makeDialog(world, canvas, "NoVideoDialog", "No video right now. Try again soon.", K::NO_VIDEO, kVideoBox);
     makeButton(world, *noVideo.find("Box"), "CloseButton", "Close", {0, -90}, bindTo(wallet, &CurrentCash::Cancel),
                K::CLOSE);
     wallet.WatchVideoDialogue.reset(&offer);
@@ -273,7 +250,7 @@ void buildWeaponSelectionScene(World& world) {
     if (content.freeCoinsByVideo > 0) {
         Button& freeCoins = makeButton(
             world, canvas, "FreeCoinsButton", "Free coins", {0, 0}, [] {}, K::FREE_COINS);
-        replace(freeCoins.gameObject(), {1, 1}, {-150, -130}, {260, 64});
+        resizeControl(freeCoins.gameObject(), {1, 1}, {-150, -130}, {260, 64});
         auto& offerItem = freeCoins.gameObject().addComponent<Items_>();
         offerItem.Is_Get_Free_Coins_By_video = true;
         offerItem.Free_Coins_Amount = content.freeCoinsByVideo;
@@ -288,14 +265,15 @@ void buildWeaponSelectionScene(World& world) {
     }
 
     // Unlocking the weapon shown for a watched video.
-    GameObject& panel = videoPage("WatchVideoPanel", "Watch a video to unlock this weapon?");
+    GameObject& panel = makeDialog(world, canvas, "WatchVideoPanel", "Watch a video to unlock this weapon?",
+                                   K::UNLOCK_WEAPON_BY_VIDEO, kVideoBox);
     makeButton(world, *panel.find("Box"), "WatchButton", "Watch video", {-160, -90},
                bindTo(videoPanel, &VideoUnlockPanel::UnlockWithVideoWeapon), K::WATCH_VIDEO);
     makeButton(world, *panel.find("Box"), "CloseButton", "Close", {160, -90},
                bindTo(videoPanel, &VideoUnlockPanel::CrossBtn), K::CLOSE);
     videoPanel.animalWatchVideoPanel.reset(&panel);
 
-    GameObject& loading = loadingOverlay(world, canvas);
+    GameObject& loading = makeLoadingOverlay(world, canvas, kDialogColor);
     carousel.Loading_image.reset(&loading);
 }
 
@@ -333,19 +311,17 @@ void buildLevelSelectionScene(World& world) {
     // The next level for a watched video.
     AdmobManager::ensureIn(world);
     Button& watch = makeButton(world, canvas, "WatchVideoButton", "Unlock next level", {470, -290},
-                               bindTo(manager, &LevelSelectionManager::WatchVideo));
+                               bindTo(manager, &LevelSelectionManager::WatchVideo), K::UNLOCK_NEXT_LEVEL);
     manager.watchVideoBtn.reset(&watch.gameObject());
-    GameObject& panel = makeCover(world, canvas, "WatchVideoPanel", kShade);
-    GameObject& box = makePanel(world, panel, "Box", {0.5f, 0.5f}, {0, 0}, {640, 320}, kDialogColor);
-    GameObject& heading = makePanel(world, box, "Heading", {0.5f, 1}, {0, -80}, {600, 100}, Color::clear());
-    makeLabel(world, heading, "Text", "Watch a video to unlock the next level?", 34);
+    GameObject& panel = makeDialog(world, canvas, "WatchVideoPanel", "Watch a video to unlock the next level?",
+                                   K::UNLOCK_LEVEL_BY_VIDEO, {640, 320});
+    GameObject& box = *panel.find("Box");
     makeButton(world, box, "WatchButton", "Watch video", {-160, -90},
                bindTo(manager, &LevelSelectionManager::WatchVideoUnlockNextLevel), K::WATCH_VIDEO);
     makeButton(world, box, "CloseButton", "Close", {160, -90}, bindTo(manager, &LevelSelectionManager::CrossBtn),
                K::CLOSE);
-    panel.setActive(false);
     manager.watchVideoPanel.reset(&panel);
-    manager.loadingImage.reset(&loadingOverlay(world, canvas));
+    manager.loadingImage.reset(&makeLoadingOverlay(world, canvas, kDialogColor));
 }
 
 void registerEconomyScenes(World& world) {

@@ -21,7 +21,6 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
 #include "game/audio_text/LocalizationKeys.h"
-#include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundRecords.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/economy/AnimalSelectionManager.h"
@@ -30,6 +29,7 @@
 #include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/ScreenParts.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/Rider.h"
 #include "kit/animal/RiderPose.h"
@@ -49,7 +49,6 @@ constexpr const char* kEconomyFile = "economy/economy";
 constexpr const char* kGameplayFile = "levels/gameplay";
 constexpr Color kSky{0.55f, 0.72f, 0.85f, 1};
 constexpr Color kGround{0.42f, 0.55f, 0.25f, 1};
-constexpr Color kShade{0, 0, 0, 0.55f};
 constexpr Color kDialogColor{0.08f, 0.1f, 0.14f, 0.94f};
 constexpr Color kLockedColor{0.55f, 0.12f, 0.1f, 1};
 
@@ -165,14 +164,6 @@ std::shared_ptr<const AnimatorController> riderController() {
     idle.fullPathHash = animatorHash(idle.fullPath);
     c->states.push_back(std::move(idle));
     return c;
-}
-
-RectTransform& place(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size) {
-    auto& rect = *object.getComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
 }
 
 GameObject& buildShowcase(World& world, AnimalSelectionManager& manager) {
@@ -296,7 +287,7 @@ std::vector<GarageAnimal> buildRoster(World& world, GameObject& canvas, GameObje
         const int item = VideoUnlockPanel::itemForAnimal(entry.animal);
         Button& unlock = makeButton(world, canvas, "Unlock" + name, "Unlock", {0, -290},
                                     bindTo(videoPanel, &VideoUnlockPanel::SelectItem, item), K::UNLOCK);
-        place(unlock.gameObject(), {0.5f, 0.5f}, {0, -290}, {300, 80});
+        resizeControl(unlock.gameObject(), {0.5f, 0.5f}, {0, -290}, {300, 80});
         unlock.gameObject().getComponent<Image>()->color = kLockedColor;
         unlock.gameObject().setActive(false);
         record.unlockButton.reset(&unlock.gameObject());
@@ -308,23 +299,20 @@ std::vector<GarageAnimal> buildRoster(World& world, GameObject& canvas, GameObje
                       30 - static_cast<float>(row) * (kHeight + 8)};
         Button& choose = makeButton(world, scrollView, name, name, at,
                                     bindTo(manager, &AnimalSelectionManager::showSelectedAnimal, static_cast<int>(i)));
-        place(choose.gameObject(), {0.5f, 0.5f}, at, {kWidth, kHeight});
+        resizeControl(choose.gameObject(), {0.5f, 0.5f}, at, {kWidth, kHeight});
         if (auto* label = choose.gameObject().find("Label")) label->getComponent<Text>()->fontSize = 24;
         records.push_back(std::move(record));
     }
     return records;
 }
 
+// A dialog with a line of explanation under its heading.
 GameObject& dialogBox(World& world, GameObject& canvas, const std::string& name, const char* heading, const char* key,
-                      const std::string& body) {
-    GameObject& cover = makeCover(world, canvas, name, kShade);
-    GameObject& box = makePanel(world, cover, "Box", {0.5f, 0.5f}, {0, 0}, {640, 340}, kDialogColor);
-    GameObject& title = makePanel(world, box, "Heading", {0.5f, 1}, {0, -60}, {600, 70}, Color::clear());
-    makeLabel(world, title, "Text", heading, 40, key);
-    GameObject& words = makePanel(world, box, "Body", {0.5f, 0.5f}, {0, 20}, {600, 80}, Color::clear());
-    makeLabel(world, words, "Text", body, 28);
-    cover.setActive(false);
-    return cover;
+                      const std::string& body, const char* bodyKey) {
+    GameObject& dialog = makeDialog(world, canvas, name, heading, key, {640, 340});
+    GameObject& words = makePanel(world, *dialog.find("Box"), "Body", {0.5f, 0.5f}, {0, 20}, {600, 80}, Color::clear());
+    makeLabel(world, words, "Text", body, 28, bodyKey);
+    return dialog;
 }
 
 } // namespace
@@ -336,8 +324,7 @@ void buildAnimalSelectionScene(World& world) {
     voice.playOnAwake = false;
     buildShowcase(world, manager);
     buildPlayer(world, manager);
-    world.createObject("LocalizationManager").addComponent<LocalizationManager>();
-    world.createObject("SoundsManager").addComponent<SoundsManager>().loadStandardClips();
+    addTextAndSounds(world);
     AdmobManager::ensureIn(world);
 
     GameObject& canvas = makeCanvas(world, "Canvas");
@@ -358,10 +345,10 @@ void buildAnimalSelectionScene(World& world) {
 
     Button& previous = makeButton(world, canvas, "PreviousButton", "<", {-560, 0},
                                   bindTo(manager, &AnimalSelectionManager::showPreviousAnimal));
-    place(previous.gameObject(), {0.5f, 0.5f}, {-560, -20}, {110, 110});
+    resizeControl(previous.gameObject(), {0.5f, 0.5f}, {-560, -20}, {110, 110});
     Button& next = makeButton(world, canvas, "NextButton", ">", {560, 0},
                               bindTo(manager, &AnimalSelectionManager::showNextAnimal));
-    place(next.gameObject(), {0.5f, 0.5f}, {560, -20}, {110, 110});
+    resizeControl(next.gameObject(), {0.5f, 0.5f}, {560, -20}, {110, 110});
     Button& go = makeButton(world, canvas, "NextSceneButton", "Next", {470, -290},
                             bindTo(manager, &AnimalSelectionManager::moveToWeaponSelection), K::NEXT);
     Button& back = makeButton(world, canvas, "BackButton", "Back", {-470, -290},
@@ -372,8 +359,8 @@ void buildAnimalSelectionScene(World& world) {
     manager.backSceneButton.reset(&back);
 
     // Continuing with a locked animal: the same offer as its unlock button.
-    GameObject& locked =
-        dialogBox(world, canvas, "UnlockDialog", "Locked", K::LOCKED, "Watch a video to ride this one.");
+    GameObject& locked = dialogBox(world, canvas, "UnlockDialog", "Locked", K::LOCKED,
+                                   "Watch a video to ride this one.", K::LOCKED_ANIMAL_BY_VIDEO);
     GameObject* lockedObject = &locked;
     const Ref<AnimalSelectionManager> garage(&manager);
     const Ref<VideoUnlockPanel> panel(&videoPanel);
@@ -391,18 +378,15 @@ void buildAnimalSelectionScene(World& world) {
         [lockedObject] { lockedObject->setActive(false); }, K::CLOSE);
     manager.unlockDialog.reset(&locked);
 
-    GameObject& offer =
-        dialogBox(world, canvas, "WatchVideoPanel", "Unlock", K::UNLOCK, "Watch a video to unlock this animal.");
+    GameObject& offer = dialogBox(world, canvas, "WatchVideoPanel", "Unlock", K::UNLOCK,
+                                  "Watch a video to unlock this animal.", K::UNLOCK_ANIMAL_BY_VIDEO);
     makeButton(world, *offer.find("Box"), "WatchButton", "Watch video", {-160, -100},
                bindTo(videoPanel, &VideoUnlockPanel::UnlockWithVideo), K::WATCH_VIDEO);
     makeButton(world, *offer.find("Box"), "CloseButton", "Close", {160, -100},
                bindTo(videoPanel, &VideoUnlockPanel::CrossBtn), K::CLOSE);
     videoPanel.animalWatchVideoPanel.reset(&offer);
 
-    GameObject& loading = makeCover(world, canvas, "LoadingImage", kDialogColor);
-    makeLabel(world, loading, "Text", "Loading...", 48, K::LOADING);
-    loading.setActive(false);
-    manager.loadingImage.reset(&loading);
+    manager.loadingImage.reset(&makeLoadingOverlay(world, canvas, kDialogColor));
 }
 
 } // namespace wr

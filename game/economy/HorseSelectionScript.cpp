@@ -1,11 +1,9 @@
 #include "game/economy/HorseSelectionScript.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "game/economy/CurrentCash.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/GameUi.h"
@@ -14,12 +12,6 @@ namespace wr {
 
 namespace {
 using P = PrefsConstants;
-constexpr Vec2 kUnlockButtonShown{0, 34};
-constexpr Vec2 kUnlockButtonAway{-1000, 0};
-
-void setShown(const Ref<Button>& button, bool shown) {
-    if (Button* b = button.get()) b->gameObject().setActive(shown);
-}
 
 // A part of the authored row, by the saved "mode": the first position taken, how many, and
 // how many models from the front are switched off first.
@@ -49,11 +41,8 @@ WR_DEFINE_COMPONENT(HorseSelectionScript, op("SelectNext", &HorseSelectionScript
 
 void HorseSelectionScript::start() {
     if (prefs().getInt(GROUND_MODE, 0) == 0) prefs().setInt(GROUND_MODE, 1);
-    Current_Item_Index = 0;
-    setShown(Reverse_Btn, false);
     takeSubset();
-    for (auto& item : Item_Buttons)
-        if (Items_* i = item.get()) i->prepare();
+    startCarousel();
 }
 
 void HorseSelectionScript::takeSubset() {
@@ -76,90 +65,26 @@ void HorseSelectionScript::takeSubset() {
     }
 }
 
-// The model and the item panel of a position.
+int HorseSelectionScript::placeCount() const { return static_cast<int>(All_Items.size()); }
+
 void HorseSelectionScript::showAt(int index, bool shown) {
-    if (index < 0) return;
-    const auto i = static_cast<std::size_t>(index);
-    if (i < All_Items.size()) setActiveIfSet(All_Items[i], shown);
-    if (i < Item_Buttons.size())
-        if (Items_* item = Item_Buttons[i].get())
-            if (GameObject* panel = item->gameObject().parent()) panel->setActive(shown);
+    if (index >= 0 && static_cast<std::size_t>(index) < All_Items.size())
+        setActiveIfSet(All_Items[static_cast<std::size_t>(index)], shown);
+    SelectionCarousel::showAt(index, shown);
 }
 
-void HorseSelectionScript::closeDialogs() {
-    setActiveIfSet(UnlockDialogue, false);
-    setActiveIfSet(WatchVideo_Dialogue, false);
-    setActiveIfSet(NoVideo_Dialogue, false);
-}
+Vec2 HorseSelectionScript::unlockButtonShownAt() const { return {0, 34}; }
 
-void HorseSelectionScript::SelectNext() {
-    const int count = static_cast<int>(All_Items.size());
-    if (Current_Item_Index < count - 1) {
-        ++Current_Item_Index;
-        showAt(Current_Item_Index - 1, false);
-        showAt(Current_Item_Index, true);
-        showRespectiveUnlockButton(Current_Item_Index, Current_Item_Index - 1);
-        setShown(Reverse_Btn, true);
-        if (Current_Item_Index == count - 1) setShown(Forward_Btn, false);
-    }
-    closeDialogs();
-    startRoutine(lockArrow(Forward_Btn));
-}
-
-void HorseSelectionScript::SelectPrev() {
-    if (Current_Item_Index > 0) {
-        --Current_Item_Index;
-        showAt(Current_Item_Index + 1, false);
-        showAt(Current_Item_Index, true);
-        showRespectiveUnlockButton(Current_Item_Index, Current_Item_Index + 1);
-        startRoutine(lockArrow(Reverse_Btn));
-        setShown(Forward_Btn, true);
-        if (Current_Item_Index == 0) setShown(Reverse_Btn, false);
-    }
-    closeDialogs();
-}
-
-Routine HorseSelectionScript::lockArrow(Ref<Button> arrow) {
-    if (Button* b = arrow.get()) b->interactable = false;
-    co_await WaitSeconds{kArrowLock};
-    if (Button* b = arrow.get()) b->interactable = true;
-}
-
-void HorseSelectionScript::showRespectiveUnlockButton(int currentButtonIndex, int previousShownButton) {
-    const auto place = [this](int index, Vec2 at) {
-        if (index < 0 || static_cast<std::size_t>(index) >= unlockButtons.size()) return;
-        if (RectTransform* rect = unlockButtons[static_cast<std::size_t>(index)].get()) rect->anchoredPosition = at;
-    };
-    place(previousShownButton, kUnlockButtonAway);
-    place(currentButtonIndex, kUnlockButtonShown);
-}
-
-void HorseSelectionScript::PlayBtn() {
-    if (Current_Item_Index < 0 || static_cast<std::size_t>(Current_Item_Index) >= Item_Buttons.size()) return;
-    Items_* current = Item_Buttons[static_cast<std::size_t>(Current_Item_Index)].get();
-    if (!current) return;
-    if (current->Item_Status) {
-        prefs().setInt(P::SELECTED_HORSE, Current_Item_Index);
-        prefs().flush();
-        setActiveIfSet(Loading_image, true);
-        if (auto* source = gameObject().getComponent<AudioSource>()) source->stop();
-        if (static_cast<std::size_t>(Current_Item_Index) < All_Items.size())
-            if (GameObject* model = All_Items[static_cast<std::size_t>(Current_Item_Index)].get())
-                if (GameObject* holder = model->parent()) holder->setActive(false);
-        world().loadScene(P::WEAPON_SELECTION_SCENE_NAME);
-        return;
-    }
-    world().log().write("Not Availabe");
-    current->Button_Click();
+void HorseSelectionScript::takeCurrent() {
+    prefs().setInt(P::SELECTED_HORSE, Current_Item_Index);
+    prefs().flush();
+    if (static_cast<std::size_t>(Current_Item_Index) < All_Items.size())
+        if (GameObject* model = All_Items[static_cast<std::size_t>(Current_Item_Index)].get())
+            if (GameObject* holder = model->parent()) holder->setActive(false);
+    continueTo(P::WEAPON_SELECTION_SCENE_NAME);
 }
 
 void HorseSelectionScript::Back_Btn() { world().loadScene(P::LEVEL_SELECTION_SCENE_NAME); }
-
-// As on the weapon screen: the scene these named is gone, the level choice is meant.
-void HorseSelectionScript::loadLevels() {
-    world().loadScene(P::LEVEL_SELECTION_SCENE_NAME);
-    setActiveIfSet(Loading_image, true);
-}
 
 void HorseSelectionScript::Goes_Free_Mode() {
     loadLevels();
@@ -170,7 +95,5 @@ void HorseSelectionScript::Goes_Career_Mode() {
     UseAccel = true;
     loadLevels();
 }
-
-void HorseSelectionScript::Goes_Butten() { loadLevels(); }
 
 } // namespace wr

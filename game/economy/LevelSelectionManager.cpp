@@ -10,6 +10,7 @@
 #include "game/state/LevelAnimal.h"
 #include "game/state/LevelSelectionPrefs.h"
 #include "game/state/PrefsConstants.h"
+#include "game/ui/GameUi.h"
 
 namespace wr {
 
@@ -18,9 +19,6 @@ using P = PrefsConstants;
 constexpr int kDefaultUnlocked = 1;
 constexpr int kDefaultTotal = 10;
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get()) o->setActive(shown);
-}
 } // namespace
 
 SceneInstance<LevelSelectionManager> LevelSelectionManager::Instance;
@@ -87,7 +85,7 @@ void LevelSelectionManager::selectLevel(int index) {
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playSound(BasicSoundType::ButtonSound, true);
     selectedLevel = index;
     prefs().setInt(P::SELECTED_LEVEL, index);
-    setShown(loadingImage, true);
+    setActiveIfSet(loadingImage, true);
     startRoutine(continueAfterChoice());
 }
 
@@ -107,16 +105,16 @@ Routine LevelSelectionManager::loadNext(const char* scene) {
     world().loadScene(scene);
 }
 
-void LevelSelectionManager::WatchVideo() { setShown(watchVideoPanel, true); }
+void LevelSelectionManager::WatchVideo() { setActiveIfSet(watchVideoPanel, true); }
 
-void LevelSelectionManager::CrossBtn() { setShown(watchVideoPanel, false); }
+void LevelSelectionManager::CrossBtn() { setActiveIfSet(watchVideoPanel, false); }
 
 void LevelSelectionManager::WatchVideoUnlockNextLevel() {
     if (AdmobManager* ads = AdmobManager::Instance.get()) ads->MultiRewardedAdsOption1(RewardType::Level);
 }
 
 void LevelSelectionManager::UnlockNextLevel() {
-    setShown(watchVideoPanel, false);
+    setActiveIfSet(watchVideoPanel, false);
     selectedLevel = CurrentLevel(prefs());
     const int unlocked = prefs().getInt(P::UNLOCKED_LEVELS_COUNT, kDefaultUnlocked);
     const int total = prefs().getInt(P::TOTAL_LEVELS, kDefaultTotal);
@@ -128,17 +126,17 @@ void LevelSelectionManager::UnlockNextLevel() {
     refreshLocks();
 }
 
-void LevelSelectionManager::setWatchVideoButton(bool shown) { setShown(watchVideoBtn, shown); }
+void LevelSelectionManager::setWatchVideoButton(bool shown) { setActiveIfSet(watchVideoBtn, shown); }
 
 void LevelSelectionManager::backToMainMenu() {
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
-    setShown(loadingImage, true);
+    setActiveIfSet(loadingImage, true);
     world().loadScene(P::MAIN_MENU_SCENE_NAME);
 }
 
 void LevelSelectionManager::backToModeSelection() {
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
-    setShown(loadingImage, true);
+    setActiveIfSet(loadingImage, true);
     world().loadScene(P::MODE_SELECTION_SCENE_NAME);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/visual/Camera.h"
 #include "engine/visual/Sprite.h"
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/audio_text/LocalizationManager.h"
@@ -23,6 +22,7 @@
 #include "game/state/menu/ModeSelection.h"
 #include "game/state/menu/WelcomeBonus.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/ScreenParts.h"
 #include "game/ui/motion/AnimateText.h"
 
 #include <array>
@@ -51,26 +51,10 @@ constexpr std::array<Language, 3> kLanguages{{
     {LocalizationTables::GERMAN, "Deutsch", "logo_de"},
 }};
 
-void addCamera(World& world, Color background) {
-    GameObject& view = world.createObject("Main Camera");
-    view.tag = std::string(Camera::kMainCameraTag);
-    auto& camera = view.addComponent<Camera>();
-    camera.clearFlags = CameraClearFlags::SolidColor;
-    camera.backgroundColor = background;
-}
-
 // Every menu scene has its texts and its click sounds.
 void addSceneServices(World& world) {
     ensureRunServices(world);
-    world.createObject("LocalizationManager").addComponent<LocalizationManager>();
-    world.createObject("SoundsManager").addComponent<SoundsManager>().loadStandardClips();
-}
-
-GameObject& loadingOverlay(World& world, GameObject& canvas) {
-    GameObject& overlay = makeCover(world, canvas, "LoadingImage", kDialogColor);
-    makeLabel(world, overlay, "Text", "Loading...", 48, K::LOADING);
-    overlay.setActive(false);
-    return overlay;
+    addTextAndSounds(world);
 }
 
 std::shared_ptr<const Sprite> logoSprite(const char* name) {
@@ -113,7 +97,7 @@ void registerMenuScenes(World& world) {
 }
 
 void buildLoadingScene(World& world) {
-    addCamera(world, kBackground);
+    addScreenCamera(world, kBackground);
     // The run's ad and analytics managers are made here and kept across the scenes that follow.
     ensureRunServices(world);
     world.createObject("LocalizationManager").addComponent<LocalizationManager>();
@@ -133,7 +117,7 @@ void buildLoadingScene(World& world) {
 }
 
 void buildMainMenuScene(World& world) {
-    addCamera(world, kBackground);
+    addScreenCamera(world, kBackground);
     addSceneServices(world);
     AllAdsManager& ads = AllAdsManager::addTo(world);
     ads.IsAdmobBanner = true;
@@ -214,12 +198,12 @@ void buildMainMenuScene(World& world) {
     handler.coinsAnimText.reset(&coinsAnimText.gameObject());
 
     Cross_Promo_Handler::addTo(world, canvas);
-    handler.loadingImage.reset(&loadingOverlay(world, canvas));
+    handler.loadingImage.reset(&makeLoadingOverlay(world, canvas, kDialogColor));
     handlerObject.setActive(true);
 }
 
 void buildModeSelectionScene(World& world) {
-    addCamera(world, kBackground);
+    addScreenCamera(world, kBackground);
     addSceneServices(world);
     GameObject& canvas = makeCanvas(world, "Canvas");
     makeCover(world, canvas, "Background", kBackground);
@@ -242,7 +226,7 @@ void buildModeSelectionScene(World& world) {
     }
     makeButton(world, canvas, "BackButton", "Back", {-470, -290}, bindTo(selection, &ModeSelection::backToMainMenu),
                K::BACK);
-    selection.loadingImage.reset(&loadingOverlay(world, canvas));
+    selection.loadingImage.reset(&makeLoadingOverlay(world, canvas, kDialogColor));
 }
 
 } // namespace wr
