@@ -161,7 +161,9 @@ int main(int argc, char** argv) {
     window.sound = !noSound;
     if (auto code = wr::runWindow(window)) return *code;
 #else
-    std::cerr << "wildride: " << wr::startWindowFrontEnd(argv) << "\n";
+    // Only a failed hand-over returns: a prefix written before the call would lead the front end's output.
+    const std::string failure = wr::startWindowFrontEnd(argv);
+    std::cerr << "wildride: " << failure << "\n";
 #endif
     if (demo) {
         std::cout << "wildride: no window could be opened, so the demo plays headless\n";

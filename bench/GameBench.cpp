@@ -7,6 +7,7 @@
 #include "engine/nav/Navigation.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayScenes.h"
+#include "game/gameplay/PlayerHealthManager.h"
 #include "game/state/PrefsConstants.h"
 #include "kit/animal/AnimalAI.h"
 #include "kit/animal/AnimalController.h"
@@ -98,6 +99,10 @@ struct Game {
         world.prefs().setInt(PrefsConstants::SELECTED_MODE, 1);
         world.loadSceneNow(PrefsConstants::GAME_PLAY_SCENE_NAME);
         world.frame(kFrame);
+        // Hundreds of predators kill a rider within seconds, and the failure stops the
+        // game's time: every frame after that would measure a paused game.
+        if (auto* health = PlayerHealthManager::Instance.get())
+            health->life = health->totalHealth = PlayerHealthManager::kFreeModeHealth;
         GameController* controller = GameController::Instance.get();
         if (!controller || controller->opponentAnimalsArray.empty()) return;
         Random layout(17);
@@ -114,6 +119,9 @@ struct Game {
         return *animal.getComponent<AnimalController>();
     }
 
+    // A frame figure counts only while the game is played.
+    bool inPlay() { return world.time().timeScale() > 0; }
+
     World world;
 };
 
@@ -126,6 +134,7 @@ void BM_GameFrame300AI(benchmark::State& state) {
         game.world.frame(kFrame);
         times.add(started);
     }
+    if (!game.inPlay()) state.SkipWithError("the game stopped during the run");
     times.report(state);
 }
 // WILDRIDE_BENCH_FRAMES shortens the run, for callgrind: instruction counts need no
@@ -161,6 +170,7 @@ void BM_GameFrame1000AIWithDeaths(benchmark::State& state) {
         game.world.frame(kFrame);
         times.add(started);
     }
+    if (!game.inPlay()) state.SkipWithError("the game stopped during the run");
     times.report(state);
 }
 BENCHMARK(BM_GameFrame1000AIWithDeaths)->Unit(benchmark::kMicrosecond)->Iterations(1'000);
