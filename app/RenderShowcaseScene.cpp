@@ -9,13 +9,13 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/visual/Camera.h"
 #include "engine/visual/Light.h"
+#include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/RenderSettings.h"
 
 #include <fmt/format.h>
 
-#include <memory>
 #include <string>
 
 namespace wr {
@@ -96,9 +96,7 @@ void buildCanvas(World& world, ParticleSystem& fountain) {
 } // namespace
 
 void buildRenderShowcaseScene(World& world) {
-    auto sky = std::make_shared<Material>("Sky");
-    sky->color = {0.3f, 0.55f, 0.9f, 1};
-    world.module<RenderSettings>().skybox = sky;
+    world.module<RenderSettings>().skybox = makeMaterial("Sky", {0.3f, 0.55f, 0.9f, 1});
 
     GameObject& camera = world.createObject("Main Camera");
     camera.tag = std::string(Camera::kMainCameraTag);

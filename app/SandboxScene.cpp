@@ -21,16 +21,6 @@
 
 namespace wr {
 
-namespace {
-
-std::shared_ptr<Material> colour(const std::string& name, Color c) {
-    auto material = std::make_shared<Material>(name);
-    material->color = c;
-    return material;
-}
-
-} // namespace
-
 void buildSandboxScene(World& world) {
     GameObject& controllerObject = world.createObject("SandboxController");
     auto& controller = controllerObject.addComponent<SandboxController>();
@@ -67,7 +57,7 @@ void buildSandboxScene(World& world) {
     cameraObject.transform().setLocalPosition({0, 3, -8});
     cameraObject.transform().setLocalEulerAngles({12, 0, 0});
     cameraObject.addComponent<Camera>();
-    world.module<RenderSettings>().skybox = colour("Sky", {0.45f, 0.65f, 0.9f, 1});
+    world.module<RenderSettings>().skybox = makeMaterial("Sky", {0.45f, 0.65f, 0.9f, 1});
     GameObject& sun = world.createObject("Sun");
     sun.transform().setLocalEulerAngles({50, -30, 0});
     sun.addComponent<Light>();

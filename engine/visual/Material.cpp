@@ -18,6 +18,12 @@ std::shared_ptr<const Texture> Material::getTexture(std::string_view slot) const
     return it == textures_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<Material> makeMaterial(std::string name, Color color) {
+    auto material = std::make_shared<Material>(std::move(name));
+    material->color = color;
+    return material;
+}
+
 std::vector<std::string> Material::textureSlots() const {
     std::vector<std::string> slots;
     slots.reserve(textures_.size());

@@ -42,4 +42,8 @@ private:
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
 };
 
+// A new material of one colour and no textures, for what scene builders put together in
+// code. Never shared with an earlier one of the same name: retinting it tints nothing else.
+std::shared_ptr<Material> makeMaterial(std::string name, Color color);
+
 } // namespace wr

@@ -18,8 +18,7 @@ GameObject& createPrimitive(World& world, const std::string& name, PrimitiveShap
     o.transform().setLocalScale(size);
     auto& renderer = o.addComponent<MeshRenderer>();
     renderer.shape = shape;
-    renderer.material = std::make_shared<Material>(name);
-    renderer.material->color = color;
+    renderer.material = makeMaterial(name, color);
     return o;
 }
 

@@ -124,19 +124,13 @@ std::vector<std::string> readClothes(World& world) {
     return clothes;
 }
 
-std::shared_ptr<Material> colour(const std::string& name, Color c) {
-    auto material = std::make_shared<Material>(name);
-    material->color = c;
-    return material;
-}
-
 GameObject& box(World& world, const std::string& name, Vec3 position, Vec3 size, Color c) {
     GameObject& o = world.createObject(name);
     o.transform().setLocalPosition(position);
     o.transform().setLocalScale(size);
     auto& renderer = o.addComponent<MeshRenderer>();
     renderer.shape = PrimitiveShape::Box;
-    renderer.material = colour(name, c);
+    renderer.material = makeMaterial(name, c);
     return o;
 }
 
@@ -243,7 +237,7 @@ Rider& buildPlayer(World& world, AnimalSelectionManager& manager) {
     GameObject& look = world.createObject("Model", &rider);
     auto& renderer = look.addComponent<SkinnedMeshRenderer>();
     renderer.model = "Rider";
-    auto clothes = colour("PlayerClothes", Color::white());
+    auto clothes = makeMaterial("PlayerClothes", Color::white());
     renderer.materials.push_back(clothes);
     rider.addComponent<RiderPose>().look.reset(&renderer);
 

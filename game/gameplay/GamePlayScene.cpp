@@ -70,12 +70,6 @@ constexpr const char* kZoneNames[] = {"EatZone", "DrinkZone", "SwimZone"};
 
 using Named = std::map<std::string, GameObject*, std::less<>>;
 
-std::shared_ptr<Material> colour(const std::string& name, Color c) {
-    auto material = std::make_shared<Material>(name);
-    material->color = c;
-    return material;
-}
-
 // `p` lifted onto the ground: content places things as if it were flat at zero. Starts,
 // volumes and zones follow the land into a hollow, as what walks there does.
 Vec3 onGround(World& world, Vec3 p) { return {p.x, p.y + world.module<Terrain>().heightAt(p.x, p.z), p.z}; }
@@ -104,7 +98,7 @@ void glowRing(World& world, GameObject& parent, Vec3 size, Color c, bool beacon)
         o.transform().setLocalScale(unscaled(scale));
         auto& renderer = o.addComponent<MeshRenderer>();
         renderer.shape = PrimitiveShape::Ring;
-        renderer.material = colour(name, c);
+        renderer.material = makeMaterial(name, c);
     };
     const float across = std::max(size.x, size.z);
     ring("Glow", {size.x, std::min(size.y, 1.5f) * 0.5f, size.z}, std::min(size.y, 1.5f) * 0.5f);
@@ -221,7 +215,7 @@ void dressScenery(World& world, GameObject& piece, const SceneryDescription& d) 
         look.transform().setLocalRotation(Quat::angleAxis(static_cast<float>(d.name.back()) * 47.0f, Vec3::up()));
     auto& renderer = look.addComponent<SkinnedMeshRenderer>();
     renderer.model = model;
-    renderer.materials.push_back(colour(d.name, Color::white()));
+    renderer.materials.push_back(makeMaterial(d.name, Color::white()));
 }
 
 // The savanna's ground: rolling land from a fixed seed, the same every time, hollowed
@@ -247,7 +241,7 @@ Named buildWorld(World& world, const GameplayContent& content) {
     GameObject& land = world.createObject("Terrain");
     auto& drawn = land.addComponent<TerrainRenderer>();
     drawn.field = field;
-    drawn.material = colour("Terrain", content.groundColor);
+    drawn.material = makeMaterial("Terrain", content.groundColor);
     drawn.material->setMainTexture(std::make_shared<Texture>(Texture{"Ground", "textures/Ground.png", 0, 0}));
     auto& walk = land.addComponent<NavMeshSource>();
     walk.shape = NavMeshSource::Shape::Triangles;
@@ -421,7 +415,7 @@ void buildGamePlayScene(World& world) {
     const GameplayContent& content = world.module<LoadedGameplayContent>().content;
     const Named scenery = buildWorld(world, content);
 
-    auto clothes = colour("PlayerClothes", content.clothesColor);
+    auto clothes = makeMaterial("PlayerClothes", content.clothesColor);
     GameObject& rider = buildRider(world, clothes);
     GameObject& rig = buildCameraRig(world, rider);
 
@@ -438,7 +432,7 @@ void buildGamePlayScene(World& world) {
     for (const std::string& name : content.clothes)
         controller.playerClothesTexture.push_back(
             std::make_shared<Texture>(Texture{name, "textures/" + name + ".png", 0, 0}));
-    for (const SkyDescription& sky : content.skies) controller.skyboxes.push_back(colour(sky.name, sky.color));
+    for (const SkyDescription& sky : content.skies) controller.skyboxes.push_back(makeMaterial(sky.name, sky.color));
     fillAnimals(world, content, controller);
     for (std::size_t i = 0; i < content.levels.size(); ++i)
         controller.levelInfo.push_back(buildLevel(world, content.levels[i], static_cast<int>(i), scenery, controller));

@@ -6,7 +6,6 @@
 #include "engine/visual/SkinnedMeshRenderer.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace wr {
@@ -46,9 +45,7 @@ AnimalBodyLayout buildAnimalBody(World& world, GameObject& root, const AnimalBod
     renderer.shape = PrimitiveShape::Capsule;
     // A small copy of a grown animal reads as its young by the bigger head.
     if (modelScale < 1.0f) renderer.headScale = 1.4f;
-    auto coat = std::make_shared<Material>(root.name + " coat");
-    coat->color = Color::white();
-    renderer.materials.push_back(std::move(coat));
+    renderer.materials.push_back(makeMaterial(root.name + " coat", Color::white()));
     return animalBodyLayout(shape);
 }
 

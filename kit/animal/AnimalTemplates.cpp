@@ -88,8 +88,7 @@ void addHealthBar(World& world, GameObject& root, AnimalController& controller, 
     GameObject& fill = world.createObject("Fill", &frame);
     auto& renderer = fill.addComponent<MeshRenderer>();
     renderer.shape = PrimitiveShape::Box;
-    renderer.material = std::make_shared<Material>("HealthBar fill");
-    renderer.material->color = rgb(0.2f, 0.85f, 0.25f);
+    renderer.material = makeMaterial("HealthBar fill", rgb(0.2f, 0.85f, 0.25f));
     // The fill is scaled on x by the health share, so its own size sits on the frame.
     frame.transform().setLocalScale({width, 0.12f, 0.05f});
     controller.healthBar.reset(&fill);

@@ -48,6 +48,30 @@ TEST(Material, MainTextureIsTheMainTexSlot) {
     EXPECT_THAT(m.textureSlots(), IsEmpty());
 }
 
+TEST(Material, EachMadeMaterialIsItsOwnEvenUnderOneName) {
+    const Color orange{1, 0.5f, 0, 1};
+    auto glow = makeMaterial("Glow", orange);
+    auto other = makeMaterial("Glow", orange);
+    EXPECT_EQ(glow->name, "Glow");
+    EXPECT_EQ(glow->color, orange);
+    EXPECT_THAT(glow->textureSlots(), IsEmpty());
+
+    ASSERT_NE(glow, other);
+    other->color = Color::white();
+    EXPECT_EQ(glow->color, orange) << "retinting one object must not retint another of the same name";
+}
+
+TEST(Material, APrimitiveGetsAMaterialOfItsOwnNamedAfterIt) {
+    World world;
+    const Color red{0.8f, 0.1f, 0.1f, 1};
+    auto* a = createPrimitive(world, "Crate", PrimitiveShape::Box, {}, {1, 1, 1}, red).getComponent<MeshRenderer>();
+    auto* b = createPrimitive(world, "Crate", PrimitiveShape::Box, {}, {1, 1, 1}, red).getComponent<MeshRenderer>();
+    ASSERT_TRUE(a && b && a->material);
+    EXPECT_EQ(a->material->name, "Crate");
+    EXPECT_EQ(a->material->color, red);
+    EXPECT_NE(a->material, b->material);
+}
+
 TEST(Material, RenderersSharingAMaterialSeeItsChanges) {
     World world;
     auto clothes = std::make_shared<Material>("Clothes");
