@@ -10,7 +10,6 @@
 #include <cassert>
 #include <cmath>
 #include <exception>
-#include <iterator>
 #include <utility>
 
 namespace wr {
@@ -20,15 +19,6 @@ namespace {
 // How far a body may sit below a top and still stand on it: rounding leaves a resting
 // body a hair inside what carries it.
 constexpr float kRestTolerance = 1e-3f;
-
-std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return std::uint64_t{a} << 32 | b;
-}
-
-bool involves(std::uint64_t key, std::uint32_t id) {
-    return static_cast<std::uint32_t>(key >> 32) == id || static_cast<std::uint32_t>(key) == id;
-}
 
 bool anyNonZero(Vec3 v) { return v.x != 0 || v.y != 0 || v.z != 0; }
 
@@ -50,7 +40,7 @@ void Physics::addCollider(Collider& collider) {
         synced_.emplace_back();
         changedFlag_.push_back(0);
         staleFlag_.push_back(0);
-        touches_.push_back(0);
+        contacts_.reserveSlots(entries_.size());
     }
     collider.slot_ = static_cast<std::int32_t>(slot);
     collider.id_ = nextId_++;
@@ -79,23 +69,23 @@ void Physics::removeCollider(Collider& collider) {
     synced_[slot].body.reset(nullptr);
     freeSlots_.push_back(slot);
     --liveColliders_;
-    const std::uint32_t id = collider.id_;
     collider.slot_ = -1;
     collider.id_ = 0;
     dirty_ = true;
-    // Most colliders touch nothing; a scene's teardown would otherwise scan every contact
-    // once per collider.
-    if (touches_[slot] == 0) return;
+    // Most colliders touch nothing; a scene's teardown costs nothing more for them.
+    const auto touching = contacts_.of(slot);
+    if (touching.empty()) return;
 
-    // Out of the list before anyone hears of it, so a listener that switches off another
-    // collider, or this one again, meets a consistent state.
-    // The stable split keeps the rest in key order.
-    const auto split = std::stable_partition(contacts_.begin(), contacts_.end(),
-                                             [id](const Contact& c) { return !involves(c.key, id); });
-    const std::vector<Contact> ended(std::make_move_iterator(split), std::make_move_iterator(contacts_.end()));
-    contacts_.erase(split, contacts_.end());
-    for (const Contact& c : ended) countTouches(c, -1);
-    for (const Contact& c : ended) report(c.a, c.b, false);
+    // Out of the table before anyone hears of it, so a listener that switches off another
+    // collider, or this one again, meets a consistent state. Heard in key order, as a
+    // step reports them.
+    std::vector<std::uint32_t> entries(touching.begin(), touching.end());
+    std::sort(entries.begin(), entries.end(),
+              [this](std::uint32_t x, std::uint32_t y) { return contacts_.at(x).key < contacts_.at(y).key; });
+    std::vector<ContactTable::Contact> ended;
+    ended.reserve(entries.size());
+    for (const std::uint32_t entry : entries) ended.push_back(contacts_.remove(entry));
+    for (const ContactTable::Contact& c : ended) report(c.a, c.b, false);
 }
 
 void Physics::colliderChanged(const Collider& collider) {
@@ -153,11 +143,6 @@ void Physics::markChanged(std::uint32_t slot) {
     if (changedFlag_[slot]) return;
     changedFlag_[slot] = 1;
     changed_.push_back(slot);
-}
-
-void Physics::countTouches(const Contact& contact, int change) {
-    touches_[contact.slotA] = static_cast<std::uint32_t>(static_cast<int>(touches_[contact.slotA]) + change);
-    touches_[contact.slotB] = static_cast<std::uint32_t>(static_cast<int>(touches_[contact.slotB]) + change);
 }
 
 void Physics::bodiesChangedUnder(const GameObject& object) {
@@ -359,58 +344,68 @@ void Physics::updateContacts() {
             if (j == i || (changedFlag_[j] && j < i)) return;
             const Synced& t = synced_[j];
             if (!(s.trigger || t.trigger) || s.owner == t.owner || !overlaps(s.shape, t.shape)) return;
-            found_.push_back({pairKey(entries_[i].id, entries_[j].id), i, j});
+            found_.push_back({ContactTable::keyOf(entries_[i].id, entries_[j].id), i, j});
         });
     }
-    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
-    auto isFound = [this](std::uint64_t key) {
-        return std::binary_search(found_.begin(), found_.end(), Found{key, 0, 0},
-                                  [](const Found& x, const Found& y) { return x.key < y.key; });
+    auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
+    std::sort(found_.begin(), found_.end(), byKey);
+    auto isFound = [&](std::uint64_t key) {
+        return std::binary_search(found_.begin(), found_.end(), Found{key, 0, 0}, byKey);
     };
-    auto byKey = [](const Contact& contact, std::uint64_t key) { return contact.key < key; };
 
     // Every change is worked out before anyone hears of one, since listeners may switch
     // colliders on and off; each is then checked against the state it meets.
     struct Change {
         std::uint64_t key;
         Ref<Collider> a, b;
+        std::uint32_t slotA, slotB;
         bool enter;
     };
     std::vector<Change> changes;
-    for (const Contact& contact : contacts_) {
-        const bool touched = changedFlag_[contact.slotA] || changedFlag_[contact.slotB];
-        if (touched && !isFound(contact.key)) changes.push_back({contact.key, contact.a, contact.b, false});
+    for (const std::uint32_t i : changed_) {
+        if (entries_[i].id == 0) continue;
+        for (const std::uint32_t entry : contacts_.of(i)) {
+            const ContactTable::Contact& c = contacts_.at(entry);
+            if (!isFound(c.key)) changes.push_back({c.key, c.a, c.b, c.slotA, c.slotB, false});
+        }
     }
+    // A pair whose sides both changed is listed under each.
+    std::sort(changes.begin(), changes.end(), byKey);
+    changes.erase(
+        std::unique(changes.begin(), changes.end(), [](const Change& x, const Change& y) { return x.key == y.key; }),
+        changes.end());
     for (const Found& x : found_) {
-        auto at = std::lower_bound(contacts_.begin(), contacts_.end(), x.key, byKey);
-        if (at != contacts_.end() && at->key == x.key) continue;
+        if (contacts_.find(x.key, x.a, x.b)) continue;
         Ref<Collider> a = entries_[x.a].collider, b = entries_[x.b].collider;
-        if (entries_[x.a].id > entries_[x.b].id) std::swap(a, b);
-        changes.push_back({x.key, std::move(a), std::move(b), true});
+        std::uint32_t slotA = x.a, slotB = x.b;
+        if (entries_[x.a].id > entries_[x.b].id) {
+            std::swap(a, b);
+            std::swap(slotA, slotB);
+        }
+        changes.push_back({x.key, std::move(a), std::move(b), slotA, slotB, true});
     }
     for (const std::uint32_t i : changed_) changedFlag_[i] = 0;
     changed_.clear();
 
-    // Exits first (already so), so a collider that jumped from one trigger into another
-    // leaves before it arrives.
+    // Exits first, so a collider that jumped from one trigger into another leaves before
+    // it arrives.
     for (Change& ch : changes) {
-        auto at = std::lower_bound(contacts_.begin(), contacts_.end(), ch.key, byKey);
-        const bool present = at != contacts_.end() && at->key == ch.key;
         if (!ch.enter) {
-            if (!present) continue; // already ended when one side was switched off
-            countTouches(*at, -1);
-            contacts_.erase(at);
-            report(ch.a, ch.b, false);
+            // Already ended when one side was switched off, if it is not there.
+            if (const auto entry = contacts_.find(ch.key, ch.slotA, ch.slotB)) {
+                const ContactTable::Contact gone = contacts_.remove(*entry);
+                report(gone.a, gone.b, false);
+            }
             continue;
         }
         const Collider* a = ch.a.get();
         const Collider* b = ch.b.get();
         // Either side may have been switched off, or off and on again as a new
         // registration, by an earlier listener.
-        if (present || !a || !b || pairKey(a->id_, b->id_) != ch.key) continue;
-        const Contact& made = *contacts_.insert(at, Contact{ch.key, ch.a, ch.b, static_cast<std::uint32_t>(a->slot_),
-                                                            static_cast<std::uint32_t>(b->slot_)});
-        countTouches(made, +1);
+        if (!a || !b || ContactTable::keyOf(a->id_, b->id_) != ch.key) continue;
+        const auto slotA = static_cast<std::uint32_t>(a->slot_), slotB = static_cast<std::uint32_t>(b->slot_);
+        if (contacts_.find(ch.key, slotA, slotB)) continue;
+        contacts_.add({ch.key, ch.a, ch.b, slotA, slotB});
         report(ch.a, ch.b, true);
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/core/WorldModule.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/ContactTable.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SpatialGrid.h"
@@ -95,11 +96,6 @@ private:
         bool hasBody = false; // when linked; the handle reads empty once that body is gone
         Ref<Rigidbody> body;
     };
-    struct Contact {
-        std::uint64_t key; // the two ids, lower first
-        Ref<Collider> a, b;
-        std::uint32_t slotA, slotB; // theirs while the contact lasts: it ends when either leaves
-    };
     struct Found {
         std::uint64_t key;
         std::uint32_t a, b; // slots
@@ -125,7 +121,6 @@ private:
     void syncOne(std::uint32_t slot);
     void markChanged(std::uint32_t slot);
     void markStale(std::uint32_t slot);
-    void countTouches(const Contact& contact, int change);
     Rigidbody* bodyOf(const Collider& collider) const;
     void moveBodies(float dt);
     void moveBody(Rigidbody& body, float dt);
@@ -144,7 +139,7 @@ private:
     bool dirty_ = true;
     std::int64_t syncedFrame_ = -1;
     std::uint32_t nextId_ = 1;
-    std::vector<Contact> contacts_; // sorted by key
+    ContactTable contacts_;
     // Slots whose touches may have changed since the last contact update.
     std::vector<std::uint32_t> changed_;
     std::vector<std::uint8_t> changedFlag_; // by slot
@@ -153,8 +148,7 @@ private:
     std::vector<std::uint8_t> staleFlag_; // by slot
     std::vector<Watched> watched_;        // by tag
     std::vector<std::uint32_t> freeWatched_;
-    std::vector<std::uint32_t> moved_;   // tags heard of since the last sync
-    std::vector<std::uint32_t> touches_; // by slot: how many contacts it is in
+    std::vector<std::uint32_t> moved_; // tags heard of since the last sync
     std::vector<Found> found_;
 };
 

@@ -277,6 +277,67 @@ TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds
     }
 }
 
+TEST_F(PhysicsTriggers, AStepsExitsComeBeforeItsEntersEachInTheOrderTheCollidersCame) {
+    ball("West1", {-10, 0, 0}, true);
+    ball("West2", {-10.3f, 0, 0}, true);
+    ball("East1", {10, 0, 0}, true);
+    ball("East2", {10.3f, 0, 0}, true);
+    GameObject& visitor = ball("Visitor", {-10.1f, 0, 0}, false);
+    step();
+    take();
+    visitor.transform().setLocalPosition({10.1f, 0, 0});
+    step();
+    EXPECT_THAT(take(), ElementsAre("West1 exit Visitor", "Visitor exit West1", "West2 exit Visitor",
+                                    "Visitor exit West2", "East1 enter Visitor", "Visitor enter East1",
+                                    "East2 enter Visitor", "Visitor enter East2"));
+    // The zones' own touches (West1 with West2, East1 with East2) stand throughout.
+    EXPECT_EQ(physics().contactCount(), 4u);
+}
+
+TEST_F(PhysicsTriggers, TwoCollidersMovingAtOnceStartAndEndTheirTouchOnce) {
+    GameObject& a = ball("A", {-5, 0, 0}, true);
+    GameObject& b = ball("B", {5, 0, 0}, false);
+    step();
+    a.transform().setLocalPosition({-0.2f, 0, 0});
+    b.transform().setLocalPosition({0.2f, 0, 0});
+    step();
+    EXPECT_THAT(take(), ElementsAre("A enter B", "B enter A"));
+    a.transform().setLocalPosition({-0.1f, 0, 0});
+    b.transform().setLocalPosition({0.1f, 0, 0});
+    step();
+    EXPECT_THAT(take(), IsEmpty()) << "both moved, still touching";
+    a.transform().setLocalPosition({-5, 0, 0});
+    b.transform().setLocalPosition({5, 0, 0});
+    step();
+    EXPECT_THAT(take(), ElementsAre("A exit B", "B exit A"));
+    EXPECT_EQ(physics().contactCount(), 0u);
+}
+
+TEST_F(PhysicsTriggers, ADestroyedCollidersTouchesEndInOrderAndItsPlaceIsTakenAfresh) {
+    ball("Zone1", {0, 0, 0}, true);
+    ball("Zone2", {0.3f, 0, 0}, true);
+    GameObject& visitor = ball("Visitor", {0.1f, 0, 0}, false);
+    step();
+    take();
+    ASSERT_EQ(physics().contactCount(), 3u);
+    world.destroy(visitor);
+    step();
+    EXPECT_THAT(take(),
+                ElementsAre("Zone1 exit Visitor", "Visitor exit Zone1", "Zone2 exit Visitor", "Visitor exit Zone2"));
+    EXPECT_EQ(physics().contactCount(), 1u);
+
+    // The newcomer takes the place the visitor left, and none of its touches.
+    GameObject& newcomer = ball("Newcomer", {20, 0, 0}, false);
+    step(2);
+    EXPECT_THAT(take(), IsEmpty());
+    EXPECT_EQ(physics().contactCount(), 1u);
+    newcomer.transform().setLocalPosition({0.1f, 0, 0});
+    step();
+    EXPECT_THAT(take(), ElementsAre("Zone1 enter Newcomer", "Newcomer enter Zone1", "Zone2 enter Newcomer",
+                                    "Newcomer enter Zone2"));
+    EXPECT_EQ(physics().contactCount(), 3u);
+}
+
 // Physics keeps what it worked out for a collider until something it depends on changes;
 // each way of changing one must be seen at the next step.
 TEST_F(PhysicsTriggers, EveryWayOfMovingOrReshapingAColliderIsSeen) {
