@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -10,7 +11,9 @@ namespace wr {
 class AudioSource;
 class Text;
 
-// A coin total that counts up to its target two coins a frame, ticking while it counts.
+// A coin total that counts up to its target two coins a frame, ticking while it counts. It
+// follows the coin-change notice: a balance that rose is counted up to from what is shown,
+// one that fell is shown at once.
 class CoinCounter final : public Component {
 public:
     WR_COMPONENT_TYPE
@@ -22,9 +25,14 @@ public:
     std::int32_t maxValue = 0;
     Ref<AudioSource> audioSource;
 
+    // The saved balance becomes the target.
+    void followBalance();
+
 private:
     void start() override;
     void update() override;
+
+    Connection balanceChanged_;
 };
 
 } // namespace wr

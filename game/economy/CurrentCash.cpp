@@ -9,6 +9,7 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/economy/CoinBalance.h"
 #include "game/economy/CoinCounter.h"
+#include "game/economy/StoreClickHandler.h"
 #include "game/economy/WeaponSelectionScript.h"
 #include "game/services/AdmobManager.h"
 #include "game/state/PrefsConstants.h"
@@ -129,9 +130,8 @@ void CurrentCash::start() {
     if (prefs().getInt(FIRST_TIME_CASH, 0) != 1) {
         // Added to what is there rather than replacing it: coins the player already has (the
         // menu's welcome bonus) must not be lost to the starting balance.
-        changeCoinBalance(prefs(), Current_Cash);
         prefs().setInt(FIRST_TIME_CASH, 1);
-        prefs().flush();
+        changeCoins(Current_Cash);
     }
     showBalance();
     if (AdmobManager* ads = AdmobManager::Instance.get())
@@ -168,12 +168,11 @@ void CurrentCash::showBalance() {
             counter->currentValue = counter->maxValue = balance;
 }
 
-void CurrentCash::countUpFrom(int before) {
-    Text* text = Cash_Text.get();
-    auto* counter = text ? text->gameObject().getComponent<CoinCounter>() : nullptr;
-    if (!counter || before >= counter->maxValue) return;
-    counter->currentValue = before;
-    text->text = std::to_string(before);
+void CurrentCash::changeCoins(int by) {
+    const int balance = changeCoinBalance(prefs(), by);
+    prefs().flush();
+    setText(Cash_Text, std::to_string(balance));
+    StoreClickHandler::coinsAddedEvent(by);
 }
 
 void CurrentCash::showOnly(GameObject* page) {
@@ -202,9 +201,7 @@ void CurrentCash::Unlock_Button() {
     }
     Items_* pending = Current_Purchasing_Obj.get();
     if (!pending) return; // nothing to pay for: keep the coins
-    changeCoinBalance(prefs(), -RequiredAmount);
-    prefs().flush();
-    showBalance();
+    changeCoins(-RequiredAmount);
     pending->setLocksShown(false);
     const std::string& name = pending->gameObject().name;
     prefs().setInt(name + itemPrefString, 1);
@@ -241,11 +238,7 @@ void CurrentCash::WatchRewardedVideo_Ad() {
 void CurrentCash::Rewarding_Player(bool val) {
     Items_* pending = Current_Purchasing_Obj.get();
     if (val && pending && pending->Is_Get_Free_Coins_By_video) {
-        const int before = prefs().getInt(P::TOTAL_COINS, 0);
-        changeCoinBalance(prefs(), pending->Free_Coins_Amount);
-        prefs().flush();
-        showBalance();
-        countUpFrom(before);
+        changeCoins(pending->Free_Coins_Amount);
         showOnly(nullptr);
         setActiveIfSet(UnlockDialogue, false);
         startRoutine(coinDonor());

@@ -93,8 +93,8 @@ public:
 private:
     void onDisable() override;
     void showBalance();
-    // The balance shown counts up from `before` when it carries a coin counter.
-    void countUpFrom(int before);
+    // Moves the balance, shows it, and announces the change to the screen's coin displays.
+    void changeCoins(int by);
     void videoClosed();
     void showOnly(GameObject* page);
     Routine coinDonor();

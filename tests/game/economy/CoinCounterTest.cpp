@@ -3,8 +3,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Text.h"
 #include "game/audio_text/SoundRecords.h"
+#include "game/economy/StoreClickHandler.h"
+#include "game/state/PrefsConstants.h"
 #include "tests/game/state/menu/MenuTestSupport.h"
 
 #include <climits>
@@ -52,6 +55,38 @@ TEST(CoinCounter, CountsUpTwoAFrameTickingUntilTheTarget) {
             EXPECT_EQ(k.tick->isPlaying(), c.ticking[frame]) << c.from << "->" << c.to << " frame " << frame;
         }
     }
+}
+
+// The counter follows the coin-change notice, whoever raised it: it counts up from what it
+// shows to a balance that rose, and shows a fall at once.
+TEST(CoinCounter, FollowsTheCoinChangeNoticeToTheSavedBalance) {
+    struct Case {
+        int shown, saved, change;
+        std::vector<std::string> frames;
+    };
+    for (const auto& c : {Case{1000, 1005, 5, {"1000", "1002", "1004", "1005"}}, Case{3000, 500, -2500, {"500", "500"}},
+                          Case{800, 800, 0, {"800", "800"}}}) {
+        Counter k(c.shown, c.shown);
+        k.text->text = std::to_string(c.shown);
+        k.m.world.frame(kFrame); // its start, where it begins to follow
+        k.m.world.prefs().setInt(PrefsConstants::TOTAL_COINS, c.saved);
+        StoreClickHandler::coinsAddedEvent(c.change);
+        EXPECT_EQ(k.counter->maxValue, c.saved);
+        for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
+            EXPECT_EQ(k.text->text, c.frames[frame]) << c.shown << "->" << c.saved << " frame " << frame;
+            k.m.world.frame(kFrame);
+        }
+    }
+}
+
+TEST(CoinCounter, AGoneCounterIsNoLongerCalledByTheNotice) {
+    Counter k(0, 0);
+    k.m.world.frame(kFrame);
+    const std::size_t listening = StoreClickHandler::coinsAddedEvent.listenerCount();
+    k.m.world.destroy(k.counter->gameObject());
+    k.m.world.frame(kFrame);
+    EXPECT_EQ(StoreClickHandler::coinsAddedEvent.listenerCount(), listening - 1);
+    StoreClickHandler::coinsAddedEvent(5);
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CurrentCash.h"
 #include "game/economy/EconomyScenes.h"
+#include "game/economy/StoreClickHandler.h"
 #include "game/economy/VideoUnlockPanel.h"
 #include "game/state/PrefsConstants.h"
 #include "tests/game/economy/AdViewer.h"
 #include "tests/game/state/menu/MenuTestSupport.h"
 
 #include <string>
+#include <vector>
 
 namespace wr {
 namespace {
@@ -285,6 +287,39 @@ TEST_F(WeaponScreen, TheFreeCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
         m.run(2.5);
         EXPECT_EQ(text("Canvas/Coins/Text"), std::to_string(c.coinsAfter));
     }
+}
+
+// Every change the wallet makes reaches the coin-change notice with its sign, after the
+// balance is saved; a refused purchase announces nothing.
+TEST_F(WeaponScreen, TheWalletAnnouncesEachChangeOfTheBalance) {
+    std::vector<std::pair<int, int>> heard; // change, balance saved when heard
+    const auto listen = [&] {
+        return StoreClickHandler::coinsAddedEvent.connect(
+            [&](int change) { heard.emplace_back(change, m.world.prefs().getInt(P::TOTAL_COINS, -1)); });
+    };
+    Connection listening = listen();
+    openAsIs(); // a new player: content/economy/economy.json starts them with 500
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{500, 500}}));
+
+    heard.clear();
+    open(2600);
+    stepTo(1); // the sniper, 2500
+    m.click("Canvas/PlayButton");
+    m.click(std::string(kConfirm) + "/UnlockButton");
+    m.click(std::string(kSuccess) + "/OkButton");
+    m.run(0.55);
+    m.click("Canvas/ForwardButton"); // the bow, 1500: not enough left
+    m.click("Canvas/PlayButton");
+    m.click(std::string(kConfirm) + "/UnlockButton");
+    EXPECT_TRUE(m.active(kNotEnough));
+    m.click(std::string(kNotEnough) + "/CloseButton");
+    m.run(kVideoReady);
+    m.click("Canvas/FreeCoinsButton");
+    m.click("Canvas/WatchVideoDialog/Box/WatchButton");
+    ASSERT_TRUE(finishVideo(m.world));
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{-2500, 100}, {250, 350}}));
+    m.run(2.5);
+    EXPECT_EQ(text("Canvas/Coins/Text"), "350");
 }
 
 TEST_F(WeaponScreen, BackReturnsToTheModeChoice) {
