@@ -259,9 +259,10 @@ void buildWeaponSelectionScene(World& world) {
         GameObject& gained = makePanel(world, canvas, "CoinsGained", {1, 1}, {-150, -200}, {260, 64}, Color::clear());
         Text& gainedText = makeLabel(world, gained, "Text", "0+", 44);
         gainedText.color = kPriceColor;
-        gained.addComponent<AnimateText>().txt.reset(&gainedText);
-        gained.setActive(false);
-        wallet.Coins_dnor_Text.reset(&gained);
+        // On the text itself, which it takes as its own when it starts, and fades.
+        gainedText.gameObject().addComponent<AnimateText>().txt.reset(&gainedText);
+        gainedText.gameObject().setActive(false);
+        wallet.Coins_dnor_Text.reset(&gainedText.gameObject());
     }
 
     // Unlocking the weapon shown for a watched video.

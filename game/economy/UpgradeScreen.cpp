@@ -10,8 +10,10 @@
 #include "engine/ui/UiBuild.h"
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/economy/StoreClickHandler.h"
+#include "game/services/WatchVideo.h"
 #include "game/survival/SnakeUpgradationHandler.h"
 #include "game/ui/GameUi.h"
+#include "game/ui/ScreenParts.h"
 #include "game/ui/motion/AnimateText.h"
 
 #include <string>
@@ -101,11 +103,20 @@ void buildCoins(World& world, GameObject& dialog, StoreClickHandler& store) {
     GameObject& change = makePanel(world, dialog, "CoinChange", {1, 1}, {-150, -110}, {200, 40}, Color::clear());
     Text& changeText = addLabel(world, change, "Text", "", 28);
     changeText.color = kCoinColor;
-    auto& floating = change.addComponent<AnimateText>();
+    // On the text itself, which it takes as its own when it starts, and fades.
+    auto& floating = changeText.gameObject().addComponent<AnimateText>();
     floating.txt.reset(&changeText);
     floating.moveSpeed = 60;
-    change.setActive(false);
+    changeText.gameObject().setActive(false);
     store.Coins_dnor_Text.reset(&floating);
+
+    // Coins for a watched video, for the player a little short of an upgrade; the store
+    // handler adds them and every balance text follows.
+    Button& video = makeButton(
+        world, dialog, "FreeCoinsButton", "Free coins", {0, 0}, [] {}, K::FREE_COINS);
+    resizeControl(video.gameObject(), {0, 1}, {150, -50}, {240, 56});
+    video.gameObject().getComponent<Image>()->color = kVideoColor;
+    video.onClick.add(bindTo(video.gameObject().addComponent<WatchVideo>(), &WatchVideo::PlayWatchVideo));
 }
 
 void buildNotEnoughCoins(World& world, GameObject& canvas, StoreClickHandler& store) {
@@ -113,8 +124,15 @@ void buildNotEnoughCoins(World& world, GameObject& canvas, StoreClickHandler& st
     GameObject& box = makePanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {560, 260}, kRowColor);
     GameObject& title = makePanel(world, box, "Title", {0.5f, 0.5f}, {0, 50}, {520, 80}, Color::clear());
     makeLabel(world, title, "Text", "Not enough coins", 36, K::NOT_ENOUGH_COINS);
-    makeButton(world, box, "CloseButton", "Close", {0, -70},
-               bindTo(store, &StoreClickHandler::hideNotEnoughCoinsDialog), K::CLOSE);
+    // The dialog offers a video for more coins, so it carries the button for one.
+    Button& video = makeButton(world, box, "WatchVideoButton", "Watch video", {-140, -70},
+                               bindTo(store, &StoreClickHandler::hideNotEnoughCoinsDialog), K::WATCH_VIDEO);
+    resizeControl(video.gameObject(), {0.5f, 0.5f}, {-140, -70}, {250, 70});
+    video.gameObject().getComponent<Image>()->color = kVideoColor;
+    video.onClick.add(bindTo(video.gameObject().addComponent<WatchVideo>(), &WatchVideo::PlayWatchVideo));
+    Button& close = makeButton(world, box, "CloseButton", "Close", {140, -70},
+                               bindTo(store, &StoreClickHandler::hideNotEnoughCoinsDialog), K::CLOSE);
+    resizeControl(close.gameObject(), {0.5f, 0.5f}, {140, -70}, {250, 70});
     dialog.setActive(false);
     store.notEnoughCoinsDialog.reset(&dialog);
 }

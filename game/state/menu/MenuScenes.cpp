@@ -14,6 +14,7 @@
 #include "game/audio_text/SoundsManager.h"
 #include "game/services/AllAdsManager.h"
 #include "game/services/Cross_Promo_Handler.h"
+#include "game/services/IronManager.h"
 #include "game/services/RunServices.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
@@ -146,6 +147,14 @@ void buildMainMenuScene(World& world) {
                bindTo(handler, &MainMenuButtonHandler::moveToAnimalSelection), K::ANIMAL_SHOWCASE);
     makeButton(world, canvas, "FreeCoinsButton", "Free coins", {-420, -250},
                bindTo(handler, &MainMenuButtonHandler::WatchAd), K::FREE_COINS);
+    // The mediation network's offer wall: more ways to earn coins, beside the coin video.
+    makeButton(
+        world, canvas, "OfferWallButton", "Offers", {-420, -70},
+        [] {
+            if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
+            if (auto* iron = IronManager::InstanceIronManager.get()) iron->IronOfferWall();
+        },
+        K::OFFER_WALL);
     makeButton(world, canvas, "RateUsButton", "Rate us", {420, -70},
                bindTo(handler, &MainMenuButtonHandler::rateUSClicked), K::RATE_US);
     makeButton(world, canvas, "MoreAppsButton", "More apps", {420, -160},

@@ -280,7 +280,7 @@ TEST_F(WeaponScreen, TheFreeCoinsVideoPaysOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(m.active("Canvas/NoVideoDialog"), c.noVideoPage);
         EXPECT_FALSE(m.active("Canvas/WatchVideoDialog"));
         m.run(0.35);
-        EXPECT_EQ(m.active("Canvas/CoinsGained"), c.viewer == Viewer::Finishes);
+        EXPECT_EQ(m.active("Canvas/CoinsGained/Text"), c.viewer == Viewer::Finishes);
         if (c.viewer == Viewer::Finishes) {
             EXPECT_EQ(text("Canvas/CoinsGained/Text"), "250+");
         }
