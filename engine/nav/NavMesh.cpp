@@ -22,6 +22,56 @@ struct MeshDeleter {
 struct QueryDeleter {
     void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
 };
+
+// The corners of triangle `triangle` of a polygon's height detail.
+std::array<const float*, 3> detailTriangle(const dtMeshTile& tile, const dtPoly& poly, int triangle) {
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+    const unsigned char* corners = &tile.detailTris[(detail.triBase + static_cast<unsigned int>(triangle)) * 4];
+    std::array<const float*, 3> v{};
+    for (int k = 0; k < 3; ++k)
+        v[k] = corners[k] < poly.vertCount ? &tile.verts[poly.verts[corners[k]] * 3]
+                                           : &tile.detailVerts[(detail.vertBase + corners[k] - poly.vertCount) * 3];
+    return v;
+}
+
+// Strictly inside, seen from above. A point on an edge may also be on the neighbour's, and
+// Detour answers with whichever comes first; strictly inside, there is only this one.
+bool strictlyInside(const float* p, const std::array<const float*, 3>& v) {
+    const float* a = v[0];
+    const float ca[2] = {v[2][0] - a[0], v[2][2] - a[2]};
+    const float ba[2] = {v[1][0] - a[0], v[1][2] - a[2]};
+    const float pa[2] = {p[0] - a[0], p[2] - a[2]};
+    float denom = ca[0] * ba[1] - ca[1] * ba[0];
+    float u = ba[1] * pa[0] - ba[0] * pa[1];
+    float w = ca[0] * pa[1] - ca[1] * pa[0];
+    if (denom < 0) {
+        denom = -denom;
+        u = -u;
+        w = -w;
+    }
+    return u > 0 && w > 0 && u + w < denom;
+}
+
+// Detour's height over a polygon, and which detail triangle gave it (-1 when none did and
+// Detour fell back to the nearest edge). Walks the triangles in Detour's order, so the
+// answer is Detour's.
+bool polygonHeight(const dtNavMeshQuery& query, dtPolyRef ref, const dtMeshTile& tile, const dtPoly& poly,
+                   const float* at, float& height, int& triangle) {
+    triangle = -1;
+    if (poly.getType() != DT_POLYTYPE_GROUND) return dtStatusSucceed(query.getPolyHeight(ref, at, &height));
+    float outline[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly.vertCount; ++i) dtVcopy(&outline[i * 3], &tile.verts[poly.verts[i] * 3]);
+    if (!dtPointInPolygon(at, outline, poly.vertCount)) return false;
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+    for (int j = 0; j < detail.triCount; ++j) {
+        const auto v = detailTriangle(tile, poly, j);
+        if (dtClosestHeightPointTriangle(at, v[0], v[1], v[2], height)) {
+            triangle = j;
+            return true;
+        }
+    }
+    return dtStatusSucceed(query.getPolyHeight(ref, at, &height));
+}
 } // namespace
 
 struct NavMesh::Detour {
@@ -108,8 +158,13 @@ std::optional<Vec3> NavMesh::nearestPointFrom(NavFooting& footing, Vec3 point, V
                 for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&outline[i * 3], &tile->verts[poly->verts[i] * 3]);
                 over = dtPointInPolygon(at, outline, poly->vertCount);
                 height = footing.height;
+            } else if (footing.triangle >= 0 && footing.triangle < tile->detailMeshes[poly - tile->polys].triCount &&
+                       strictlyInside(at, detailTriangle(*tile, *poly, footing.triangle))) {
+                // Detour would walk the polygon's detail triangles from the first one.
+                const auto v = detailTriangle(*tile, *poly, footing.triangle);
+                over = dtClosestHeightPointTriangle(at, v[0], v[1], v[2], height);
             } else {
-                over = dtStatusSucceed(detour_->query->getPolyHeight(ref, at, &height));
+                over = polygonHeight(*detour_->query, ref, *tile, *poly, at, height, footing.triangle);
             }
             // A height out of the box's reach means another level (a bridge, a ledge) may
             // be nearer: searched for below.

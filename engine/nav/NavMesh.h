@@ -12,11 +12,13 @@ class dtNavMesh;
 namespace wr {
 
 // Where a moving point last stood on a mesh, for NavMesh::nearestPointFrom: the polygon
-// (0 at first), and its height when the polygon is level.
+// (0 at first), its height when the polygon is level, and otherwise the triangle of the
+// polygon's height detail the point was over (-1: not known).
 struct NavFooting {
     std::uint64_t polygon = 0;
     bool level = false;
     float height = 0; // mesh coordinates
+    int triangle = -1;
 };
 
 // A built navigation mesh and its queries, in world coordinates at ground level. The
@@ -37,7 +39,8 @@ public:
     // The same answer for a point that moves a little at a time: `footing` remembers where
     // the last answer lay, and while the point stays over that polygon, within the box's
     // height, its height is read off that polygon without a search (on level ground without
-    // even looking at the polygon's height detail).
+    // even looking at the polygon's height detail, and on rolling ground off the detail
+    // triangle it was over, while it stays inside that triangle).
     std::optional<Vec3> nearestPointFrom(NavFooting& footing, Vec3 point, Vec3 halfExtents) const;
     // Each end is first moved to the mesh within `halfExtents`.
     NavPath findPath(Vec3 from, Vec3 to, Vec3 halfExtents) const;

@@ -466,9 +466,27 @@ TEST_F(NavigationTest, RebuildTakesInSourcesAddedSinceTheLoad) {
 namespace wr {
 namespace {
 
+// Rolling land east of the field, as the game's terrain is: a grid of posts a metre apart
+// with heights from two waves, so its polygons carry many height-detail triangles.
+void addRollingLand(World& world) {
+    auto& land = world.createObject("Rolling").addComponent<NavMeshSource>();
+    land.shape = Shape::Triangles;
+    constexpr int kPosts = 21;
+    for (int z = 0; z < kPosts; ++z)
+        for (int x = 0; x < kPosts; ++x) {
+            const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+            land.vertices.push_back({12 + fx, 0.6f * std::sin(fx * 0.7f) + 0.4f * std::cos(fz * 0.9f), -10 + fz});
+        }
+    for (int z = 0; z + 1 < kPosts; ++z)
+        for (int x = 0; x + 1 < kPosts; ++x) {
+            const int i = z * kPosts + x;
+            land.indices.insert(land.indices.end(), {i, i + kPosts, i + 1, i + 1, i + kPosts, i + kPosts + 1});
+        }
+}
+
 // A point walked in small steps with its footing kept gets the answers a fresh search
 // gives at every step: over level ground, across polygon edges, round a wall, up a ramp
-// onto a raised floor, off the mesh and back.
+// onto a raised floor, off the mesh and back, over rolling land.
 TEST(NavMeshFooting, AWalkedPointGetsTheAnswersOfAFreshSearchAtEveryStep) {
     World world;
     world.registerScene("Hill", [](World& w) {
@@ -478,6 +496,7 @@ TEST(NavMeshFooting, AWalkedPointGetsTheAnswersOfAFreshSearchAtEveryStep) {
         ramp.vertices = {{2, 0, -9}, {2, 0, -7}, {6, 1.5f, -9}, {6, 1.5f, -7}};
         ramp.indices = {0, 1, 2, 2, 1, 3};
         addBox(w, Role::Walkable, {8, 0.75f, -8}, {4, 1.5f, 2}, "Floor");
+        addRollingLand(w);
     });
     world.loadSceneNow("Hill");
     const NavMesh& mesh = *world.module<Navigation>().mesh();
@@ -490,6 +509,8 @@ TEST(NavMeshFooting, AWalkedPointGetsTheAnswersOfAFreshSearchAtEveryStep) {
         {"diagonally past the wall's end", {-4, 0, 9}, {4, 0, 5}},
         {"up the ramp onto the floor", {-2, 0, -8}, {9.5f, 1.5f, -8}},
         {"off the edge and back", {8, 0, 9}, {8, 0, 12}},
+        {"across the rolling land", {13, 0, -9}, {31, 0, 9}},
+        {"along a crest and back", {30, 0, -6}, {14, 0, -5.5f}},
     };
     const Vec3 reach{0.5f, 1.0f, 0.5f};
     for (const Walk& w : walks) {
