@@ -650,8 +650,8 @@ STONE = (0.55, 0.52, 0.47)
 
 
 def build_plant(kind):
-    """Savanna scenery on one still joint: acacia, baobab, bush, rock, about their real size
-    with the base at the origin."""
+    """Savanna scenery on one still joint: acacia, baobab, bush, rock, grass tuft, about their
+    real size with the base at the origin."""
     rng = random.Random("plant:" + kind)
     sk = Skeleton()
     root = sk.joint("Root", None, (0, 0, 0))
@@ -683,6 +683,17 @@ def build_plant(kind):
             r = 0.35 + rng.random() * 0.25
             m.ellipsoid((0.5 * math.cos(a), r * 0.8, 0.5 * math.sin(a)), (r + 0.15, r, r + 0.1),
                         lerp(LEAVES, (0.4, 0.5, 0.2), rng.random()), w, "plain", axis=Y, steps=5, seg=9)
+    elif kind == "Grass":
+        # A tuft of blades leaning out from the middle, each a thin closed cone.
+        for i in range(9):
+            a = TAU * i / 9 + rng.random() * 0.5
+            lean = 0.08 + rng.random() * 0.18
+            tall = 0.35 + rng.random() * 0.3
+            foot = (0.05 * math.cos(a), 0, 0.05 * math.sin(a))
+            mid = (foot[0] + lean * 0.4 * math.cos(a), tall * 0.55, foot[2] + lean * 0.4 * math.sin(a))
+            tip = (foot[0] + lean * math.cos(a), tall, foot[2] + lean * math.sin(a))
+            m.limb([foot, mid, tip], 0.028, 0.006, lerp((0.55, 0.55, 0.25), (0.72, 0.66, 0.34), rng.random()),
+                   lambda t: w, "plain", seg=3)
     else:  # Rock: a lumpy boulder, closed like every part
         steps, seg = 7, 12
         bumps = [[0.85 + 0.3 * rng.random() for _ in range(seg)] for _ in range(steps + 1)]
@@ -709,7 +720,7 @@ def build_plant(kind):
     return sk, m
 
 
-PLANTS = ["Acacia", "Baobab", "Bush", "Rock"]
+PLANTS = ["Acacia", "Baobab", "Bush", "Rock", "Grass"]
 
 # ---------------------------------------------------------------------------- clips
 

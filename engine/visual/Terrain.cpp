@@ -88,7 +88,17 @@ float valueNoise(std::uint64_t seed, float x, float z, float wavelength) {
 
 float smoothstep(float from, float to, float x) { return smooth(std::clamp((x - from) / (to - from), 0.0f, 1.0f)); }
 
+// Metres outside a hollow's rectangle (negative within it).
+float footprintDistance(const TerrainHollow& hollow, float x, float z) {
+    const float dx = std::abs(x - hollow.centre.x) - hollow.size.x / 2;
+    const float dz = std::abs(z - hollow.centre.y) - hollow.size.y / 2;
+    if (std::max(dx, dz) <= 0) return std::max(dx, dz);
+    return std::sqrt(std::max(dx, 0.0f) * std::max(dx, 0.0f) + std::max(dz, 0.0f) * std::max(dz, 0.0f));
+}
+
 } // namespace
+
+float shoreWobble(const TerrainHollow& hollow) { return std::min(4.0f, 0.3f * std::min(hollow.size.x, hollow.size.y)); }
 
 Heightfield generateTerrain(const TerrainRecipe& r) {
     Heightfield f;
@@ -112,19 +122,20 @@ Heightfield generateTerrain(const TerrainRecipe& r) {
             const float rise = smoothstep(0, r.margin * 0.7f, outside);
             const float hill = 0.5f + 0.5f * valueNoise(r.seed + 2, wx, wz, 40);
             h += rise * r.hills * (0.35f + 0.65f * hill);
+            // Low land about the water stays above its level, so a surface drawn past the
+            // footprint shows only where the banks hold it.
+            for (const TerrainHollow& hollow : r.hollows)
+                if (footprintDistance(hollow, wx, wz) < (kBank + shoreWobble(hollow)) * 1.5f)
+                    h = std::max(h, kShoreHeight);
+            // The distance from each footprint is pushed outwards by a wobble along its edge,
+            // so the shore winds like a real one while all of the footprint stays under water.
+            const float wander = smoothstep(-0.5f, 0.5f, valueNoise(r.seed + 3, wx, wz, 13));
             for (const TerrainHollow& hollow : r.hollows) {
-                // Distance outside the footprint's rectangle (negative within it).
-                const float dx = std::abs(wx - hollow.centre.x) - hollow.size.x / 2;
-                const float dz = std::abs(wz - hollow.centre.y) - hollow.size.y / 2;
-                const float outsideBy =
-                    std::max(dx, dz) > 0
-                        ? std::sqrt(std::max(dx, 0.0f) * std::max(dx, 0.0f) + std::max(dz, 0.0f) * std::max(dz, 0.0f))
-                        : std::max(dx, dz);
+                const float outsideBy = footprintDistance(hollow, wx, wz) - shoreWobble(hollow) * wander;
                 // The bed is deepest a little inside the edge; the bank reaches the land
-                // 5 m out and the shore itself is just above the water.
+                // kBank metres out and the shore itself is just above the water.
                 const float bed = -hollow.depth * smoothstep(0.5f, -2.5f, outsideBy);
-                const float land = std::max(h, 0.08f);
-                h = std::min(h, outsideBy <= 0 ? bed : bed + (land - bed) * smoothstep(0, 5, outsideBy));
+                h = std::min(h, outsideBy <= 0 ? bed : bed + (h - bed) * smoothstep(0, kBank, outsideBy));
             }
             f.heights[static_cast<std::size_t>(z) * static_cast<std::size_t>(f.posts) + static_cast<std::size_t>(x)] =
                 h;

@@ -37,6 +37,13 @@ struct TerrainHollow {
     float depth = 0.6f;
 };
 
+// Metres: a bank climbs from the bed to the land over this much past the shore; the land
+// about the water never dips below kShoreHeight, just above the water's level.
+inline constexpr float kBank = 5;
+inline constexpr float kShoreHeight = 0.08f;
+// How far past its footprint a hollow's shore may wander: a narrow river less than a lake.
+float shoreWobble(const TerrainHollow& hollow);
+
 struct TerrainRecipe {
     std::uint64_t seed = 1;
     float playSide = 200; // the playable square, centred on the origin

@@ -22,6 +22,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GamePlayCanvas.h"
 #include "game/gameplay/GameplayContent.h"
+#include "game/gameplay/SavannaScenery.h"
 #include "game/gameplay/TriggerHandler.h"
 #include "game/help/AttackHelpTriggerHandler.h"
 #include "game/help/HelpScene.h"
@@ -253,7 +254,10 @@ Named buildWorld(World& world, const GameplayContent& content) {
         GameObject& o =
             createPrimitive(world, piece.name, PrimitiveShape::Box,
                             water ? piece.position : onLand(world, piece.position), piece.size, piece.color);
-        if (water) o.getComponent<MeshRenderer>()->water = true;
+        if (water) {
+            o.getComponent<MeshRenderer>()->water = true;
+            extendWaterSurface(world, o, {{piece.position.x, piece.position.z}, {piece.size.x, piece.size.z}});
+        }
         if (piece.kind == SceneryKind::Walkable || piece.kind == SceneryKind::Obstacle) {
             auto& source = o.addComponent<NavMeshSource>();
             source.role =
@@ -265,6 +269,7 @@ Named buildWorld(World& world, const GameplayContent& content) {
         o.setActive(piece.active);
         scenery[piece.name] = &o;
     }
+    scatterSavanna(world, *field, recipe.playSide, kTerrainSeed, recipe.hollows, groundToKeepClear(content));
     GameObject& sun = world.createObject("Sun");
     sun.transform().setLocalEulerAngles({50, -30, 0});
     sun.addComponent<Light>();

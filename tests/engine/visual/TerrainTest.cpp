@@ -62,6 +62,32 @@ TEST(Terrain, AHollowHoldsWaterWithABedBelowItsLevelAndBanksUpToTheLand) {
     }
 }
 
+TEST(Terrain, TheShoreWindsWhileAllOfTheFootprintStaysUnderWater) {
+    const TerrainRecipe r = recipeWithALake();
+    const Heightfield f = generateTerrain(r);
+    const TerrainHollow& lake = r.hollows.front();
+    for (float x = 12.5f; x <= 27.5f; x += 1)
+        for (float z = -14.5f; z <= -5.5f; z += 1) EXPECT_LT(f.heightAt(x, z), 0.0f) << x << ", " << z;
+    // Northwards from the long side, where the land comes out of the water.
+    float nearest = 1e9f, farthest = 0;
+    for (float x = 13; x <= 27; x += 0.5f) {
+        float out = 0;
+        while (f.heightAt(x, -5 + out) < 0.05f && out < 20) out += 0.05f;
+        nearest = std::min(nearest, out);
+        farthest = std::max(farthest, out);
+    }
+    EXPECT_GT(farthest - nearest, 0.5f) << "a straight shore, " << nearest << " m out all along";
+    EXPECT_LT(farthest, kBank + shoreWobble(lake));
+    // Past the banks, about the water, the land stays above its level, so the surface
+    // drawn beyond the footprint shows nowhere but in the hollow.
+    const float from = kBank + shoreWobble(lake), to = from * 1.4f;
+    for (float a = 0; a < 6.28f; a += 0.05f) {
+        const float reach = from + (to - from) * (0.5f + 0.5f * std::sin(a * 7));
+        const float x = 20 + (8 + reach) * std::cos(a), z = -10 + (5 + reach) * std::sin(a);
+        EXPECT_GE(f.heightAt(x, z), kShoreHeight - 1e-4f) << x << ", " << z;
+    }
+}
+
 TEST(Terrain, HeightsFollowTheDrawnTrianglesExactly) {
     Heightfield f;
     f.origin = {10, 20};

@@ -1,7 +1,10 @@
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/visual/ModelInstances.h"
 #include "engine/visual/RenderSettings.h"
 #include "engine/visual/Terrain.h"
 #include "game/audio_text/LocalizationManager.h"
@@ -182,6 +185,49 @@ TEST_F(GamePlayScene, TheWalkedMeshAndEveryAnimalFollowTheDrawnLand) {
     EXPECT_GT(animals, 2);
     const Vec3 rider = world.findObjectOfType<Rider>()->transform().position();
     EXPECT_NEAR(rider.y, land.heightAt(rider.x, rider.z), 0.35f);
+}
+
+// Level 4 rides past three destinations: the way to each stays open and bare.
+TEST_F(GamePlayScene, ScatteredSceneryLeavesTheStartAndTheWayToEveryDestinationClear) {
+    world.prefs().setInt(P::SELECTED_LEVEL, 3);
+    load();
+    std::vector<std::string> kinds;
+    std::vector<Vec3> pieces;
+    for (ModelInstances* group : world.findObjectsOfType<ModelInstances>()) {
+        kinds.push_back(group->model);
+        EXPECT_FALSE(group->placements.empty()) << group->model;
+        for (const Placement& p : group->placements) pieces.push_back(p.position);
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Acacia", "Baobab", "Bush", "Grass", "Rock"}));
+    GameObject* level = world.find("Level4");
+    ASSERT_NE(level, nullptr);
+    const Vec3 start = world.find("Level4/PlayerStart")->transform().position();
+    std::vector<Vec3> stops{start};
+    for (const char* d : {"Level4/Destination1", "Level4/Destination2", "Level4/Destination3"}) {
+        GameObject* o = world.find(d);
+        ASSERT_NE(o, nullptr) << d;
+        stops.push_back(o->transform().position());
+    }
+    for (const Vec3& p : pieces)
+        for (const Vec3& stop : stops) EXPECT_GT(distance(flat(p), flat(stop)), 3.0f) << p.x << ", " << p.z;
+    Navigation& navigation = world.module<Navigation>();
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        EXPECT_EQ(navigation.findPath(stops[i - 1], stops[i]).status, NavPathStatus::Complete) << "to stop " << i;
+    // Every tree in the playable square stops what walks into its trunk, the walked mesh
+    // going round it.
+    int trunks = 0;
+    for (BoxCollider* box : world.findObjectsOfType<BoxCollider>()) {
+        if (box->gameObject().name != "Trunk") continue;
+        ++trunks;
+        auto* source = box->gameObject().getComponent<NavMeshSource>();
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->role, NavMeshSource::Role::Obstacle);
+        const Vec3 at = box->transform().position();
+        EXPECT_FALSE(navigation.samplePosition({at.x, world.module<Terrain>().heightAt(at.x, at.z), at.z}, 0.1f))
+            << "walkable inside a trunk at " << at.x << ", " << at.z;
+    }
+    EXPECT_GT(trunks, 10);
 }
 
 TEST_F(GamePlayScene, AHorseLevelPlaysTheChosenHorse) {
