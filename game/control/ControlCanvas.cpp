@@ -316,22 +316,24 @@ Controls buildControls(World& world, GameObject& canvas) {
     c.stamina =
         &toggle(world, canvas, "StaminaToggle", K::RUN_WALK, bottomLeft, {180, 350}, {220, 60}, kRideColor, true);
 
-    // Right thumb: the big jump, attack beside it, speed and action above.
-    c.jump = &button(world, canvas, "JumpButton", K::JUMP, bottomRight, {-110, 230}, {150, 150}, kRideColor);
-    c.attack = &button(world, canvas, "AttackButton", K::ATTACK, bottomRight, {-280, 200}, {140, 140}, kActionColor);
-    c.shoot = &button(world, canvas, "ShootButton", K::WEAPON_GUN, bottomRight, {-440, 200}, {140, 140}, kWeaponColor);
-    c.speed = &button(world, canvas, "SpeedButton", K::SPEED_RUN, bottomRight, {-280, 350}, {140, 90}, kRideColor);
-    c.action = &button(world, canvas, "ActionButton", K::ACTION, bottomRight, {-110, 380}, {150, 90}, kActionColor);
+    // The right thumb's clusters, in three columns from the corner over the mount button:
+    // riding by the edge (jump, action, call), the fight beside it (attack, speed,
+    // steering), the weapons inside that (shoot, change, aim, zoom). All of it stays in the
+    // lower half of the screen, so the middle of the view, where the way ahead is, is clear.
+    const float ride = -90, fight = -235, arms = -375;
+    c.jump = &button(world, canvas, "JumpButton", K::JUMP, bottomRight, {ride, 170}, {130, 130}, kRideColor);
+    c.action = &button(world, canvas, "ActionButton", K::ACTION, bottomRight, {ride, 280}, {130, 64}, kActionColor);
     c.call =
-        &button(world, canvas, "CallAnimalButton", K::CALL_ANIMAL, bottomRight, {-110, 490}, {150, 70}, kUtilityColor);
+        &button(world, canvas, "CallAnimalButton", K::CALL_ANIMAL, bottomRight, {ride, 350}, {130, 56}, kUtilityColor);
+    c.attack = &button(world, canvas, "AttackButton", K::ATTACK, bottomRight, {fight, 150}, {115, 115}, kActionColor);
+    c.speed = &button(world, canvas, "SpeedButton", K::SPEED_RUN, bottomRight, {fight, 255}, {115, 64}, kRideColor);
     c.steering =
-        &button(world, canvas, "SteeringModeButton", K::STEERING, bottomRight, {-280, 470}, {140, 70}, kUtilityColor);
-
-    // Weapons in a column inside the right thumb's reach, under the help panel.
-    c.changeWeapon = &button(world, canvas, "ChangeWeaponButton", K::CHANGE_WEAPON, bottomRight, {-440, 330}, {150, 70},
+        &button(world, canvas, "SteeringModeButton", K::STEERING, bottomRight, {fight, 325}, {115, 56}, kUtilityColor);
+    c.shoot = &button(world, canvas, "ShootButton", K::WEAPON_GUN, bottomRight, {arms, 140}, {110, 110}, kWeaponColor);
+    c.changeWeapon = &button(world, canvas, "ChangeWeaponButton", K::CHANGE_WEAPON, bottomRight, {arms, 235}, {130, 56},
                              kWeaponColor);
-    c.aim = &toggle(world, canvas, "AimToggle", K::AIM, bottomRight, {-440, 410}, {150, 60}, kWeaponColor, false);
-    c.sniperZoom = &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, bottomRight, {-440, 480}, {150, 60},
+    c.aim = &toggle(world, canvas, "AimToggle", K::AIM, bottomRight, {arms, 295}, {130, 50}, kWeaponColor, false);
+    c.sniperZoom = &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, bottomRight, {arms, 352}, {130, 50},
                            kWeaponColor, false);
     return c;
 }

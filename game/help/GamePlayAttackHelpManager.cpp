@@ -47,6 +47,32 @@ void GamePlayAttackHelpManager::awake() { Instance.publish(this); }
 
 void GamePlayAttackHelpManager::onDestroy() { Instance.withdraw(this); }
 
+GamePlayAttackHelpManager::Coached GamePlayAttackHelpManager::coachedFor(WeaponType type) {
+    switch (type) {
+    case WeaponType::None:
+        return Coached::NoWeapon;
+    case WeaponType::Sword:
+        return Coached::Sword;
+    case WeaponType::Gun:
+    case WeaponType::BowArrow:
+    case WeaponType::Sniper:
+        return Coached::Ranged;
+    }
+    return Coached::Other;
+}
+
+void GamePlayAttackHelpManager::update() {
+    // "Tap Aim" is wrong once the sword is drawn, and so on: a weapon line goes with the
+    // weapon it was about, however the weapon was changed, as it goes when its control is
+    // pressed.
+    if (coached_ == Coached::Other || !isHelpVisible()) return;
+    const WeaponManager* weapons = WeaponManager::Instance.get();
+    if (weapons && coachedFor(weapons->getCurrentWeaponType()) != coached_) {
+        coached_ = Coached::Other;
+        invoke(&GamePlayAttackHelpManager::hideHelp, kHideAfterPress);
+    }
+}
+
 void GamePlayAttackHelpManager::onEnable() {
     auto& events = world().module<AnimalEvents>();
     mounted_ = events.mounted.connect([owner = Ref<GamePlayAttackHelpManager>(this)](AnimalController&) {
@@ -94,6 +120,7 @@ void GamePlayAttackHelpManager::showText(const GamePlayAttackHelpObject& help) {
     // A new line replaces the one put away on dismounting: mounting again must not bring
     // that one back over it, and the next dismount must hide this one.
     isHidedHelpDueToUnMounted = false;
+    coached_ = Coached::Other;
     setHelpVisible(true);
 }
 
@@ -133,6 +160,7 @@ void GamePlayAttackHelpManager::showAttackHelp() {
         if (previous->getComponent<Animator>()) stopPulse(*previous);
     objectToHighLight = chosen->buttonToHighlight;
     showText(*chosen);
+    coached_ = coachedFor(weapons->getCurrentWeaponType());
     GameObject* control = objectToHighLight.get();
     if (!control) return;
     loadAnimator();

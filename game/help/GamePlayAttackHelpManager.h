@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneInstance.h"
 #include "game/help/GamePlayAttackHelpObject.h"
+#include "game/state/SharedEnums.h"
 
 #include <string>
 
@@ -52,7 +53,12 @@ public:
     bool isHighlightPulsing() const;
 
 private:
+    // What a weapon line coaches: the line goes once the weapon in hand needs another.
+    enum class Coached { Other, NoWeapon, Sword, Ranged };
+    static Coached coachedFor(WeaponType type);
+
     void awake() override;
+    void update() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
@@ -70,6 +76,7 @@ private:
     bool fireHelpShown = false;
     bool selectWeaponHelpShown = false;
     bool isHidedHelpDueToUnMounted = false;
+    Coached coached_ = Coached::Other;
     Connection mounted_;
     Connection dismounted_;
 };

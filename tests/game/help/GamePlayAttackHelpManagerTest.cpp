@@ -167,6 +167,35 @@ TEST_F(AttackHelp, AGunNotAimingIsToldToAimAndAimingToFire) {
     EXPECT_EQ(line(), "");
 }
 
+TEST_F(AttackHelp, AWeaponLineGoesWhenTheWeaponInHandNoLongerUsesIt) {
+    struct Case {
+        const char* change;
+        WeaponType from, to;
+        const char* line;
+        bool stays;
+    } cases[] = {
+        {"the gun for the sword", WeaponType::Gun, WeaponType::Sword, K::ATTACK_HELP_PRESS_AIM, false},
+        {"the sword put away", WeaponType::Sword, WeaponType::None, K::ATTACK_HELP_SWORD, false},
+        {"nothing for the sword", WeaponType::None, WeaponType::Sword, K::ATTACK_HELP_SELECT_WEAPON, false},
+    };
+    for (const Case& c : cases) {
+        SetUp(); // a fresh game: every line still to be seen
+        draw(c.from);
+        rideIn();
+        ASSERT_EQ(line(), c.line) << c.change;
+        draw(c.to);
+        EXPECT_EQ(line() == c.line, c.stays) << c.change;
+    }
+}
+
+TEST_F(AttackHelp, TheRidingLineIsNotAboutAWeaponAndStaysOverAChange) {
+    volume->onTriggerEnter(*rider);
+    ASSERT_EQ(line(), K::RIDING_HELP);
+    weapons->changeWeapon();
+    runFrames(world, 2);
+    EXPECT_EQ(line(), K::RIDING_HELP);
+}
+
 // The fire line's flag is aimHelpShown and the press-aim line's is fireHelpShown; the chase
 // line ends after the press-aim line, not after the fire line.
 TEST_F(AttackHelp, TheFireLineLeavesTheChaseLineComingAndThePressAimLineStillToShow) {
