@@ -9,9 +9,10 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/visual/Camera.h"
 #include "engine/visual/Light.h"
-#include "engine/visual/MeshRenderer.h"
 #include "engine/visual/RenderSettings.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
+#include "engine/visual/Terrain.h"
+#include "game/gameplay/SavannaScenery.h"
 #include "kit/animal/AnimalKinds.h"
 #include "kit/animal/AnimalTemplates.h"
 
@@ -37,6 +38,7 @@ public:
         Ref<SkinnedMeshRenderer> look;
         Ref<RectTransform> name;
         Vec3 labelAt;
+        float drop = 0; // pixels further down, so neighbours' names in a far row do not run together
     };
     std::vector<Exhibit> exhibits;
     Ref<Text> caption;
@@ -80,7 +82,7 @@ private:
             if (p.z <= 0.1f) continue;
             const float x = (p.x / p.z) * f * (screen.y / screen.x);
             const float y = (p.y / p.z) * f;
-            rt->anchoredPosition = {(x * 0.5f + 0.5f) * screen.x, (y * 0.5f + 0.5f) * screen.y};
+            rt->anchoredPosition = {(x * 0.5f + 0.5f) * screen.x, (y * 0.5f + 0.5f) * screen.y - e.drop};
         }
     }
 
@@ -105,25 +107,41 @@ private:
 
 WR_DEFINE_COMPONENT(HerdDirector)
 
-void openGround(World& world, float size) {
+// The savanna's land under a show: gently rolling, flat enough that every exhibit stands
+// level, with grass, bushes and trees about it, none inside `stage` (metres, x and z about
+// the origin) where the animals stand.
+const Heightfield& openGround(World& world, Vec2 stage) {
     auto sky = std::make_shared<Material>("Sky_Noon");
     sky->color = {0.45f, 0.65f, 0.95f, 1};
     world.module<RenderSettings>().skybox = sky;
     GameObject& sun = world.createObject("Sun");
     sun.transform().setLocalEulerAngles({45, -35, 0});
     sun.addComponent<Light>().intensity = 1.0f;
-    GameObject& ground = world.createObject("Ground");
-    ground.transform().setLocalScale({size, 1, size});
-    auto& plane = ground.addComponent<MeshRenderer>();
-    plane.shape = PrimitiveShape::Plane;
-    plane.material = std::make_shared<Material>("Ground");
-    plane.material->color = {0.62f, 0.58f, 0.36f, 1};
+    TerrainRecipe recipe;
+    recipe.seed = 11;
+    recipe.playSide = 120;
+    recipe.margin = 100;
+    recipe.roll = 0.5f;
+    auto field = std::make_shared<const Heightfield>(generateTerrain(recipe));
+    world.module<Terrain>().field = field;
+    auto& drawn = world.createObject("Ground").addComponent<TerrainRenderer>();
+    drawn.field = field;
+    drawn.material = std::make_shared<Material>("Ground");
+    drawn.material->color = {0.36f, 0.55f, 0.25f, 1};
+    drawn.material->setMainTexture(std::make_shared<Texture>(Texture{"Ground", "textures/Ground.png", 0, 0}));
+    const float across = std::max(stage.x, stage.y);
+    scatterSavanna(world, *field, recipe.playSide, recipe.seed, {},
+                   {{{0, -stage.y / 2}, {0, stage.y / 2}, across / 2}});
+    return *field;
 }
+
+// `p` lifted onto the land.
+Vec3 standing(const Heightfield& land, Vec3 p) { return {p.x, land.heightAt(p.x, p.z), p.z}; }
 
 } // namespace
 
 void buildHerdScene(World& world) {
-    openGround(world, 20);
+    const Heightfield& land = openGround(world, {70, 110});
     GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.tag = std::string(Camera::kMainCameraTag);
     cameraObject.transform().setLocalPosition({0, 22, -34});
@@ -137,7 +155,8 @@ void buildHerdScene(World& world) {
         const std::string name(toString(kind));
         GameObject& animal = world.createObject(name);
         const int column = i % columns - columns / 2, row = i / columns;
-        animal.transform().setLocalPosition({static_cast<float>(column) * 3.2f, 0, static_cast<float>(row) * 3.4f});
+        animal.transform().setLocalPosition(
+            standing(land, {static_cast<float>(column) * 3.2f, 0, static_cast<float>(row) * 3.4f}));
         auto& look = animal.addComponent<SkinnedMeshRenderer>();
         look.model = name;
         look.materials.push_back(std::make_shared<Material>(name + " coat"));
@@ -148,7 +167,7 @@ void buildHerdScene(World& world) {
 }
 
 void buildZooScene(World& world) {
-    openGround(world, 8);
+    const Heightfield& land = openGround(world, {46, 34});
 
     GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.tag = std::string(Camera::kMainCameraTag);
@@ -190,7 +209,7 @@ void buildZooScene(World& world) {
             const std::string name(toString(members[i]));
             x += lengths[i] * 0.5f;
             GameObject& animal = world.createObject(name);
-            animal.transform().setLocalPosition({x, 0, z});
+            animal.transform().setLocalPosition(standing(land, {x, 0, z}));
             animal.transform().setLocalRotation(Quat::angleAxis(90, Vec3::up()));
             auto& look = animal.addComponent<SkinnedMeshRenderer>();
             look.model = name;
@@ -203,7 +222,9 @@ void buildZooScene(World& world) {
             rect.pivot = {0.5f, 1};
             rect.sizeDelta = {200, 28};
             addLabel(world, label, name + "Text", name, 20);
-            director.exhibits.push_back({&look, &rect, {x, -0.2f, z}});
+            // The two far rows are narrow on screen: every other name a line lower.
+            const float drop = row < 2 && i % 2 ? 22.0f : 0.0f;
+            director.exhibits.push_back({&look, &rect, standing(land, {x, 0, z}) - Vec3{0, 0.2f, 0}, drop});
             x += lengths[i] * 0.5f;
         }
     }

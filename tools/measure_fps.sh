@@ -3,6 +3,7 @@
 # runs a scene for a short and a long count of frames and divides the extra frames by the
 # extra seconds, so start-up and loading do not count.
 #   tools/measure_fps.sh SCENE|LEVEL_INDEX [frames] [build folder]
+# CORES picks the two cores (default 0,1, the timing runs' own).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 what=$1 frames=${2:-600}
@@ -21,7 +22,7 @@ run() {
   script "$1" >"$work/run.wrs"
   local start end
   start=$(date +%s.%N)
-  LIBGL_ALWAYS_SOFTWARE=1 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --prefs "$work/p.db" \
+  LIBGL_ALWAYS_SOFTWARE=1 taskset -c "${CORES:-0,1}" xvfb-run -a -s "-screen 0 1280x720x24" "$game" --prefs "$work/p.db" \
     --no-sound --fps 0 --width 1280 --height 720 --script "$work/run.wrs" >/dev/null 2>&1 || true
   end=$(date +%s.%N)
   echo "$end - $start" | bc -l

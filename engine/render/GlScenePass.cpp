@@ -1,6 +1,7 @@
 #include "engine/render/GlScenePass.h"
 
 #include "engine/render/GlTextures.h"
+#include "engine/render/SceneShaders.h"
 #include "engine/visual/PrimitiveMesh.h"
 
 #include <epoxy/gl.h>
@@ -8,304 +9,95 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace wr {
 
 namespace {
 
-// Software renderers pay for every instruction of a fragment shader at every pixel, so
-// light is worked out at the vertices (the meshes are low and evenly tessellated) and the
-// fragment shaders only look up colours and mix the haze.
-constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat4 uNormalMatrix;
-uniform mat4 uModel;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-out vec3 vLight;
-out vec2 vUv;
-out vec3 vWorld;
-void main() {
-    gl_Position = uMvp * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
-    vLight = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
-    vUv = aUv;
-    vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(
-in vec3 vLight;
-in vec2 vUv;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform int uGlow;
-uniform int uWater;
-uniform float uTime;
-out vec4 fragColor;
-void main() {
-#ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv);
-#else
-    vec4 base = uColor;
-#endif
-    vec3 lit = base.rgb * vLight;
-    // A glow gives its own light, brightest at its foot, gone at its top.
-    if (uGlow != 0) {
-        lit = base.rgb;
-        base.a *= (1.0 - vUv.y) * (1.0 - vUv.y);
-    }
-    // Water: slow crossing ripples catch the light; the bed shows through.
-    if (uWater != 0) {
-        float ripple = sin(vWorld.x * 0.8 + uTime * 1.3) * sin(vWorld.z * 0.6 - uTime * 0.9) +
-                       0.5 * sin((vWorld.x + vWorld.z) * 1.7 - uTime * 2.1);
-        lit *= 0.92 + 0.12 * ripple;
-        base.a = min(base.a, 0.7);
-    }
-    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
-}
-)";
-
-// The ground: tinted at its posts by height and slope, the detail texture laid over it
-// in world metres.
-constexpr const char* kTerrainVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
-uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uTile;
-out vec3 vAmbient;
-out vec3 vDirect;
-out vec2 vUv;
-out vec3 vWorld;
-out vec3 vShadow;
-void main() {
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vAmbient = aColor * uAmbient;
-    vDirect = aColor * uLightColor * max(dot(aNormal, -uLightDirection), 0.0);
-    vUv = aPosition.xz / uTile;
-    vWorld = aPosition;
-    vShadow = (uShadowMatrix * vec4(aPosition, 1.0)).xyz;
-}
-)";
-
-// The sun's share is what the shadow map says reaches the ground; outside the map, all.
-constexpr const char* kTerrainFragment = R"(
-in vec3 vAmbient;
-in vec3 vDirect;
-in vec2 vUv;
-in vec3 vWorld;
-in vec3 vShadow;
-uniform sampler2D uTexture;
-uniform highp sampler2DShadow uShadow;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
-void main() {
-    float sun = 1.0;
-    if (all(greaterThan(vShadow, vec3(0.0))) && all(lessThan(vShadow, vec3(1.0))))
-        sun = texture(uShadow, vShadow);
-    vec3 lit = (vAmbient + vDirect * sun) * texture(uTexture, vUv).rgb * 1.25;
-    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
-}
-)";
-
-// Depth from the sun for the shadow map: the models' skinned positions and nothing else.
-constexpr const char* kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 aJoints;
-layout(location = 5) in vec4 aWeights;
-uniform mat4 uLightViewProjection;
-uniform mat4 uModel;
-uniform mat4 uJoints[32];
-uniform int uSkinned;
-void main() {
-    mat4 skin = mat4(1.0);
-    if (uSkinned != 0)
-        skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-               aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    gl_Position = uLightViewProjection * (uModel * skin * vec4(aPosition, 1.0));
-}
-)";
-
-constexpr const char* kShadowFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
-)";
-
-// Models skinned on the GPU: each vertex follows up to four joints of its skeleton. A model
-// is small on screen, so its haze is worked out at the vertices as well.
-constexpr int kMaxJoints = 32;
-constexpr const char* kModelVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aJoints;
-layout(location = 5) in vec4 aWeights;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat4 uJoints[32];
-uniform int uSkinned;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec2 uFogRange;
-out vec3 vLight;
-out vec2 vUv;
-out vec4 vColor;
-out float vFog;
-void main() {
-    mat4 skin = mat4(1.0);
-    if (uSkinned != 0)
-        skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-               aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    mat4 toWorld = uModel * skin;
-    vec4 world = toWorld * vec4(aPosition, 1.0);
-    gl_Position = uViewProjection * world;
-    vec3 n = normalize(mat3(toWorld) * aNormal);
-    // Light from the sky above and the ground below, so shaded sides keep their shape.
-    float hemi = 0.75 + 0.25 * n.y;
-    vLight = uAmbient * hemi + uLightColor * max(dot(n, -uLightDirection), 0.0);
-    vFog = clamp((distance(world.xyz, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    // glTF counts v from the top of the image, the textures here from the bottom.
-    vUv = vec2(aUv.x, 1.0 - aUv.y);
-    vColor = aColor;
-}
-)";
-
-// COAT: the model has its own texture; DYED: the material's colour and texture dye the
-// parts whose vertex alpha is 0, as clothes are. The rest keep their own colours.
-constexpr const char* kModelFragment = R"(
-in vec3 vLight;
-in vec2 vUv;
-in vec4 vColor;
-in float vFog;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform sampler2D uDye;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-#ifdef COAT
-    vec4 own = texture(uTexture, vUv);
-#else
-    vec4 own = vec4(1.0);
-#endif
-#ifdef DYED
-    vec3 dye = uColor.rgb * texture(uDye, vUv).rgb;
-    vec3 rgb = vColor.rgb * own.rgb * mix(dye, vec3(1.0), vColor.a);
-#else
-    vec3 rgb = vColor.rgb * own.rgb * mix(uColor.rgb, vec3(1.0), vColor.a);
-#endif
-    fragColor = vec4(mix(rgb * vLight, uFogColor, vFog), uColor.a * own.a);
-}
-)";
-
-// One triangle over the whole screen, made from the vertex number alone, on the far plane:
-// drawn after the opaque scene, it is shaded only where nothing else is. The far plane is
-// flat, so the view ray is an affine function of the screen position and is interpolated.
-constexpr const char* kSkyVertex = R"(
-uniform vec3 uRayCentre;
-uniform vec3 uRayRight;
-uniform vec3 uRayUp;
-out vec3 vRay;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vRay = uRayCentre + p.x * uRayRight + p.y * uRayUp;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-in vec3 vRay;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-out vec4 fragColor;
-void main() {
-    float y = vRay.y * inversesqrt(dot(vRay, vRay));
-    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, min(-y * 4.0, 1.0));
-    fragColor = vec4(c, 1.0);
-}
-)";
-
-constexpr const char* kPointVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in float aSize;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform float uPixelsAtOneMetre;
-out vec4 vColor;
-void main() {
-    vec4 clip = uViewProjection * vec4(aPosition, 1.0);
-    gl_Position = clip;
-    gl_PointSize = max(aSize * uPixelsAtOneMetre / max(clip.w, 0.01), 1.0);
-    vColor = aColor;
-}
-)";
-
-constexpr const char* kPointFragment = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    vec2 d = gl_PointCoord * 2.0 - 1.0;
-    float r = dot(d, d);
-    if (r > 1.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r));
-}
-)";
+using namespace shaders;
 
 constexpr PrimitiveShape kShapes[] = {PrimitiveShape::Box,      PrimitiveShape::Sphere, PrimitiveShape::Capsule,
                                       PrimitiveShape::Cylinder, PrimitiveShape::Plane,  PrimitiveShape::Ring};
 
+// Texture units: the main texture, a model's dye, the sun's shadow map.
+constexpr int kDyeUnit = 1, kShadowUnit = 2;
+// Where a copy's matrix is read by the instanced shaders: four columns from here on.
+constexpr unsigned kInstanceAttribute = 6;
+constexpr std::size_t kMatrixBytes = 16 * sizeof(float);
+
 void setColor(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
-// The light and the haze, shared by the mesh and the model programs.
-void setLighting(const GlProgram& program, const SceneView& scene) {
-    const LightSetup& light = scene.light;
-    glUniform3f(program.uniform("uLightDirection"), light.direction.x, light.direction.y, light.direction.z);
-    setColor(program.uniform("uLightColor"), light.color);
-    setColor(program.uniform("uAmbient"), light.ambient);
-    glUniform3f(program.uniform("uEye"), scene.view.eye.x, scene.view.eye.y, scene.view.eye.z);
-    setColor(program.uniform("uFogColor"), light.fogColor);
-    glUniform2f(program.uniform("uFogRange"), light.fogStart, std::max(light.fogEnd, light.fogStart + 1));
-    glUniform1i(program.uniform("uTexture"), 0);
+// One float attribute of an interleaved vertex.
+struct Attribute {
+    unsigned location;
+    int size;
+    std::size_t offset;
+};
+
+// `count` vertices `stride` bytes apart with these attributes, and their triangles.
+GlMesh upload(const void* vertices, std::size_t count, std::size_t stride, const std::vector<std::uint32_t>& indices,
+              std::initializer_list<Attribute> attributes) {
+    GlMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * stride), vertices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    for (const Attribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(a.offset));
+    }
+    m.indexCount = static_cast<int>(indices.size());
+    return m;
+}
+
+GlMesh uploadPrimitive(const MeshData& data) {
+    return upload(data.vertices.data(), data.vertices.size(), sizeof(MeshVertex), data.indices,
+                  {{0, 3, offsetof(MeshVertex, position)},
+                   {1, 3, offsetof(MeshVertex, normal)},
+                   {2, 2, offsetof(MeshVertex, uv)}});
+}
+
+GlMesh uploadModelMesh(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+    return upload(vertices.data(), vertices.size(), sizeof(ModelVertex), indices,
+                  {{0, 3, offsetof(ModelVertex, position)},
+                   {1, 3, offsetof(ModelVertex, normal)},
+                   {2, 2, offsetof(ModelVertex, uv)},
+                   {3, 4, offsetof(ModelVertex, color)},
+                   {4, 4, offsetof(ModelVertex, joints)},
+                   {5, 4, offsetof(ModelVertex, weights)}});
+}
+
+void release(GlMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+    m = {};
+}
+
+bool skinnedItem(const MeshItem& item) {
+    return !item.skin.empty() && item.skin.size() <= static_cast<std::size_t>(kMaxJoints);
 }
 
 } // namespace
 
 GlScenePass::~GlScenePass() {
-    auto release = [](Mesh& m) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    };
     for (auto& [model, gpu] : models_) {
         release(gpu.mesh);
         release(gpu.far);
     }
-    for (Mesh& m : meshes_) release(m);
+    for (GlMesh& m : meshes_) release(m);
     for (auto& [field, m] : terrains_) release(m);
     release(disc_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &pointVao_);
     glDeleteBuffers(1, &pointVbo_);
@@ -313,43 +105,30 @@ GlScenePass::~GlScenePass() {
 
 bool GlScenePass::init(bool gles, std::string& problem) {
     gles_ = gles;
-    if (!meshPrograms_[0].build(kMeshVertex, kMeshFragment, gles, problem) ||
-        !meshPrograms_[1].build(kMeshVertex, std::string("#define TEXTURED\n") + kMeshFragment, gles, problem) ||
+    const std::string lit = kSunShare;
+    const std::string instanced = "#define INSTANCED\n";
+    if (!meshPrograms_[0].build(kMeshVertex, lit + kMeshFragment, gles, problem) ||
+        !meshPrograms_[1].build(kMeshVertex, "#define TEXTURED\n" + lit + kMeshFragment, gles, problem) ||
         !skyProgram_.build(kSkyVertex, kSkyFragment, gles, problem) ||
-        !terrainProgram_.build(kTerrainVertex, kTerrainFragment, gles, problem) ||
+        !terrainProgram_.build(kTerrainVertex, lit + kTerrainFragment, gles, problem) ||
         !shadowProgram_.build(kShadowVertex, kShadowFragment, gles, problem) ||
+        !instancedShadowProgram_.build(instanced + kShadowVertex, kShadowFragment, gles, problem) ||
         !pointProgram_.build(kPointVertex, kPointFragment, gles, problem))
         return false;
     for (std::size_t variant = 0; variant < modelPrograms_.size(); ++variant) {
         std::string defines;
         if (variant & kCoat) defines += "#define COAT\n";
         if (variant & kDyed) defines += "#define DYED\n";
-        if (!modelPrograms_[variant].build(kModelVertex, defines + kModelFragment, gles, problem)) return false;
+        if (!modelPrograms_[variant].build(kModelVertex, defines + lit + kModelFragment, gles, problem)) return false;
     }
-    auto upload = [](const MeshData& data, Mesh& m) {
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glGenBuffers(1, &m.ebo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        m.indexCount = static_cast<int>(data.indices.size());
-    };
-    for (PrimitiveShape shape : kShapes) upload(makePrimitiveMesh(shape), meshes_[static_cast<std::size_t>(shape)]);
-    upload(makeDisc(16), disc_);
+    for (std::size_t variant = 0; variant < instancedPrograms_.size(); ++variant) {
+        const std::string defines = variant & kCoat ? "#define COAT\n" : "";
+        if (!instancedPrograms_[variant].build(instanced + kModelVertex, defines + lit + kModelFragment, gles, problem))
+            return false;
+    }
+    for (PrimitiveShape shape : kShapes)
+        meshes_[static_cast<std::size_t>(shape)] = uploadPrimitive(makePrimitiveMesh(shape));
+    disc_ = uploadPrimitive(makeDisc(16));
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
@@ -373,6 +152,7 @@ bool GlScenePass::init(bool gles, std::string& problem) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &pointVao_);
     glGenBuffers(1, &pointVbo_);
@@ -393,6 +173,7 @@ bool GlScenePass::init(bool gles, std::string& problem) {
 
 void GlScenePass::draw(const SceneView& scene, const std::vector<ParticlePoint>& particles, GlTextures& textures,
                        Vec2 viewport) {
+    uploadInstances(scene);
     drawShadowMap(scene);
     clear(scene.view);
     drawMeshes(scene, textures);
@@ -405,6 +186,67 @@ void GlScenePass::clear(const ViewSetup& view) {
     glClearColor(c.r, c.g, c.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlScenePass::useLit(const GlProgram& program, const SceneView& scene) const {
+    program.use();
+    const LightSetup& light = scene.light;
+    glUniform3f(program.uniform("uLightDirection"), light.direction.x, light.direction.y, light.direction.z);
+    setColor(program.uniform("uLightColor"), light.color);
+    setColor(program.uniform("uAmbient"), light.ambient);
+    glUniform3f(program.uniform("uEye"), scene.view.eye.x, scene.view.eye.y, scene.view.eye.z);
+    setColor(program.uniform("uFogColor"), light.fogColor);
+    glUniform2f(program.uniform("uFogRange"), light.fogStart, std::max(light.fogEnd, light.fogStart + 1));
+    glUniform1i(program.uniform("uTexture"), 0);
+    glUniform1i(program.uniform("uDye"), kDyeUnit);
+    glUniform1f(program.uniform("uTime"), scene.time);
+    const Mat4 viewProjection = scene.view.projection * scene.view.view;
+    glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    // Clip space to the map's 0..1; without a map, every point falls outside it and is lit.
+    Mat4 toMap = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scaling({0.5f, 0.5f, 0.5f}) * lightViewProjection_;
+    if (!shadowReady_) toMap = Mat4::translation({-10, -10, -10});
+    glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, toMap.m.data());
+    glUniform1i(program.uniform("uShadow"), kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlScenePass::uploadInstances(const SceneView& scene) {
+    instanceRanges_.clear();
+    std::vector<float> matrices;
+    auto add = [&](const std::vector<Mat4>& list) {
+        const std::size_t first = matrices.size() / 16;
+        for (const Mat4& m : list) matrices.insert(matrices.end(), m.m.begin(), m.m.end());
+        return first;
+    };
+    for (const InstancedItem& item : scene.instanced) {
+        InstanceRange range;
+        range.near = add(item.near);
+        range.far = add(item.far);
+        range.casters = add(item.casters);
+        instanceRanges_.push_back(range);
+    }
+    if (matrices.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(matrices.size() * sizeof(float)), matrices.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlScenePass::drawCopies(const GlMesh& mesh, std::size_t first, std::size_t count) {
+    if (count == 0 || mesh.indexCount == 0) return;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (unsigned column = 0; column < 4; ++column) {
+        const unsigned at = kInstanceAttribute + column;
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(kMatrixBytes),
+                              reinterpret_cast<void*>(first * kMatrixBytes + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(at, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    // The same vertex array draws single models too, which read no matrix per copy.
+    for (unsigned column = 0; column < 4; ++column) glDisableVertexAttribArray(kInstanceAttribute + column);
 }
 
 namespace {
@@ -463,14 +305,22 @@ void GlScenePass::drawShadowMap(const SceneView& scene) {
         if (dx * dx + dz * dz > reach2 * 1.3f) continue;
         const GpuModel& gpu = gpuModel(*item.asset);
         glUniformMatrix4fv(modelAt, 1, GL_FALSE, item.model.m.data());
-        const bool skinned = !item.skin.empty() && item.skin.size() <= static_cast<std::size_t>(kMaxJoints);
+        const bool skinned = skinnedItem(item);
         glUniform1i(skinnedAt, skinned ? 1 : 0);
         if (skinned)
             glUniformMatrix4fv(jointsAt, static_cast<GLsizei>(item.skin.size()), GL_FALSE, item.skin.front().data());
         // A shadow is soft at the edges anyway: the far mesh casts it.
-        const Mesh& mesh = gpu.far.indexCount > 0 ? gpu.far : gpu.mesh;
+        const GlMesh& mesh = gpu.far.indexCount > 0 ? gpu.far : gpu.mesh;
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    instancedShadowProgram_.use();
+    glUniformMatrix4fv(instancedShadowProgram_.uniform("uLightViewProjection"), 1, GL_FALSE,
+                       lightViewProjection_.m.data());
+    for (std::size_t i = 0; i < scene.instanced.size(); ++i) {
+        const InstancedItem& item = scene.instanced[i];
+        const GpuModel& gpu = gpuModel(*item.asset);
+        drawCopies(gpu.far.indexCount > 0 ? gpu.far : gpu.mesh, instanceRanges_[i].casters, item.casters.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
@@ -535,6 +385,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     // left-handed one; on screen their outward faces turn opposite ways.
     glFrontFace(GL_CW);
     drawModels(scene, models, textures);
+    drawInstanced(scene, textures);
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     drawTerrains(scene, textures);
@@ -545,9 +396,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
         const GlProgram& program = meshPrograms_[item.texture ? 1 : 0];
         if (current != &program) {
             current = &program;
-            program.use();
-            setLighting(program, scene);
-            glUniform1f(program.uniform("uTime"), scene.time);
+            useLit(program, scene);
         }
         const Mat4 mvp = viewProjection * item.model;
         const Mat4 normal = item.model.normalMatrix();
@@ -558,7 +407,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
         glUniform1i(program.uniform("uWater"), item.water ? 1 : 0);
         glUniform4f(program.uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
         if (item.texture) glBindTexture(GL_TEXTURE_2D, textures.get(item.texture.get()).id);
-        const Mesh& m = item.shade ? disc_ : meshes_[static_cast<std::size_t>(item.shape)];
+        const GlMesh& m = item.shade ? disc_ : meshes_[static_cast<std::size_t>(item.shape)];
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     };
@@ -573,44 +422,12 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     glDepthMask(GL_TRUE);
 }
 
-namespace {
-
-void uploadModelMesh(unsigned& vao, unsigned& vbo, unsigned& ebo, const std::vector<ModelVertex>& vertices,
-                     const std::vector<std::uint32_t>& indices) {
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ebo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    auto attribute = [](unsigned index, int size, std::size_t offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, offsetof(ModelVertex, position));
-    attribute(1, 3, offsetof(ModelVertex, normal));
-    attribute(2, 2, offsetof(ModelVertex, uv));
-    attribute(3, 4, offsetof(ModelVertex, color));
-    attribute(4, 4, offsetof(ModelVertex, joints));
-    attribute(5, 4, offsetof(ModelVertex, weights));
-}
-
-} // namespace
-
 const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
     if (auto it = models_.find(&model); it != models_.end()) return it->second;
     GpuModel& gpu = models_[&model];
     if (!model.texture.empty()) gpu.texture = std::make_shared<Texture>(Texture{model.name, model.texture, 0, 0});
-    uploadModelMesh(gpu.mesh.vao, gpu.mesh.vbo, gpu.mesh.ebo, model.vertices, model.indices);
-    gpu.mesh.indexCount = static_cast<int>(model.indices.size());
-    if (!model.far.indices.empty()) {
-        uploadModelMesh(gpu.far.vao, gpu.far.vbo, gpu.far.ebo, model.far.vertices, model.far.indices);
-        gpu.far.indexCount = static_cast<int>(model.far.indices.size());
-    }
+    gpu.mesh = uploadModelMesh(model.vertices, model.indices);
+    if (!model.far.indices.empty()) gpu.far = uploadModelMesh(model.far.vertices, model.far.indices);
     return gpu;
 }
 
@@ -640,11 +457,9 @@ Vec3 groundColor(Vec3 grass, float height, float steepness) {
 
 } // namespace
 
-const GlScenePass::Mesh& GlScenePass::terrainMesh(const std::shared_ptr<const Heightfield>& field, Color grass) {
+const GlMesh& GlScenePass::terrainMesh(const std::shared_ptr<const Heightfield>& field, Color grass) {
     for (auto& [known, mesh] : terrains_)
         if (known == field) return mesh;
-    terrains_.emplace_back(field, Mesh{});
-    Mesh& m = terrains_.back().second;
     const Heightfield& f = *field;
     std::vector<TerrainVertex> vertices;
     vertices.reserve(static_cast<std::size_t>(f.posts) * static_cast<std::size_t>(f.posts));
@@ -664,53 +479,25 @@ const GlScenePass::Mesh& GlScenePass::terrainMesh(const std::shared_ptr<const He
             const std::uint32_t a = z * posts + x, b = a + 1, c = a + posts, d = c + 1;
             indices.insert(indices.end(), {a, c, d, a, d, b});
         }
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ebo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TerrainVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    for (unsigned i = 0; i < 3; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, sizeof(TerrainVertex),
-                              reinterpret_cast<void*>(static_cast<std::size_t>(i) * sizeof(Vec3)));
-    }
-    m.indexCount = static_cast<int>(indices.size());
-    return m;
+    terrains_.emplace_back(field, upload(vertices.data(), vertices.size(), sizeof(TerrainVertex), indices,
+                                         {{0, 3, offsetof(TerrainVertex, position)},
+                                          {1, 3, offsetof(TerrainVertex, normal)},
+                                          {2, 3, offsetof(TerrainVertex, color)}}));
+    return terrains_.back().second;
 }
 
 void GlScenePass::drawTerrains(const SceneView& scene, GlTextures& textures) {
     // A ground no longer shown lets its GPU copy go.
-    std::erase_if(terrains_, [&](const auto& entry) {
+    std::erase_if(terrains_, [&](auto& entry) {
         const bool shown = std::any_of(scene.terrains.begin(), scene.terrains.end(),
                                        [&](const TerrainItem& t) { return t.field == entry.first; });
-        if (!shown) {
-            Mesh m = entry.second;
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-        }
+        if (!shown) release(entry.second);
         return !shown;
     });
     if (scene.terrains.empty()) return;
-    terrainProgram_.use();
-    setLighting(terrainProgram_, scene);
-    const Mat4 viewProjection = scene.view.projection * scene.view.view;
-    glUniformMatrix4fv(terrainProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    // Clip space to the map's 0..1; without a map, every point falls outside it and is lit.
-    Mat4 toMap = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scaling({0.5f, 0.5f, 0.5f}) * lightViewProjection_;
-    if (!shadowReady_) toMap = Mat4::translation({-10, -10, -10});
-    glUniformMatrix4fv(terrainProgram_.uniform("uShadowMatrix"), 1, GL_FALSE, toMap.m.data());
-    glUniform1i(terrainProgram_.uniform("uShadow"), 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glActiveTexture(GL_TEXTURE0);
+    useLit(terrainProgram_, scene);
     for (const TerrainItem& t : scene.terrains) {
-        const Mesh& m = terrainMesh(t.field, t.color);
+        const GlMesh& m = terrainMesh(t.field, t.color);
         glUniform1f(terrainProgram_.uniform("uTile"), t.tile);
         glBindTexture(GL_TEXTURE_2D, textures.get(t.texture.get()).id);
         if (t.texture) {
@@ -723,35 +510,44 @@ void GlScenePass::drawTerrains(const SceneView& scene, GlTextures& textures) {
 }
 
 void GlScenePass::drawModels(const SceneView& scene, const std::vector<const MeshItem*>& items, GlTextures& textures) {
-    if (items.empty()) return;
-    const Mat4 viewProjection = scene.view.projection * scene.view.view;
     const GlProgram* current = nullptr;
     for (const MeshItem* item : items) {
         const GpuModel& gpu = gpuModel(*item->asset);
         const GlProgram& program = modelPrograms_[(gpu.texture ? kCoat : 0) | (item->texture ? kDyed : 0)];
         if (current != &program) {
             current = &program;
-            program.use();
-            setLighting(program, scene);
-            glUniform1i(program.uniform("uDye"), 1);
-            glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+            useLit(program, scene);
         }
         glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, item->model.m.data());
-        const bool skinned = !item->skin.empty() && item->skin.size() <= static_cast<std::size_t>(kMaxJoints);
+        const bool skinned = skinnedItem(*item);
         glUniform1i(program.uniform("uSkinned"), skinned ? 1 : 0);
         if (skinned)
             glUniformMatrix4fv(program.uniform("uJoints[0]"), static_cast<GLsizei>(item->skin.size()), GL_FALSE,
                                item->skin.front().data());
         glUniform4f(program.uniform("uColor"), item->color.r, item->color.g, item->color.b, item->color.a);
         if (item->texture) {
-            glActiveTexture(GL_TEXTURE1);
+            glActiveTexture(GL_TEXTURE0 + kDyeUnit);
             glBindTexture(GL_TEXTURE_2D, textures.get(item->texture.get()).id);
             glActiveTexture(GL_TEXTURE0);
         }
         if (gpu.texture) glBindTexture(GL_TEXTURE_2D, textures.get(gpu.texture.get()).id);
-        const Mesh& mesh = item->far && gpu.far.indexCount > 0 ? gpu.far : gpu.mesh;
+        const GlMesh& mesh = item->far && gpu.far.indexCount > 0 ? gpu.far : gpu.mesh;
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GlScenePass::drawInstanced(const SceneView& scene, GlTextures& textures) {
+    for (std::size_t i = 0; i < scene.instanced.size(); ++i) {
+        const InstancedItem& item = scene.instanced[i];
+        if (item.near.empty() && item.far.empty()) continue;
+        const GpuModel& gpu = gpuModel(*item.asset);
+        const GlProgram& program = instancedPrograms_[gpu.texture ? kCoat : 0];
+        useLit(program, scene);
+        glUniform4f(program.uniform("uColor"), 1, 1, 1, 1);
+        if (gpu.texture) glBindTexture(GL_TEXTURE_2D, textures.get(gpu.texture.get()).id);
+        drawCopies(gpu.mesh, instanceRanges_[i].near, item.near.size());
+        drawCopies(gpu.far.indexCount > 0 ? gpu.far : gpu.mesh, instanceRanges_[i].far, item.far.size());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/visual/EnabledSet.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ModelInstances.h"
 #include "engine/visual/RenderSettings.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
 
@@ -112,6 +113,38 @@ LightSetup sunFrom(World& world) {
     return light;
 }
 
+// The copies of a set of instances that show, by the same tests as a single model's, and
+// those that cast a shadow into the reach of the sun's map.
+void addInstances(SceneView& out, const ModelInstances& set, std::shared_ptr<const Model> model,
+                  const ViewVolume& seen) {
+    InstancedItem item;
+    const float radius = (model->boundsMax - model->boundsMin).length() * 0.5f;
+    const float centreHeight = (model->boundsMin.y + model->boundsMax.y) * 0.5f;
+    ViewVolume within = seen;
+    if (set.drawDistance > 0) within.farthest = std::min(within.farthest, set.drawDistance);
+    const bool hasFar = !model->far.indices.empty();
+    const float farAt = 0.085f / std::max(out.view.projection.at(1, 1), 1e-3f);
+    const float reach = out.light.shadowRadius;
+    for (const Placement& p : set.placements) {
+        const Mat4 m = Mat4::trs(p.position, Quat::angleAxis(p.yaw, Vec3::up()), Vec3::one() * p.scale);
+        const Vec3 centre = p.position + Vec3{0, centreHeight * p.scale, 0};
+        if (set.castsShadows && reach > 0) {
+            const Vec3 d = centre - out.light.shadowCentre;
+            if (Vec2{d.x, d.z}.length() < reach + radius * p.scale) item.casters.push_back(m);
+        }
+        if (!within.sees(centre, radius * p.scale)) {
+            ++out.culled;
+            continue;
+        }
+        // Under about 60 pixels across at 720 lines the far mesh looks the same.
+        const bool far = hasFar && radius * p.scale < farAt * (centre - out.view.eye).length();
+        (far ? item.far : item.near).push_back(m);
+    }
+    if (item.near.empty() && item.far.empty() && item.casters.empty()) return;
+    item.asset = std::move(model);
+    out.instanced.push_back(std::move(item));
+}
+
 } // namespace
 
 SkyLight skyLightFor(Color sky) {
@@ -197,6 +230,12 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
         out.terrains.push_back({t.field, material ? material->color : kFallbackSurface,
                                 material ? material->mainTexture() : nullptr, std::max(t.tile, 0.1f)});
     });
+    if (models)
+        world.module<EnabledSet<ModelInstances>>().forEach([&](const ModelInstances& set) {
+            if (set.model.empty() || set.placements.empty()) return;
+            auto model = models->get(set.model, [&](const std::string& problem) { world.log().write(problem); });
+            if (model) addInstances(out, set, std::move(model), seen);
+        });
     world.module<EnabledSet<MeshRenderer>>().forEach([&](const MeshRenderer& r) {
         addItem(out, r, r.shape, r.material.get());
         out.meshes.back().water = r.water;

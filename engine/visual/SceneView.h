@@ -77,6 +77,14 @@ struct MeshItem {
     bool water = false; // a water surface: rippling, seen into
 };
 
+// The copies in view of one still model drawn together, each by its model matrix: the
+// near ones with the full mesh, those small on screen with the far mesh, and those within
+// the sun's shadow reach (in view or not) as shadow casters.
+struct InstancedItem {
+    std::shared_ptr<const Model> asset;
+    std::vector<Mat4> near, far, casters;
+};
+
 struct TerrainItem {
     std::shared_ptr<const Heightfield> field;
     Color color;                            // the grass's
@@ -90,6 +98,7 @@ struct SceneView {
     LightSetup light;
     std::vector<MeshItem> meshes;
     std::vector<TerrainItem> terrains;
+    std::vector<InstancedItem> instanced;
     float time = 0; // seconds of game, for what moves by itself (the water)
     int culled = 0; // models left out: beyond the haze or outside the view
 };
@@ -115,7 +124,8 @@ inline constexpr Vec3 kDefaultEye{0, 6, -12};
 
 // The main camera's view (the first enabled camera tagged MainCamera, else the default),
 // the first directional light (else one from above and behind the default eye), and every
-// mesh and skinned mesh renderer that is enabled on an active object. `aspect` is the
+// mesh and skinned mesh renderer and set of model instances that is enabled on an active
+// object. `aspect` is the
 // screen's width over its height. Skinned renderers with a model found in `models` are
 // posed by their playback; without `models` (or the model) they show their shape.
 SceneView collectSceneView(World& world, float aspect, ModelLibrary* models = nullptr);

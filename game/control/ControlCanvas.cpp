@@ -320,7 +320,7 @@ Controls buildControls(World& world, GameObject& canvas) {
     // riding by the edge (jump, action, call), the fight beside it (attack, speed,
     // steering), the weapons inside that (shoot, change, aim, zoom). All of it stays in the
     // lower half of the screen, so the middle of the view, where the way ahead is, is clear.
-    const float ride = -90, fight = -235, arms = -375;
+    const float ride = -90, fight = -235, arms = -385;
     c.jump = &button(world, canvas, "JumpButton", K::JUMP, bottomRight, {ride, 170}, {130, 130}, kRideColor);
     c.action = &button(world, canvas, "ActionButton", K::ACTION, bottomRight, {ride, 280}, {130, 64}, kActionColor);
     c.call =
@@ -332,8 +332,8 @@ Controls buildControls(World& world, GameObject& canvas) {
     c.shoot = &button(world, canvas, "ShootButton", K::WEAPON_GUN, bottomRight, {arms, 140}, {110, 110}, kWeaponColor);
     c.changeWeapon = &button(world, canvas, "ChangeWeaponButton", K::CHANGE_WEAPON, bottomRight, {arms, 235}, {130, 56},
                              kWeaponColor);
-    c.aim = &toggle(world, canvas, "AimToggle", K::AIM, bottomRight, {arms, 295}, {130, 50}, kWeaponColor, false);
-    c.sniperZoom = &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, bottomRight, {arms, 352}, {130, 50},
+    c.aim = &toggle(world, canvas, "AimToggle", K::AIM, bottomRight, {arms, 295}, {140, 50}, kWeaponColor, false);
+    c.sniperZoom = &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, bottomRight, {arms, 352}, {140, 50},
                            kWeaponColor, false);
     return c;
 }

@@ -3,8 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/MeshRenderer.h"
+#include "engine/visual/ModelInstances.h"
 #include "engine/visual/RenderSettings.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
+#include "tests/support/Content.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +294,52 @@ TEST(SceneView, WithoutALightASunShinesDownwards) {
     const LightSetup setup = collectSceneView(world, 1).light;
     EXPECT_LT(setup.direction.y, -0.5f);
     EXPECT_NEAR(setup.direction.length(), 1, 1e-4f);
+}
+
+// A camera at the origin looking along +z at a row of rocks, one every 5 m.
+struct RockRow {
+    World world;
+    ModelLibrary models{test::contentDir() / "models"};
+    ModelInstances* rocks = nullptr;
+    RockRow() {
+        camera(world, "Eye", {0, 1, 0});
+        rocks = &world.createObject("Rocks").addComponent<ModelInstances>();
+        rocks->model = "Rock";
+        for (int i = -4; i <= 40; ++i) rocks->placements.push_back({{0, 0, 5.0f * static_cast<float>(i)}, 30, 1});
+    }
+};
+
+TEST(SceneView, InstancesInViewAreGatheredNearOrFarByTheirSizeOnScreen) {
+    RockRow row;
+    const SceneView view = collectSceneView(row.world, 1, &row.models);
+    ASSERT_EQ(view.instanced.size(), 1u);
+    const InstancedItem& item = view.instanced.front();
+    ASSERT_NE(item.asset, nullptr);
+    EXPECT_EQ(item.asset->name, "Rock");
+    // Behind the eye (z < 0) and past the haze (the default's is far away) none; the rest
+    // shown, the nearest with the full mesh.
+    EXPECT_GT(item.near.size(), 0u);
+    EXPECT_GT(item.far.size(), 0u) << "a rock 150 m off is a few pixels";
+    EXPECT_EQ(item.near.size() + item.far.size(), 41u);
+    EXPECT_EQ(view.culled, 4);
+    auto z = [](const Mat4& m) { return m.at(2, 3); };
+    for (const Mat4& m : item.near)
+        for (const Mat4& f : item.far) EXPECT_LT(z(m), z(f));
+    // Each copy is placed, turned and sized by its own placement.
+    const Vec3 turned = item.near.front().transformPoint({1, 0, 0}) - item.near.front().transformPoint({0, 0, 0});
+    EXPECT_NEAR(turned.length(), 1, 1e-4f);
+    EXPECT_NEAR(std::abs(turned.z), std::sin(30 * kDegToRad), 1e-4f);
+}
+
+TEST(SceneView, InstancesStopAtTheirDrawDistanceAndNeedAModelLibrary) {
+    RockRow row;
+    row.rocks->drawDistance = 22;
+    const SceneView view = collectSceneView(row.world, 1, &row.models);
+    ASSERT_EQ(view.instanced.size(), 1u);
+    EXPECT_EQ(view.instanced.front().near.size() + view.instanced.front().far.size(), 5u) << "at 0, 5, 10, 15, 20 m";
+    EXPECT_TRUE(collectSceneView(row.world, 1).instanced.empty()) << "a headless run reads no model";
+    row.rocks->setEnabled(false);
+    EXPECT_TRUE(collectSceneView(row.world, 1, &row.models).instanced.empty());
 }
 
 } // namespace
