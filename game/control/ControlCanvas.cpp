@@ -73,6 +73,8 @@ constexpr Color kPadColor{1, 1, 1, 0.18f};
 constexpr Color kKnobColor{1, 1, 1, 0.55f};
 constexpr Color kCheckColor{1, 0.9f, 0.2f, 1};
 constexpr Color kScopeColor{0, 0, 0, 0.55f};
+// Pixels at a toggle's left end that its check mark takes.
+constexpr float kCheckRoom = 36;
 
 GameObject& rect(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                  Color color) {
@@ -107,7 +109,12 @@ Toggle& toggle(World& world, GameObject& parent, const std::string& name, const 
     t.targetGraphic = o.getComponent<Image>();
     t.graphic = check.getComponent<Image>();
     t.setIsOnWithoutNotify(on);
-    caption(world, o, key, 22);
+    // The words take the room right of the check mark, so a long one never runs over it.
+    Text& label = caption(world, o, key, 22);
+    if (auto* rect = label.gameObject().getComponent<RectTransform>()) {
+        rect->sizeDelta = {-kCheckRoom, 0};
+        rect->anchoredPosition = {kCheckRoom / 2, 0};
+    }
     return t;
 }
 
@@ -326,11 +333,11 @@ Controls buildControls(World& world, GameObject& canvas) {
     c.call =
         &button(world, canvas, "CallAnimalButton", K::CALL_ANIMAL, bottomRight, {ride, 350}, {130, 56}, kUtilityColor);
     c.attack = &button(world, canvas, "AttackButton", K::ATTACK, bottomRight, {fight, 150}, {115, 115}, kActionColor);
-    c.speed = &button(world, canvas, "SpeedButton", K::SPEED_RUN, bottomRight, {fight, 255}, {115, 64}, kRideColor);
+    c.speed = &button(world, canvas, "SpeedButton", K::SPEED_RUN, bottomRight, {fight, 255}, {125, 64}, kRideColor);
     c.steering =
-        &button(world, canvas, "SteeringModeButton", K::STEERING, bottomRight, {fight, 325}, {115, 56}, kUtilityColor);
+        &button(world, canvas, "SteeringModeButton", K::STEERING, bottomRight, {fight, 325}, {125, 56}, kUtilityColor);
     c.shoot = &button(world, canvas, "ShootButton", K::WEAPON_GUN, bottomRight, {arms, 140}, {110, 110}, kWeaponColor);
-    c.changeWeapon = &button(world, canvas, "ChangeWeaponButton", K::CHANGE_WEAPON, bottomRight, {arms, 235}, {130, 56},
+    c.changeWeapon = &button(world, canvas, "ChangeWeaponButton", K::CHANGE_WEAPON, bottomRight, {arms, 235}, {140, 56},
                              kWeaponColor);
     c.aim = &toggle(world, canvas, "AimToggle", K::AIM, bottomRight, {arms, 295}, {140, 50}, kWeaponColor, false);
     c.sniperZoom = &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, bottomRight, {arms, 352}, {140, 50},
