@@ -48,6 +48,7 @@ GlRenderer::GlRenderer(Log& log, const std::filesystem::path& contentDir, const 
 void GlRenderer::render(const SceneView& scene, const std::vector<ParticlePoint>& particles,
                         const std::vector<UiItem>& ui, Vec2 drawable) {
     ++frame_;
+    textures_.nextFrame();
     const auto width = static_cast<GLsizei>(drawable.x), height = static_cast<GLsizei>(drawable.y);
     const GLsizei sceneWidth = std::max(1, static_cast<GLsizei>(std::lround(drawable.x * sceneScale_)));
     const GLsizei sceneHeight = std::max(1, static_cast<GLsizei>(std::lround(drawable.y * sceneScale_)));

@@ -13,8 +13,8 @@ GlTextures::GlTextures(Log& log, std::filesystem::path contentDir) : log_(log), 
 }
 
 GlTextures::~GlTextures() {
-    for (auto& [file, t] : byFile_)
-        if (t.id != white_.id) destroy(t.id);
+    for (auto& [file, entry] : byFile_)
+        if (entry.texture.id != white_.id) destroy(entry.texture.id);
     destroy(white_.id);
 }
 
@@ -28,14 +28,33 @@ std::filesystem::path GlTextures::resolve(const std::filesystem::path& file) con
 const GlTexture& GlTextures::get(const Texture* texture) {
     if (!texture || texture->file.empty()) return white_;
     const std::string key = texture->file.string();
-    if (auto it = byFile_.find(key); it != byFile_.end()) return it->second;
-    std::string problem;
-    auto image = readImage(resolve(texture->file), problem);
-    if (!image) {
-        log_.write("Texture " + texture->name + ": " + problem + "; drawn plain");
-        return byFile_.emplace(key, white_).first->second;
+    if (auto it = byFile_.find(key); it != byFile_.end()) {
+        Cached& entry = it->second;
+        if (frame_ - entry.checkedAt < kFramesBetweenChecks) return entry.texture;
+        entry.checkedAt = frame_;
+        const FileStamp now = FileStamp::of(resolve(texture->file));
+        if (now == entry.stamp) return entry.texture;
+        if (entry.texture.id != white_.id) destroy(entry.texture.id);
+        return load(entry, *texture);
     }
-    return byFile_.emplace(key, upload(*image, true)).first->second;
+    Cached& entry = byFile_[key];
+    entry.checkedAt = frame_;
+    return load(entry, *texture);
+}
+
+const GlTexture& GlTextures::load(Cached& entry, const Texture& texture) {
+    entry.file = resolve(texture.file);
+    entry.stamp = FileStamp::of(entry.file);
+    std::string problem;
+    auto image = readImage(entry.file, problem);
+    if (!image) {
+        // Told once per version of the file, not once a frame.
+        log_.write("Texture " + texture.name + ": " + problem + "; drawn plain");
+        entry.texture = white_;
+        return entry.texture;
+    }
+    entry.texture = upload(*image, true);
+    return entry.texture;
 }
 
 GlTexture GlTextures::upload(const RgbaImage& image, bool mipmaps) {
