@@ -64,9 +64,7 @@ void buildSandboxScene(World& world) {
 
     GameObject& canvas = createScreenCanvas(world, "Canvas");
 
-    GameObject& badge = world.createObject("Badge", &canvas);
-    placeRect(badge, {0.5f, 1}, {0, -90}, {120, 120});
-    badge.addComponent<Image>().color = {0.95f, 0.75f, 0.2f, 1};
+    GameObject& badge = createPanel(world, canvas, "Badge", {0.5f, 1}, {0, -90}, {120, 120}, {0.95f, 0.75f, 0.2f, 1});
     badge.getComponent<Image>()->raycastTarget = false;
     controller.badge = &badge;
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -33,6 +34,14 @@ RectTransform& stretchRect(GameObject& object) {
     rect.anchorMax = {1, 1};
     rect.sizeDelta = {0, 0};
     return rect;
+}
+
+GameObject& createPanel(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                        Vec2 size, Color color) {
+    GameObject& panel = world.createObject(name, &parent);
+    placeRect(panel, anchor, position, size);
+    panel.addComponent<Image>().color = color;
+    return panel;
 }
 
 Text& addLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize) {

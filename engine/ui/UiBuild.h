@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Color.h"
 #include "engine/base/Math.h"
 
 #include <string>
@@ -22,6 +23,10 @@ GameObject& createScreenCanvas(World& world, const std::string& name, float matc
 RectTransform& placeRect(GameObject& object, Vec2 anchor, Vec2 position, Vec2 size);
 // A rectangle that covers its parent exactly.
 RectTransform& stretchRect(GameObject& object);
+// A child of `parent` placed as placeRect does and filled with `color`: the boxes, frames
+// and backdrops screens are made of.
+GameObject& createPanel(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
+                        Vec2 size, Color color);
 // A child covering `parent` with centred text that lets pointer events through.
 Text& addLabel(World& world, GameObject& parent, const std::string& name, const std::string& words, int fontSize);
 

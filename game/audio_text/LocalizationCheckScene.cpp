@@ -45,9 +45,8 @@ void buildLocalizationCheckScene(World& world) {
     placeRect(message, {0.5f, 1}, {0, -200}, {900, 120});
     localizedLabel(world, message, "Message", LocalizationKeys::WELCOME_BONUS, 28);
 
-    GameObject& panel = world.createObject("SettingsPanel", &canvas);
-    placeRect(panel, {0.5f, 0.5f}, {0, 0}, {600, 300});
-    panel.addComponent<Image>().color = {0.1f, 0.1f, 0.15f, 0.9f};
+    GameObject& panel =
+        createPanel(world, canvas, "SettingsPanel", {0.5f, 0.5f}, {0, 0}, {600, 300}, {0.1f, 0.1f, 0.15f, 0.9f});
     localizedLabel(world, panel, "Title", LocalizationKeys::LANGUAGE, 36);
     panel.setActive(false);
 

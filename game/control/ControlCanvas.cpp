@@ -76,14 +76,6 @@ constexpr Color kScopeColor{0, 0, 0, 0.55f};
 // Pixels at a toggle's left end that its check mark takes.
 constexpr float kCheckRoom = 36;
 
-GameObject& rect(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                 Color color) {
-    GameObject& o = world.createObject(name, &parent);
-    placeRect(o, anchor, position, size);
-    o.addComponent<Image>().color = color;
-    return o;
-}
-
 Text& caption(World& world, GameObject& control, const std::string& key, int fontSize = 24) {
     Text& label = addLabel(world, control, "Label", key, fontSize);
     label.gameObject().addComponent<LocalizedText>().key = key;
@@ -92,7 +84,7 @@ Text& caption(World& world, GameObject& control, const std::string& key, int fon
 
 Button& button(World& world, GameObject& parent, const std::string& name, const std::string& key, Vec2 anchor,
                Vec2 position, Vec2 size, Color color) {
-    GameObject& o = rect(world, parent, name, anchor, position, size, color);
+    GameObject& o = createPanel(world, parent, name, anchor, position, size, color);
     auto& b = o.addComponent<Button>();
     b.targetGraphic = o.getComponent<Image>();
     caption(world, o, key);
@@ -102,8 +94,8 @@ Button& button(World& world, GameObject& parent, const std::string& name, const 
 // A toggle with a check mark in its left corner that shows while it is on.
 Toggle& toggle(World& world, GameObject& parent, const std::string& name, const std::string& key, Vec2 anchor,
                Vec2 position, Vec2 size, Color color, bool on) {
-    GameObject& o = rect(world, parent, name, anchor, position, size, color);
-    GameObject& check = rect(world, o, "Checkmark", {0, 0.5f}, {18, 0}, {20, 20}, kCheckColor);
+    GameObject& o = createPanel(world, parent, name, anchor, position, size, color);
+    GameObject& check = createPanel(world, o, "Checkmark", {0, 0.5f}, {18, 0}, {20, 20}, kCheckColor);
     check.getComponent<Image>()->raycastTarget = false;
     auto& t = o.addComponent<Toggle>();
     t.targetGraphic = o.getComponent<Image>();
@@ -304,19 +296,19 @@ Controls buildControls(World& world, GameObject& canvas) {
     auto& shade = scope.addComponent<Image>();
     shade.color = kScopeColor;
     shade.raycastTarget = false;
-    GameObject& lens = rect(world, scope, "Lens", centre, {0, 0}, {420, 420}, {0.6f, 0.8f, 1, 0.12f});
+    GameObject& lens = createPanel(world, scope, "Lens", centre, {0, 0}, {420, 420}, {0.6f, 0.8f, 1, 0.12f});
     lens.getComponent<Image>()->raycastTarget = false;
     c.scope = &scope;
 
-    GameObject& hair = rect(world, canvas, "CrossHair", centre, {0, 0}, {24, 24}, Color::black());
+    GameObject& hair = createPanel(world, canvas, "CrossHair", centre, {0, 0}, {24, 24}, Color::black());
     hair.getComponent<Image>()->raycastTarget = false;
     auto& pulse = hair.addComponent<Animator>();
     pulse.loadController("ScaleUpDown");
     pulse.setEnabled(false);
     c.crossHair = &hair;
 
-    GameObject& pad = rect(world, canvas, "Joystick", bottomLeft, {180, 180}, {240, 240}, kPadColor);
-    GameObject& knob = rect(world, pad, "Knob", centre, {0, 0}, {100, 100}, kKnobColor);
+    GameObject& pad = createPanel(world, canvas, "Joystick", bottomLeft, {180, 180}, {240, 240}, kPadColor);
+    GameObject& knob = createPanel(world, pad, "Knob", centre, {0, 0}, {100, 100}, kKnobColor);
     knob.getComponent<Image>()->raycastTarget = false;
     pad.addComponent<OnScreenJoystick>().knob.reset(knob.getComponent<RectTransform>());
 

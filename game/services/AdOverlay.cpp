@@ -69,9 +69,7 @@ AdOverlay::Screen AdOverlay::buildScreen(const std::string& name) {
     GameObject& root = w.createObject(name, &gameObject());
     stretchRect(root);
     root.addComponent<Image>().color = kShade; // also keeps clicks from the game below
-    GameObject& frame = w.createObject("Frame", &root);
-    placeRect(frame, {0.5f, 0.5f}, {0, 20}, {900, 440});
-    frame.addComponent<Image>().color = kFrame;
+    GameObject& frame = createPanel(w, root, "Frame", {0.5f, 0.5f}, {0, 20}, {900, 440}, kFrame);
     label(w, frame, "StandIn", kStandIn, 30, {0.5f, 1}, {0, -50}, {860, 60}).color = kNotice;
     Screen screen;
     screen.title.reset(&label(w, frame, "Title", name, 40, {0.5f, 0.5f}, {0, 50}, {860, 80}));

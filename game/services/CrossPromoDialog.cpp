@@ -15,14 +15,6 @@ constexpr Color kShade{0, 0, 0, 0.6f};
 constexpr Color kBox{0.1f, 0.12f, 0.16f, 0.96f};
 constexpr Color kRow{0.2f, 0.45f, 0.8f, 1};
 
-GameObject& box(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                Color color) {
-    GameObject& o = world.createObject(name, &parent);
-    placeRect(o, anchor, position, size);
-    o.addComponent<Image>().color = color;
-    return o;
-}
-
 Button& button(GameObject& o) {
     auto& b = o.addComponent<Button>();
     b.targetGraphic = o.getComponent<Image>();
@@ -35,14 +27,14 @@ Cross_Promo_Handler& Cross_Promo_Handler::addTo(World& world, GameObject& canvas
     GameObject& dialog = world.createObject("CrossPromoDialog", &canvas);
     stretchRect(dialog);
     dialog.addComponent<Image>().color = kShade;
-    GameObject& frame = box(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {640, 420}, kBox);
-    GameObject& heading = box(world, frame, "Title", {0.5f, 1}, {0, -45}, {600, 60}, Color::clear());
+    GameObject& frame = createPanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {640, 420}, kBox);
+    GameObject& heading = createPanel(world, frame, "Title", {0.5f, 1}, {0, -45}, {600, 60}, Color::clear());
     addLabel(world, heading, "Text", "More games from us", 34);
 
     ItemView view;
-    GameObject& row = box(world, frame, "AppButton", {0.5f, 0.5f}, {0, 0}, {560, 180}, kRow);
+    GameObject& row = createPanel(world, frame, "AppButton", {0.5f, 0.5f}, {0, 0}, {560, 180}, kRow);
     Button& open = button(row);
-    GameObject& icon = box(world, row, "Icon", {0, 0.5f}, {95, 0}, {150, 150}, Color::white());
+    GameObject& icon = createPanel(world, row, "Icon", {0, 0.5f}, {95, 0}, {150, 150}, Color::white());
     icon.getComponent<Image>()->raycastTarget = false;
     GameObject& name = world.createObject("AppTitle", &row);
     placeRect(name, {0, 0.5f}, {370, 0}, {370, 150});
@@ -50,7 +42,8 @@ Cross_Promo_Handler& Cross_Promo_Handler::addTo(World& world, GameObject& canvas
     view.icon.reset(icon.getComponent<Image>());
     view.button.reset(&open);
 
-    GameObject& close = box(world, frame, "CloseButton", {0.5f, 0}, {0, 60}, {240, 64}, Color{0.35f, 0.35f, 0.4f, 1});
+    GameObject& close =
+        createPanel(world, frame, "CloseButton", {0.5f, 0}, {0, 60}, {240, 64}, Color{0.35f, 0.35f, 0.4f, 1});
     addLabel(world, close, "Label", "Not now", 28);
     const Ref<AdScreenHandler> owner(&dialogs);
     button(close).onClick.add([owner] {

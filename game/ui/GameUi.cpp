@@ -21,10 +21,7 @@ GameObject& makeCanvas(World& world, const std::string& name, int sortOrder) {
 
 GameObject& makePanel(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                       Color color) {
-    GameObject& panel = world.createObject(name, &parent);
-    placeRect(panel, anchor, position, size);
-    panel.addComponent<Image>().color = color;
-    return panel;
+    return createPanel(world, parent, name, anchor, position, size, color);
 }
 
 GameObject& makeCover(World& world, GameObject& parent, const std::string& name, Color color) {
