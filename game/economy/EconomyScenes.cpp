@@ -196,6 +196,27 @@ void buildWeaponSelectionScene(World& world) {
     makeButton(world, canvas, "BackButton", "Back", {-470, -290}, bindTo(carousel, &WeaponSelectionScript::Back_Btn),
                K::BACK);
 
+    // Built before the dialogs, so their shade covers it while one is open.
+    Items_* freeCoinsOffer = nullptr;
+    if (content.freeCoinsByVideo > 0) {
+        Button& freeCoins = makeButton(
+            world, canvas, "FreeCoinsButton", "Free coins", {0, 0}, [] {}, K::FREE_COINS);
+        resizeControl(freeCoins.gameObject(), {1, 1}, {-150, -130}, {260, 64});
+        auto& offerItem = freeCoins.gameObject().addComponent<Items_>();
+        offerItem.Is_Get_Free_Coins_By_video = true;
+        offerItem.Free_Coins_Amount = content.freeCoinsByVideo;
+        offerItem.Current_Cash_Instance.reset(&wallet);
+        freeCoinsOffer = &offerItem;
+        freeCoins.onClick.add(bindTo(offerItem, &Items_::GetFree_Coins_Video_));
+        GameObject& gained = makePanel(world, canvas, "CoinsGained", {1, 1}, {-150, -200}, {260, 64}, Color::clear());
+        Text& gainedText = makeLabel(world, gained, "Text", "0+", 44);
+        gainedText.color = kPriceColor;
+        // On the text itself, which it takes as its own when it starts, and fades.
+        gainedText.gameObject().addComponent<AnimateText>().txt.reset(&gainedText);
+        gainedText.gameObject().setActive(false);
+        wallet.Coins_dnor_Text.reset(&gainedText.gameObject());
+    }
+
     // The wallet's dialog: confirm the price, not enough coins, unlocked.
     GameObject& dialog = makeCover(world, canvas, "UnlockDialog", kShade);
     GameObject& box = makePanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {640, 360}, kDialogColor);
@@ -213,7 +234,15 @@ void buildWeaponSelectionScene(World& world) {
                K::UNLOCK);
     makeButton(world, confirm, "CancelButton", "Close", {160, -110}, bindTo(wallet, &CurrentCash::Cancel), K::CLOSE);
     GameObject& notEnough = page("NotEnoughPage", "Not enough coins", K::NOT_ENOUGH_COINS);
-    makeButton(world, notEnough, "CloseButton", "Close", {0, -110}, bindTo(wallet, &CurrentCash::Cancel), K::CLOSE);
+    // The page offers a video for more coins: its button opens the free-coins offer.
+    if (freeCoinsOffer) {
+        makeButton(world, notEnough, "WatchVideoButton", "Watch video", {-160, -110},
+                   bindTo(*freeCoinsOffer, &Items_::GetFree_Coins_Video_), K::WATCH_VIDEO);
+        makeButton(world, notEnough, "CloseButton", "Close", {160, -110}, bindTo(wallet, &CurrentCash::Cancel),
+                   K::CLOSE);
+    } else {
+        makeButton(world, notEnough, "CloseButton", "Close", {0, -110}, bindTo(wallet, &CurrentCash::Cancel), K::CLOSE);
+    }
     GameObject& success = page("SuccessPage", "Unlocked!", K::UNLOCKED);
     makeButton(world, success, "OkButton", "OK", {0, -110}, bindTo(wallet, &CurrentCash::Cancel), K::OK);
     notEnough.setActive(false);
@@ -246,24 +275,6 @@ void buildWeaponSelectionScene(World& world) {
     wallet.NoVideoDialogue.reset(&noVideo);
     carousel.WatchVideo_Dialogue.reset(&offer);
     carousel.NoVideo_Dialogue.reset(&noVideo);
-
-    if (content.freeCoinsByVideo > 0) {
-        Button& freeCoins = makeButton(
-            world, canvas, "FreeCoinsButton", "Free coins", {0, 0}, [] {}, K::FREE_COINS);
-        resizeControl(freeCoins.gameObject(), {1, 1}, {-150, -130}, {260, 64});
-        auto& offerItem = freeCoins.gameObject().addComponent<Items_>();
-        offerItem.Is_Get_Free_Coins_By_video = true;
-        offerItem.Free_Coins_Amount = content.freeCoinsByVideo;
-        offerItem.Current_Cash_Instance.reset(&wallet);
-        freeCoins.onClick.add(bindTo(offerItem, &Items_::GetFree_Coins_Video_));
-        GameObject& gained = makePanel(world, canvas, "CoinsGained", {1, 1}, {-150, -200}, {260, 64}, Color::clear());
-        Text& gainedText = makeLabel(world, gained, "Text", "0+", 44);
-        gainedText.color = kPriceColor;
-        // On the text itself, which it takes as its own when it starts, and fades.
-        gainedText.gameObject().addComponent<AnimateText>().txt.reset(&gainedText);
-        gainedText.gameObject().setActive(false);
-        wallet.Coins_dnor_Text.reset(&gainedText.gameObject());
-    }
 
     // Unlocking the weapon shown for a watched video.
     GameObject& panel = makeDialog(world, canvas, "WatchVideoPanel", "Watch a video to unlock this weapon?",

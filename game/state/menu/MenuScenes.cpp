@@ -184,12 +184,13 @@ void buildMainMenuScene(World& world) {
     handler.settingsDialog.reset(&settingsDialog);
 
     GameObject& claimDialog = makeCover(world, canvas, "ClaimDialog", kShade);
-    GameObject& claimBox = makePanel(world, claimDialog, "Box", {0.5f, 0.5f}, {0, 0}, {560, 360}, kDialogColor);
-    GameObject& claimTitle = makePanel(world, claimBox, "Title", {0.5f, 1}, {0, -60}, {520, 70}, Color::clear());
-    makeLabel(world, claimTitle, "Text", "Welcome bonus", 40, K::WELCOME_BONUS);
-    GameObject& amount = makePanel(world, claimBox, "Amount", {0.5f, 0.5f}, {0, 20}, {520, 80}, Color::clear());
+    // Room for the greeting's three lines in every language above the amount.
+    GameObject& claimBox = makePanel(world, claimDialog, "Box", {0.5f, 0.5f}, {0, 0}, {620, 420}, kDialogColor);
+    GameObject& claimTitle = makePanel(world, claimBox, "Title", {0.5f, 1}, {0, -95}, {580, 150}, Color::clear());
+    makeLabel(world, claimTitle, "Text", "Welcome bonus", 34, K::WELCOME_BONUS);
+    GameObject& amount = makePanel(world, claimBox, "Amount", {0.5f, 0.5f}, {0, -20}, {520, 80}, Color::clear());
     makeLabel(world, amount, "Text", "+" + std::to_string(WelcomeBonus::kCoins), 56).color = Color{1, 0.85f, 0.2f, 1};
-    Button& claim = makeButton(world, claimBox, "ClaimButton", "Claim", {0, -110},
+    Button& claim = makeButton(world, claimBox, "ClaimButton", "Claim", {0, -140},
                                bindTo(handler, &MainMenuButtonHandler::claimBonus), K::CLAIM);
     // The credit is the scene's, bound beside the handler's own claim, as the handler adds none.
     claim.onClick.add([owner = Ref<Text>(&coinsText)] {
