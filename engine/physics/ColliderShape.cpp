@@ -1,5 +1,8 @@
 #include "engine/physics/ColliderShape.h"
 
+#include "engine/physics/HeightfieldShape.h"
+#include "engine/visual/Terrain.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -225,6 +228,21 @@ ColliderShape ColliderShape::box(Vec3 center, Quat rotation, Vec3 halfExtents) {
     return s;
 }
 
+ColliderShape ColliderShape::heightfield(const Heightfield* field, Vec3 offset, float lowest, float highest) {
+    ColliderShape s;
+    s.kind = Kind::Heightfield;
+    s.field = field;
+    s.a = offset;
+    s.center = offset;
+    if (!field || field->posts < 2) return s;
+    const float span = field->span();
+    const Vec3 lo{offset.x + field->origin.x, offset.y + lowest, offset.z + field->origin.y};
+    const Vec3 hi = lo + Vec3{span, highest - lowest, span};
+    s.center = (lo + hi) * 0.5f;
+    s.halfExtents = (hi - lo) * 0.5f;
+    return s;
+}
+
 Bounds ColliderShape::bounds() const {
     if (kind == Kind::Round) {
         const Vec3 r{radius, radius, radius};
@@ -237,18 +255,22 @@ Bounds ColliderShape::bounds() const {
 }
 
 bool ColliderShape::contains(Vec3 point) const {
+    if (kind == Kind::Heightfield) return heightfieldContains(*this, point);
     if (kind == Kind::Box) return pointBoxDistanceSquared(toBoxSpace(*this, point), halfExtents) == 0;
     return (point - closestOnSegment(point, a, b)).lengthSquared() <= radius * radius;
 }
 
 std::optional<ShapeHit> ColliderShape::raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
     if (!(maxDistance >= 0)) return std::nullopt;
+    if (kind == Kind::Heightfield) return raycastHeightfield(*this, origin, direction, maxDistance);
     return kind == Kind::Box ? raycastBox(*this, origin, direction, maxDistance)
                              : raycastRound(*this, origin, direction, maxDistance);
 }
 
 bool overlaps(const ColliderShape& s, const ColliderShape& t) {
     using Kind = ColliderShape::Kind;
+    if (s.kind == Kind::Heightfield) return heightfieldOverlaps(s, t);
+    if (t.kind == Kind::Heightfield) return heightfieldOverlaps(t, s);
     if (s.kind == Kind::Box && t.kind == Kind::Box) return boxesOverlap(s, t);
     if (s.kind == Kind::Box) return roundBoxDistanceSquared(t, s) <= t.radius * t.radius;
     if (t.kind == Kind::Box) return roundBoxDistanceSquared(s, t) <= s.radius * s.radius;

@@ -8,6 +8,8 @@
 
 namespace wr {
 
+struct Heightfield;
+
 struct ShapeHit {
     float distance = 0;
     Vec3 normal{};
@@ -16,9 +18,10 @@ struct ShapeHit {
 // A collider's solid in world space, which every query and contact test works on.
 // Spheres and capsules are round: the points within `radius` of the segment a..b (a
 // sphere when the ends meet). Boxes are oriented: a centre, three unit axes and the
-// half extents along them.
+// half extents along them. A heightfield is the ground under a field's surface, the
+// field shifted by `a`, with its bounds as centre and half extents (see HeightfieldShape.h).
 struct ColliderShape {
-    enum class Kind : std::uint8_t { Round, Box };
+    enum class Kind : std::uint8_t { Round, Box, Heightfield };
 
     Kind kind = Kind::Round;
     Vec3 a{}, b{}; // round
@@ -26,12 +29,15 @@ struct ColliderShape {
     Vec3 center{}; // box
     Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
     Vec3 halfExtents{};
+    const Heightfield* field = nullptr; // heightfield; kept alive by its collider
 
     bool operator==(const ColliderShape&) const = default;
 
     static ColliderShape sphere(Vec3 center, float radius);
     static ColliderShape capsule(Vec3 a, Vec3 b, float radius);
     static ColliderShape box(Vec3 center, Quat rotation, Vec3 halfExtents);
+    // `lowest` and `highest` are the field's lowest and highest posts.
+    static ColliderShape heightfield(const Heightfield* field, Vec3 offset, float lowest, float highest);
 
     Bounds bounds() const;
     // Points on the surface are inside.

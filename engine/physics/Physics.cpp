@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HeightfieldShape.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <fmt/format.h>
@@ -326,7 +327,15 @@ std::optional<float> Physics::landingHeight(const Bounds& footprint, float drop,
     const Bounds below = Bounds::fromMinMax({lo.x, bottom + drop, lo.z}, {hi.x, bottom + kRestTolerance, hi.z});
     grid_.forEachTouching(below, [&](std::uint32_t k) {
         const Synced& s = synced_[k];
-        if (s.shape.kind != ColliderShape::Kind::Box || s.trigger || s.owner == &owner) return;
+        if (s.trigger || s.owner == &owner) return;
+        if (s.shape.kind == ColliderShape::Kind::Heightfield) {
+            // The ground is solid all the way down, so a body sunk into it (put down under a
+            // hill) comes up onto it rather than falling through.
+            const auto top = heightfieldTopOver(s.shape, footprint);
+            if (top && *top >= bottom + drop && (!best || *top > *best)) best = top;
+            return;
+        }
+        if (s.shape.kind != ColliderShape::Kind::Box) return;
         const float top = s.bounds.max().y;
         if (reachable(top) && (!best || top > *best)) best = top;
     });

@@ -32,8 +32,9 @@ constexpr bool hasAll(RigidbodyConstraints set, RigidbodyConstraints flags) {
 // A body that the world's Physics moves in its fixed steps. A kinematic body goes only
 // where movePosition and moveRotation send it. Any other body integrates its velocity,
 // gravity and angular velocity with the frozen axes held still, and a falling body lands
-// on the ground plane or on the top of a solid box collider below its own solid
-// colliders. That is all the dynamics there is: bodies pass through walls and through
+// on the ground plane, on the top of a solid box collider below its own solid colliders,
+// or on a terrain collider's ground at the highest point under them (coming up onto it
+// when sunk in). That is all the dynamics there is: bodies pass through walls and through
 // each other, never bounce, slide or tip over; a turned box carries a body at the top of
 // its bounding box, and spheres and capsules carry nothing.
 class Rigidbody final : public Component {

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/visual/Camera.h"
 #include "engine/visual/Light.h"
 #include "engine/visual/Material.h"
@@ -233,13 +234,10 @@ Named buildWorld(World& world, const GameplayContent& content) {
     auto field = std::make_shared<const Heightfield>(generateTerrain(recipe));
     world.module<Terrain>().field = field;
 
-    // The flat box stays as the physics floor under the land (never above it outside the
-    // water) and as the bounds; the land is drawn and walked.
-    GameObject& ground = createPrimitive(world, "Ground", PrimitiveShape::Box, {0, -0.5f, 0},
-                                         {content.groundSize.x, 1, content.groundSize.y}, content.groundColor);
-    ground.getComponent<MeshRenderer>()->setEnabled(false);
-    ground.addComponent<BoxCollider>();
+    // One set of heights is drawn, walked and hit: shots stop at the hillside they are aimed
+    // at and falling bodies rest on the slope.
     GameObject& land = world.createObject("Terrain");
+    land.addComponent<TerrainCollider>().setField(field);
     auto& drawn = land.addComponent<TerrainRenderer>();
     drawn.field = field;
     drawn.material = makeMaterial("Terrain", content.groundColor);

@@ -2,6 +2,8 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/ModelInstances.h"
@@ -228,6 +230,34 @@ TEST_F(GamePlayScene, ScatteredSceneryLeavesTheStartAndTheWayToEveryDestinationC
             << "walkable inside a trunk at " << at.x << ", " << at.z;
     }
     EXPECT_GT(trunks, 10);
+}
+
+TEST_F(GamePlayScene, ShotsMeetTheDrawnLandNotAFloorUnderIt) {
+    world.prefs().setInt(P::SELECTED_LEVEL, 2);
+    load();
+    const Terrain& land = world.module<Terrain>();
+    Physics& physics = world.module<Physics>();
+    int ground = 0, other = 0;
+    for (float x = -140; x <= 140; x += 9.7f)
+        for (float z = -140; z <= 140; z += 8.9f) {
+            const auto hit = physics.raycast({x, 60, z}, {0, -1, 0}, 200, kAllLayers, false);
+            ASSERT_TRUE(hit) << x << ", " << z;
+            if (hit->collider->gameObject().name != "Terrain") {
+                ++other; // scenery or an animal stands there
+                continue;
+            }
+            ++ground;
+            EXPECT_NEAR(hit->point.y, land.heightAt(x, z), 2e-3f) << x << ", " << z;
+        }
+    EXPECT_GT(ground, 8 * other);
+
+    // Level across the play area towards the hills about it, a little above the land: the
+    // hillside stops the shot.
+    const Vec3 from{0, land.heightAt(0, 0) + 1.5f, 0};
+    const auto hit = physics.raycast(from, {1, 0, 0.1f}, 400, kAllLayers, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name, "Terrain");
+    EXPECT_GT(hit->point.y, 1.0f) << "on a slope, not the flat";
 }
 
 TEST_F(GamePlayScene, AHorseLevelPlaysTheChosenHorse) {
