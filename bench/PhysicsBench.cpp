@@ -4,10 +4,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/visual/Terrain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -150,6 +153,40 @@ void BM_Raycast(benchmark::State& state) {
     state.counters["hitRate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Raycast)->Args({1000, 10})->Args({1000, 100})->Args({1000, 1000})->Unit(benchmark::kMicrosecond);
+
+// Rays at the game's ground (177 posts a side, 2.5 m apart, hills about a 200 m play
+// area): 0 straight down from 50 m, as a drop or a ground test asks; 1 an aimed shot from
+// head height slanting a little down, up to 300 m, as the gun fires, crossing many cells.
+void BM_RaycastTerrain(benchmark::State& state) {
+    World world;
+    TerrainRecipe recipe;
+    recipe.seed = 7;
+    auto field = std::make_shared<const Heightfield>(generateTerrain(recipe));
+    world.createObject("Terrain").addComponent<TerrainCollider>().setField(field);
+    Physics& physics = world.module<Physics>();
+    std::mt19937 rng(6);
+    std::uniform_real_distribution<float> across(-100, 100), unit(-1, 1), dip(-0.15f, -0.01f);
+    struct Ray {
+        Vec3 origin, direction;
+    };
+    std::vector<Ray> rays(1024);
+    const bool down = state.range(0) == 0;
+    for (Ray& r : rays) {
+        const float x = across(rng), z = across(rng);
+        r = down ? Ray{{x, 50, z}, {0, -1, 0}}
+                 : Ray{{x, field->heightAt(x, z) + 1.7f, z}, Vec3{unit(rng), dip(rng), unit(rng)}.normalized()};
+    }
+    physics.syncTransforms();
+    std::size_t next = 0, hits = 0;
+    for (auto _ : state) {
+        const Ray& r = rays[next++ & 1023];
+        const auto hit = physics.raycast(r.origin, r.direction, 300, kAllLayers, false);
+        hits += hit.has_value();
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hitRate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaycastTerrain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_OverlapSphere(benchmark::State& state) {
     World world;
