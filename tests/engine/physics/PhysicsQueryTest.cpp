@@ -3,6 +3,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -112,8 +113,8 @@ TEST_F(PhysicsQueries, OverlapSphereFindsWhatTouchesItOnMaskedLayers) {
 }
 
 TEST_F(PhysicsQueries, ObjectsOnALayerOutsideTheMaskRangeAreNeverFoundAndLogged) {
-    std::vector<std::string> lines;
-    auto connection = world.log().messageReceived.connect([&](const std::string& line) { lines.push_back(line); });
+    const test::LogCapture log(world);
+    const std::vector<std::string>& lines = log.lines;
     add<SphereCollider>("Odd", {0, 0, 5}, 40);
     EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "nothing");
     EXPECT_THAT(names(physics.overlapSphere({0, 0, 5}, 1)), IsEmpty());

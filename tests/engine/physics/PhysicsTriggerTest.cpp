@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/Frames.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -197,8 +198,8 @@ TEST_F(PhysicsTriggers, AColliderSwitchedOffBeforeItsEnterIsHeardNeitherEntersNo
 }
 
 TEST_F(PhysicsTriggers, AThrowingListenerIsLoggedAndTheOthersStillHear) {
-    std::vector<std::string> lines;
-    auto connection = world.log().messageReceived.connect([&](const std::string& line) { lines.push_back(line); });
+    const test::LogCapture log(world);
+    const std::vector<std::string>& lines = log.lines;
     GameObject& zone = world.createObject("Zone");
     zone.addComponent<SphereCollider>().setTrigger(true);
     zone.addComponent<Thrower>();
