@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorControllerReader.h"
 #include "engine/anim/AnimatorHash.h"
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,15 +16,12 @@ namespace {
 
 class AnimatorControllerReaderTest : public ::testing::Test {
 protected:
-    AnimatorControllerReaderTest() {
-        log.messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
-    }
     std::shared_ptr<const AnimatorController> read(const std::string& text) {
         return AnimatorControllerReader::read(nlohmann::json::parse(text), "anim/Test", log);
     }
 
     Log log;
-    std::vector<std::string> logLines;
+    test::LogCapture logged{log};
 };
 
 constexpr const char* kRider = R"({
@@ -49,8 +47,8 @@ constexpr const char* kRider = R"({
 
 TEST_F(AnimatorControllerReaderTest, ReadsParametersStatesMachinesAndTransitions) {
     const auto controller = read(kRider);
-    ASSERT_TRUE(controller) << ::testing::PrintToString(logLines);
-    EXPECT_TRUE(logLines.empty());
+    ASSERT_TRUE(controller) << ::testing::PrintToString(logged.lines);
+    EXPECT_TRUE(logged.lines.empty());
 
     ASSERT_EQ(controller->parameters.size(), 4u);
     EXPECT_EQ(controller->parameters[0].type, AnimatorParameterType::Float);
@@ -183,11 +181,11 @@ TEST_F(AnimatorControllerReaderTest, AFaultyControllerIsLoggedOnceWithWhereAndNo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logLines.clear();
+        logged.clear();
         EXPECT_FALSE(read(c.json));
-        EXPECT_THAT(logLines, ::testing::ElementsAre(
-                                  ::testing::AllOf(::testing::StartsWith("Animator controller anim/Test not loaded: "),
-                                                   ::testing::HasSubstr(c.problem))));
+        EXPECT_THAT(logged.lines, ::testing::ElementsAre(::testing::AllOf(
+                                      ::testing::StartsWith("Animator controller anim/Test not loaded: "),
+                                      ::testing::HasSubstr(c.problem))));
     }
 }
 

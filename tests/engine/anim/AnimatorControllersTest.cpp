@@ -1,16 +1,15 @@
 #include "engine/anim/AnimatorControllers.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace wr {
 namespace {
@@ -21,35 +20,23 @@ using ::testing::HasSubstr;
 // A content folder of its own per test, so files written here never meet the game's.
 class AnimatorControllersTest : public ::testing::Test {
 protected:
-    AnimatorControllersTest()
-        : dir(fs::temp_directory_path() / ("wildride-anim-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          world(settings(dir)) {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
-        write("anim/Blink.json", R"({"defaultState": "On", "states": [{"name": "On"}]})");
-        write("anim/Broken.json", R"({"defaultState": "On", "states": [)");
-        write("anim/Table.json", R"({"items": [{"key": "play", "value": "Play"}]})");
-        write("ui/Glow.json", R"({"defaultState": "Glow", "states": [{"name": "Glow"}]})");
-    }
-    ~AnimatorControllersTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+    AnimatorControllersTest() {
+        content.write("anim/Blink.json", R"({"defaultState": "On", "states": [{"name": "On"}]})");
+        content.write("anim/Broken.json", R"({"defaultState": "On", "states": [)");
+        content.write("anim/Table.json", R"({"items": [{"key": "play", "value": "Play"}]})");
+        content.write("ui/Glow.json", R"({"defaultState": "Glow", "states": [{"name": "Glow"}]})");
     }
 
-    static WorldSettings settings(const fs::path& content) {
+    static WorldSettings settings(const fs::path& folder) {
         WorldSettings s;
-        s.contentDir = content;
+        s.contentDir = folder;
         return s;
     }
-    void write(const std::string& name, const std::string& text) {
-        fs::create_directories((dir / name).parent_path());
-        std::ofstream(dir / name) << text;
-    }
 
-    fs::path dir;
-    World world;
+    test::TempFolder content{"anim"};
+    World world{settings(content.path())};
     AnimatorControllers& controllers = world.module<AnimatorControllers>();
-    std::vector<std::string> logLines;
+    test::LogCapture logged{world};
 };
 
 TEST_F(AnimatorControllersTest, ABareNameIsLookedForInTheAnimFolder) {
@@ -65,7 +52,7 @@ TEST_F(AnimatorControllersTest, ABareNameIsLookedForInTheAnimFolder) {
     ASSERT_TRUE(blink);
     EXPECT_EQ(blink->name, "anim/Blink");
     EXPECT_TRUE(controllers.load("ui/Glow"));
-    EXPECT_TRUE(logLines.empty()) << ::testing::PrintToString(logLines);
+    EXPECT_TRUE(logged.lines.empty()) << ::testing::PrintToString(logged.lines);
 }
 
 TEST_F(AnimatorControllersTest, EveryRequestOfOneNameSharesOneController) {
@@ -83,10 +70,10 @@ TEST_F(AnimatorControllersTest, AMissingOrFaultyControllerIsNoneAndLoggedOnlyOnc
          {Case{"Missing", "Resource not found: anim/Missing"}, Case{"Broken", "Malformed JSON in resource anim/Broken"},
           Case{"Table", "Animator controller anim/Table not loaded: states: missing"}}) {
         SCOPED_TRACE(c.name);
-        logLines.clear();
+        logged.clear();
         EXPECT_FALSE(controllers.load(c.name));
         EXPECT_FALSE(controllers.load(c.name));
-        EXPECT_THAT(logLines, ::testing::ElementsAre(HasSubstr(c.logged)));
+        EXPECT_THAT(logged.lines, ::testing::ElementsAre(HasSubstr(c.logged)));
     }
 }
 
@@ -101,8 +88,8 @@ TEST_F(AnimatorControllersTest, AnAnimatorWithoutItsControllerStaysInertAndSaysS
     EXPECT_TRUE(animator.parameters().empty());
     world.frame(1.0 / 60);
     EXPECT_EQ(button.transform().localScale(), Vec3::one());
-    EXPECT_THAT(logLines, ::testing::ElementsAre(HasSubstr("Resource not found: anim/Missing"),
-                                                 HasSubstr("Animator on Button has no controller")));
+    EXPECT_THAT(logged.lines, ::testing::ElementsAre(HasSubstr("Resource not found: anim/Missing"),
+                                                     HasSubstr("Animator on Button has no controller")));
 
     EXPECT_TRUE(animator.loadController("Blink"));
     world.frame(1.0 / 60);

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "tests/support/Content.h"
 #include "tests/support/Frames.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,13 +25,9 @@ constexpr double kFrame = 1.0 / 60;
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    AnimatorTest() {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
-    }
-
     std::shared_ptr<const AnimatorController> controller(const std::string& json) {
         auto c = AnimatorControllerReader::read(nlohmann::json::parse(json), "test", world.log());
-        EXPECT_TRUE(c) << ::testing::PrintToString(logLines);
+        EXPECT_TRUE(c) << ::testing::PrintToString(logged.lines);
         return c;
     }
     Animator& animatorFor(const std::string& json) {
@@ -42,7 +39,7 @@ protected:
 
     World world;
     GameObject& hero = world.createObject("Hero");
-    std::vector<std::string> logLines;
+    test::LogCapture logged{world};
 };
 
 constexpr const char* kParameters = R"({
@@ -96,7 +93,7 @@ TEST_F(AnimatorTest, ParametersAreSetAndReadByNameOrByHash) {
     EXPECT_TRUE(animator.getBool("jump"));
     animator.resetTrigger("jump");
     EXPECT_FALSE(animator.getBool(jump));
-    EXPECT_TRUE(logLines.empty()) << ::testing::PrintToString(logLines);
+    EXPECT_TRUE(logged.lines.empty()) << ::testing::PrintToString(logged.lines);
 }
 
 TEST_F(AnimatorTest, UnknownOrMistypedParametersAreLoggedOncePerParameter) {
@@ -107,9 +104,9 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreLoggedOncePerParameter) {
     animator.setFloat("lives", 9);
     EXPECT_EQ(animator.getInteger("lives"), 3) << "a mistyped set changes nothing";
     EXPECT_EQ(animator.getInteger("nothing"), 0);
-    EXPECT_THAT(logLines, ElementsAre(AllOf(HasSubstr("Animator on Hero"), HasSubstr("no parameter with id")),
-                                      AllOf(HasSubstr("\"lives\" is a int"), HasSubstr("set as a float")),
-                                      HasSubstr("no parameter with id")));
+    EXPECT_THAT(logged.lines, ElementsAre(AllOf(HasSubstr("Animator on Hero"), HasSubstr("no parameter with id")),
+                                          AllOf(HasSubstr("\"lives\" is a int"), HasSubstr("set as a float")),
+                                          HasSubstr("no parameter with id")));
 }
 
 // One transition from A to B with a single condition on the named parameter.
@@ -284,7 +281,7 @@ TEST_F(AnimatorTest, PlayJumpsToAStateAtTheNextUpdate) {
     EXPECT_EQ(animator.currentStateName(), "B");
     EXPECT_NEAR(animator.currentStateInfo().normalizedTime, 0.5f + 1.0f / 120, 1e-4);
     animator.play("Nowhere");
-    EXPECT_THAT(logLines, ElementsAre(HasSubstr("no state \"Nowhere\" to play")));
+    EXPECT_THAT(logged.lines, ElementsAre(HasSubstr("no state \"Nowhere\" to play")));
 }
 
 TEST_F(AnimatorTest, TimeFollowsTheUpdateMode) {
@@ -400,9 +397,9 @@ TEST_F(AnimatorTest, AFaultyBehaviourIsLoggedAndTheOthersStillRun) {
     animator.setController(controller(kSlipping));
     frames(1);
     EXPECT_THAT(calls, ElementsAre("enter Idle"));
-    EXPECT_THAT(logLines, ElementsAre(HasSubstr("no state or sub-state machine \"Walk\""),
-                                      AllOf(HasSubstr("onStateEnter"), HasSubstr("\"Idle\""), HasSubstr("Hero"),
-                                            HasSubstr("no body"))));
+    EXPECT_THAT(logged.lines, ElementsAre(HasSubstr("no state or sub-state machine \"Walk\""),
+                                          AllOf(HasSubstr("onStateEnter"), HasSubstr("\"Idle\""), HasSubstr("Hero"),
+                                                HasSubstr("no body"))));
     EXPECT_NE(animator.getBehaviour<Throws>(), nullptr);
 }
 
@@ -451,7 +448,7 @@ TEST_F(ScaleUpDownTest, PulsesTheScaleOfAHighlightedControlEverySecond) {
         float scale;
     };
     for (Step s : {Step{15, 1.1f}, Step{15, 1.2f}, Step{30, 1.0f}, Step{30, 1.2f}, Step{15, 1.1f}}) {
-        for (int i = 0; i < s.frames; ++i) world.frame(kFrame);
+        test::runFrames(world, s.frames, kFrame);
         EXPECT_NEAR(control.transform().localScale().x, s.scale, 1e-4);
         EXPECT_EQ(control.transform().localScale().x, control.transform().localScale().y);
         EXPECT_EQ(control.transform().localScale().x, control.transform().localScale().z);

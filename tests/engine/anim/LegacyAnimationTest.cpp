@@ -1,6 +1,7 @@
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/core/World.h"
 #include "tests/support/Frames.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@ AnimationClip rise(std::string name, float length, WrapMode wrap) {
 class LegacyAnimationTest : public ::testing::Test {
 protected:
     LegacyAnimationTest() {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
         world.beginBuild();
         GameObject& critter = world.createObject("Critter");
         animation = &critter.addComponent<LegacyAnimation>();
@@ -40,7 +40,7 @@ protected:
 
     World world;
     LegacyAnimation* animation = nullptr;
-    std::vector<std::string> logLines;
+    test::LogCapture logged{world};
 };
 
 TEST_F(LegacyAnimationTest, TheDefaultClipPlaysWhenTheSceneStarts) {
@@ -116,8 +116,8 @@ TEST_F(LegacyAnimationTest, AnUnknownClipIsLoggedOnceAndChangesNothing) {
     EXPECT_FALSE(animation->crossFade("fly"));
     EXPECT_EQ(animation->clipLength("fly"), 0);
     EXPECT_TRUE(animation->isPlaying("walk"));
-    EXPECT_THAT(logLines, ::testing::ElementsAre(::testing::AllOf(::testing::HasSubstr("Critter"),
-                                                                  ::testing::HasSubstr("no clip \"fly\""))));
+    EXPECT_THAT(logged.lines, ::testing::ElementsAre(::testing::AllOf(::testing::HasSubstr("Critter"),
+                                                                      ::testing::HasSubstr("no clip \"fly\""))));
 }
 
 TEST_F(LegacyAnimationTest, ClipsCountScaledTime) {

@@ -1,6 +1,7 @@
 #include "tests/engine/core/TestWorld.h"
 
 #include "engine/core/Routine.h"
+#include "tests/support/Frames.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -584,7 +585,7 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
         World fresh;
         fresh.time().setTimeScale(c.timeScale);
         fresh.createObject("Body").addComponent<Probe>(log, "body").recordsFixedUpdate = true;
-        for (int i = 0; i < c.frames; ++i) fresh.frame(kFrame);
+        test::runFrames(fresh, c.frames, kFrame);
         const auto all = log.take();
         EXPECT_EQ(std::count(all.begin(), all.end(), "body.fixedUpdate"), c.expectedSteps);
         EXPECT_FLOAT_EQ(fresh.time().deltaTime(), static_cast<float>(kFrame * c.timeScale));

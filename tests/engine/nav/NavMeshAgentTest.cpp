@@ -38,7 +38,8 @@ protected:
     // Frames until the agent stops moving, at most `limit` seconds of frames.
     void runUntilStill(const NavMeshAgent& agent, double limit = 30) {
         world.frame(kFrame);
-        for (double t = 0; t < limit && agent.velocity().lengthSquared() > 0; t += kFrame) world.frame(kFrame);
+        test::runUntil(
+            world, [&] { return agent.velocity().lengthSquared() == 0; }, limit, kFrame);
     }
     Vec3 position(const NavMeshAgent& agent) const { return agent.transform().position(); }
 

@@ -2,12 +2,10 @@
 
 #include "NavTestWorld.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,23 +22,6 @@ using navtest::addWall;
 using navtest::Field;
 using test::LogCapture;
 using Origin = Navigation::MeshOrigin;
-
-// A data folder of the test's own, gone afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path = fs::temp_directory_path() /
-               ("wildride-navcache-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
 
 NavGeometry fieldGeometry(float wallLength = 12.0f, bool wallWalkable = false) {
     NavGeometry g;
@@ -175,7 +156,7 @@ protected:
         LogCapture log;
     };
 
-    fs::path cacheFile() const { return folder.path / "navmesh" / "Field.bin"; }
+    fs::path cacheFile() const { return folder.path() / "navmesh" / "Field.bin"; }
     std::vector<char> fileBytes() const {
         std::ifstream in(cacheFile(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -185,11 +166,11 @@ protected:
         out.write(content.data(), static_cast<std::streamsize>(content.size()));
     }
 
-    TempFolder folder;
+    test::TempFolder folder{"navcache"};
 };
 
 TEST_F(NavMeshReuse, ASceneLoadedAgainReusesItsMeshFromMemory) {
-    Run run(folder.path);
+    Run run(folder.path());
     EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Built);
     const NavMesh* first = run.nav().mesh();
     run.world.registerScene("Open", [](World& w) { addGround(w, 20, 20); });
@@ -206,28 +187,28 @@ TEST_F(NavMeshReuse, ASceneLoadedAgainReusesItsMeshFromMemory) {
 TEST_F(NavMeshReuse, ANewRunReadsTheMeshFromTheDataFolder) {
     float builtRoute = 0;
     {
-        Run first(folder.path);
+        Run first(folder.path());
         EXPECT_EQ(first.nav().lastMeshOrigin(), Origin::Built);
         builtRoute = first.route();
     }
     ASSERT_TRUE(fs::exists(cacheFile()));
-    Run second(folder.path);
+    Run second(folder.path());
     EXPECT_EQ(second.nav().lastMeshOrigin(), Origin::File);
     EXPECT_EQ(second.route(), builtRoute);
     EXPECT_EQ(second.log.countContaining("damaged"), 0);
 }
 
 TEST_F(NavMeshReuse, ChangedGeometryIsBuiltAndReplacesTheFile) {
-    { Run first(folder.path); }
+    { Run first(folder.path()); }
     const auto before = fileBytes();
-    Run moved(folder.path, [](World& w) {
+    Run moved(folder.path(), [](World& w) {
         addGround(w, 20, 20);
         addWall(w, -0.5f, -8, 0.5f, 8); // longer than the field's
     });
     EXPECT_EQ(moved.nav().lastMeshOrigin(), Origin::Built);
     EXPECT_EQ(moved.log.countContaining("damaged"), 0) << "other geometry is no damage";
     EXPECT_NE(fileBytes(), before);
-    Run again(folder.path, [](World& w) {
+    Run again(folder.path(), [](World& w) {
         addGround(w, 20, 20);
         addWall(w, -0.5f, -8, 0.5f, 8);
     });
@@ -235,7 +216,7 @@ TEST_F(NavMeshReuse, ChangedGeometryIsBuiltAndReplacesTheFile) {
 }
 
 TEST_F(NavMeshReuse, ADamagedFileIsReportedAndBuiltOver) {
-    { Run first(folder.path); }
+    { Run first(folder.path()); }
     struct Case {
         const char* what;
         std::function<void(std::vector<char>&)> damage;
@@ -254,7 +235,7 @@ TEST_F(NavMeshReuse, ADamagedFileIsReportedAndBuiltOver) {
         auto damaged = good;
         c.damage(damaged);
         writeFile(damaged);
-        Run run(folder.path);
+        Run run(folder.path());
         EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Built) << c.what;
         EXPECT_EQ(run.log.countContaining("Navigation mesh cache navmesh/Field.bin is damaged"), 1) << c.what;
         EXPECT_GT(run.route(), 15.0f) << c.what;
@@ -268,7 +249,7 @@ TEST_F(NavMeshReuse, WithoutADataFolderNothingIsWritten) {
     run.world.loadSceneNow("Field");
     EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Memory);
     EXPECT_EQ(run.log.countContaining("Data file"), 0) << "no complaint about the missing folder";
-    EXPECT_TRUE(fs::is_empty(folder.path));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
     EXPECT_FALSE(fs::exists("navmesh")) << "nor beside the program";
 }
 

@@ -6,9 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "tests/support/LogCapture.h"
 
 #include <string>
-#include <vector>
 
 namespace wr::test {
 
@@ -18,10 +18,9 @@ class ControlsScene {
 public:
     World world;
     GameObject* canvas = nullptr;
-    std::vector<std::string> logLines;
+    LogCapture logged{world};
 
     ControlsScene() {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
         world.registerScene("Controls", [this](World& w) {
             canvas = &w.createObject("Canvas");
             canvas->addComponent<Canvas>();
@@ -42,12 +41,6 @@ public:
         b.targetGraphic = &image;
         b.onClick.add([&clicks] { ++clicks; });
         return b;
-    }
-
-    std::size_t linesContaining(const std::string& text) const {
-        std::size_t n = 0;
-        for (const auto& line : logLines) n += line.find(text) != std::string::npos;
-        return n;
     }
 };
 

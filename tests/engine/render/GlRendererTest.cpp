@@ -2,11 +2,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/RenderWindow.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace wr {
 namespace {
@@ -18,13 +19,12 @@ constexpr int kWidth = 160, kHeight = 120;
 class GlRendererTest : public ::testing::TestWithParam<bool> {
 protected:
     Log log;
-    std::vector<std::string> lines;
+    test::LogCapture logged{log};
     std::unique_ptr<RenderWindow> window;
     std::unique_ptr<GlRenderer> renderer;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("wildride-gl-" + std::to_string(::getpid()));
+    test::TempFolder dir{"gl"};
 
     void SetUp() override {
-        log.messageReceived.add([this](const std::string& l) { lines.push_back(l); });
         WindowSettings settings;
         settings.width = kWidth;
         settings.height = kHeight;
@@ -33,14 +33,12 @@ protected:
         std::string problem;
         window = RenderWindow::open(settings, problem);
         if (!window) GTEST_SKIP() << problem;
-        renderer = GlRenderer::create(log, dir, GetParam());
-        ASSERT_NE(renderer, nullptr) << (lines.empty() ? "" : lines.back());
-        std::filesystem::create_directories(dir);
+        renderer = GlRenderer::create(log, dir.path(), GetParam());
+        ASSERT_NE(renderer, nullptr) << (logged.lines.empty() ? "" : logged.lines.back());
     }
     void TearDown() override {
         renderer.reset();
         window.reset();
-        std::filesystem::remove_all(dir);
     }
 
     // Looking along +z from 5 m back, at a 2 m box at the origin under a sun from behind.
@@ -128,9 +126,7 @@ TEST_P(GlRendererTest, TexturesAreReadFromTheContentFolderAndAMissingOneIsDrawnP
     centre = rgb(draw(boxScene({0, 1, 0, 1}, missing)), kWidth / 2, kHeight / 2);
     EXPECT_GT(centre[1], 200) << "the material colour alone";
     draw(boxScene({0, 1, 0, 1}, missing));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("gone") != std::string::npos; }),
-              1);
+    EXPECT_EQ(logged.countContaining("gone"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),

@@ -185,12 +185,12 @@ TEST_F(InputRouterTest, AShortcutKeyPressesItsControlOncePerPress) {
 TEST_F(InputRouterTest, AMissingControlIsReportedOncePerSceneAndAction) {
     for (int i = 0; i < 3; ++i) send(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
     send(key(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q));
-    EXPECT_EQ(scene.linesContaining("Key Escape (pause): no control PauseButton in scene Controls"), 1u);
-    EXPECT_EQ(scene.linesContaining("(weapon): no control ChangeWeaponButton"), 1u);
+    EXPECT_EQ(scene.logged.countContaining("Key Escape (pause): no control PauseButton in scene Controls"), 1);
+    EXPECT_EQ(scene.logged.countContaining("(weapon): no control ChangeWeaponButton"), 1);
     scene.world.registerScene("Other", [](World&) {});
     scene.world.loadSceneNow("Other");
     send(key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE));
-    EXPECT_EQ(scene.linesContaining("no control PauseButton in scene Other"), 1u);
+    EXPECT_EQ(scene.logged.countContaining("no control PauseButton in scene Other"), 1);
 }
 
 TEST_F(InputRouterTest, F1TogglesTheHelpOverlay) {

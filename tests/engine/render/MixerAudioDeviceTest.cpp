@@ -1,6 +1,7 @@
 #include "engine/render/MixerAudioDevice.h"
 
 #include "engine/audio/AudioClip.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,15 @@ namespace {
 // SDL's disk driver: the mix goes to a file instead of a sound card, quickly.
 class MixerAudioDeviceTest : public ::testing::Test {
 protected:
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("wildride-mix-" + std::to_string(::getpid()) + ".raw");
+    test::TempFolder folder{"mix"};
+    const std::filesystem::path file = folder / "mix.raw";
 
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         ::setenv("SDL_DISKAUDIODELAY", "1", 1);
     }
-    void TearDown() override {
-        ::unsetenv("SDL_AUDIODRIVER");
-        std::filesystem::remove(file);
-    }
+    void TearDown() override { ::unsetenv("SDL_AUDIODRIVER"); }
 
     std::vector<std::int16_t> written() const {
         std::ifstream in(file, std::ios::binary);
@@ -97,17 +95,16 @@ namespace {
 TEST(MixerAudioDeviceProbe, AChosenDriverOrASoundServerIsAlwaysTried) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string savedRuntime = runtime ? runtime : "";
-    const auto dir = std::filesystem::temp_directory_path() / "wildride-probe-runtime";
+    const test::TempFolder dir("probe-runtime");
     std::filesystem::create_directories(dir / "pulse");
     ::unsetenv("SDL_AUDIODRIVER");
     ::unsetenv("PULSE_SERVER");
-    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
     if (!std::filesystem::exists("/dev/snd") && !std::filesystem::exists("/proc/asound/cards")) {
         EXPECT_EQ(MixerAudioDevice::missingOutput(), "no sound card and no sound server") << "no server socket yet";
     }
     { std::ofstream(dir / "pulse" / "native") << ""; }
     EXPECT_EQ(MixerAudioDevice::missingOutput(), "") << "a PulseAudio socket is worth trying";
-    std::filesystem::remove_all(dir);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_EQ(MixerAudioDevice::missingOutput(), "");
     ::unsetenv("SDL_AUDIODRIVER");

@@ -1,6 +1,7 @@
 #include "engine/render/TextRaster.h"
 
 #include "engine/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@ namespace {
 class TextRasterTest : public ::testing::Test {
 protected:
     Log log;
-    std::vector<std::string> lines;
-    void SetUp() override {
-        log.messageReceived.add([this](const std::string& l) { lines.push_back(l); });
-    }
+    test::LogCapture logged{log};
 };
 
 // Coverage sits in alpha; the colour is white wherever a glyph is.
@@ -37,7 +35,7 @@ TEST_F(TextRasterTest, RendersWhiteGlyphsWithCoverageAsAlpha) {
     EXPECT_GT(text->image.width, 32);
     EXPECT_GE(text->image.height, 32);
     EXPECT_GT(inkedPixels(text->image), 100u);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(logged.lines.empty());
 }
 
 TEST_F(TextRasterTest, BiggerSizesMakeBiggerImagesAndWrappingStacksLines) {
@@ -104,8 +102,8 @@ TEST_F(TextRasterTest, EmptyTextAndAMissingFontDrawNothingAndTheFontIsReportedOn
     TextRaster broken(log, "/no/such/font.ttf");
     EXPECT_EQ(broken.get("Jump", 20, 0, TextAnchor::UpperLeft, 1), nullptr);
     EXPECT_EQ(broken.get("Jump", 30, 0, TextAnchor::UpperLeft, 1), nullptr);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("/no/such/font.ttf"), std::string::npos);
+    ASSERT_EQ(logged.lines.size(), 1u);
+    EXPECT_NE(logged.lines[0].find("/no/such/font.ttf"), std::string::npos);
 }
 
 } // namespace

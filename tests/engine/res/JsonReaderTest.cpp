@@ -1,5 +1,7 @@
 #include "engine/res/JsonReader.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -85,14 +87,13 @@ TEST(JsonReaderNumbers, AreReadWithinTheirTypesRange) {
 
 TEST(JsonReaderLog, NamesTheFileAndPlaceOfEveryProblem) {
     Log log;
-    std::vector<std::string> lines;
-    Connection c = log.messageReceived.connect([&](const std::string& l) { lines.push_back(l); });
+    const test::LogCapture logged(log);
     JsonReader reader(log, "levels/levels.json");
     const nlohmann::json level = nlohmann::json::parse(R"({"animalsToKill": [{"count": 1e10}], "name": 3})");
     const std::string where = JsonReader::at(JsonReader::at("levels", 0), "animalsToKill");
     EXPECT_EQ(reader.integer(level["animalsToKill"][0], JsonReader::at(where, 0), "count", 1), std::nullopt);
     EXPECT_EQ(reader.string(level, "levels[0]", "name", ""), std::nullopt);
-    EXPECT_THAT(lines,
+    EXPECT_THAT(logged.lines,
                 ::testing::ElementsAre(
                     HasSubstr("levels/levels.json: levels[0].animalsToKill[0].count: 10000000000.0 is out of range"),
                     "levels/levels.json: levels[0].name: expected a string"));

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 #include "engine/script/ScriptLine.h"
 #include "engine/script/ScriptRunner.h"
+#include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,16 +23,8 @@ using ::testing::Not;
 
 class ScriptFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-    fs::path write(const std::string& name, const std::string& bytes) {
-        std::ofstream(root_ / name, std::ios::binary) << bytes;
-        return root_ / name;
-    }
-    fs::path root_ = fs::temp_directory_path() / ("wildride_script_files_" + std::to_string(::getpid()));
+    fs::path write(const std::string& name, const std::string& bytes) { return root_.write(name, bytes); }
+    test::TempFolder root_{"script-files"};
 };
 
 TEST_F(ScriptFileTest, ByteOrderMarkIsNotPartOfTheFirstCommand) {
@@ -79,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotAScriptTest, ::testing::ValuesIn(kNotScripts)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(NotAScriptTest, IsRefusedWithoutReadingIt) {
-    const fs::path file = GetParam().make(root_);
+    const fs::path file = GetParam().make(root_.path());
     std::string problem;
     EXPECT_EQ(readScriptFile(file, problem), std::nullopt);
     EXPECT_THAT(problem, HasSubstr(GetParam().problem));

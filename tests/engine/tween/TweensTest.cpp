@@ -1,6 +1,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/core/World.h"
 #include "tests/support/Frames.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,16 +17,12 @@ constexpr double kFrame = 1.0 / 60;
 
 class TweensTest : public ::testing::Test {
 protected:
-    TweensTest() {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
-    }
-
     void frames(int count) { test::runFrames(world, count, kFrame); }
 
     World world;
     Tweens& tweens = world.module<Tweens>();
     GameObject& box = world.createObject("Box");
-    std::vector<std::string> logLines;
+    test::LogCapture logged{world};
 };
 
 TEST_F(TweensTest, DurationCountsScaledTime) {
@@ -284,8 +281,8 @@ TEST_F(TweensTest, ATweenEndsOnTheFrameAWaitOfTheSameLengthEnds) {
 
 TEST_F(TweensTest, BadTimesAreLoggedAndTreatedAsZero) {
     tweens.moveLocalX(box, 5, -1).setDelay(-2);
-    EXPECT_THAT(logLines, ::testing::ElementsAre(::testing::HasSubstr("Negative tween duration -1"),
-                                                 ::testing::HasSubstr("Negative tween delay -2")));
+    EXPECT_THAT(logged.lines, ::testing::ElementsAre(::testing::HasSubstr("Negative tween duration -1"),
+                                                     ::testing::HasSubstr("Negative tween delay -2")));
     frames(1);
     EXPECT_EQ(box.transform().localPosition().x, 5);
     EXPECT_EQ(tweens.activeCount(), 0u);
@@ -297,7 +294,7 @@ TEST_F(TweensTest, AThrowingCallbackIsLoggedAndTheOthersRun) {
     tweens.moveLocalY(box, 1, 0.1f).setOnComplete([&] { secondDone = true; });
     frames(6);
     EXPECT_TRUE(secondDone);
-    EXPECT_THAT(logLines,
+    EXPECT_THAT(logged.lines,
                 ::testing::Contains(::testing::AllOf(::testing::HasSubstr("on-complete"), ::testing::HasSubstr("Box"),
                                                      ::testing::HasSubstr("boom"))));
 }

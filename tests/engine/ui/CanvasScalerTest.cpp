@@ -96,9 +96,9 @@ TEST_F(CanvasScalerTest, BadSettingsAreLoggedOnceAndScaleOne) {
         const Canvas& target = *o.getComponent<Canvas>();
         EXPECT_FLOAT_EQ(target.scaleFactor(), 1);
         EXPECT_FLOAT_EQ(target.scaleFactor(), 1);
-        ASSERT_EQ(fresh.logLines.size(), 1u);
-        EXPECT_NE(fresh.logLines[0].find("CanvasScaler Canvas"), std::string::npos) << fresh.logLines[0];
-        EXPECT_NE(fresh.logLines[0].find(c.logged), std::string::npos) << fresh.logLines[0];
+        ASSERT_EQ(fresh.logged.lines.size(), 1u);
+        EXPECT_NE(fresh.logged.lines[0].find("CanvasScaler Canvas"), std::string::npos) << fresh.logged.lines[0];
+        EXPECT_NE(fresh.logged.lines[0].find(c.logged), std::string::npos) << fresh.logged.lines[0];
     }
 }
 
@@ -121,8 +121,8 @@ TEST(ScreenTest, ASizeWithoutAreaIsRefusedAndLogged) {
         EXPECT_EQ(ui.screen.height(), 720);
     }
     EXPECT_EQ(changes, 0);
-    ASSERT_EQ(ui.logLines.size(), 2u);
-    EXPECT_EQ(ui.logLines[0], "Screen size ignored: 0x720");
+    ASSERT_EQ(ui.logged.lines.size(), 2u);
+    EXPECT_EQ(ui.logged.lines[0], "Screen size ignored: 0x720");
 }
 
 } // namespace

@@ -182,8 +182,8 @@ TEST_F(EventSystemTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     });
     tap(kOnPlay);
     EXPECT_EQ(clicks, 1);
-    ASSERT_EQ(ui.logLines.size(), 1u);
-    EXPECT_EQ(ui.logLines[0], "PointerClick on Canvas/Panel/Play failed: boom");
+    ASSERT_EQ(ui.logged.lines.size(), 1u);
+    EXPECT_EQ(ui.logged.lines[0], "PointerClick on Canvas/Panel/Play failed: boom");
 }
 
 TEST_F(EventSystemTest, TheEventDataTellsWhereAndWhat) {

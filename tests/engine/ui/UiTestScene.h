@@ -8,6 +8,7 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,7 @@ class UiScene {
 public:
     World world;
     Screen& screen = world.module<Screen>();
-    std::vector<std::string> logLines;
-
-    UiScene() {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
-    }
+    LogCapture logged{world};
 
     GameObject& canvas(const std::string& name, int sortOrder = 0) {
         GameObject& o = world.createObject(name);

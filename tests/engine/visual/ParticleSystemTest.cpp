@@ -1,5 +1,6 @@
 #include "engine/visual/ParticleSystem.h"
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@ protected:
         world.endBuild();
         return p;
     }
-    void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) world.frame(kFrame);
-    }
+    void run(double seconds) { test::runFrames(world, static_cast<int>(seconds / kFrame + 0.5), kFrame); }
 
     World world;
 };

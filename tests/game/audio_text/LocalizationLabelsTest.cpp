@@ -115,7 +115,7 @@ TEST_F(LocalizedTextTest, ALabellessObjectIsReportedOnceAndNothingElseHappens) {
     localized.updateLocalizedText();
     LocalizationManager::Instance->updateLocalizedTexts();
 
-    EXPECT_EQ(linesContaining("LocalizedText on Bare has no Text label"), 1);
+    EXPECT_EQ(logged().countContaining("LocalizedText on Bare has no Text label"), 1);
 }
 
 TEST_F(LocalizedTextTest, WithoutAManagerTheAuthoredTextStays) {

@@ -60,7 +60,7 @@ TEST_F(LocalizationManagerTest, LookupTurnsTildesIntoLineBreaksAndReportsAbsentK
     LocalizationManager& manager = createManager(*world);
     manager.LoadLocalizedText("lookups");
     ASSERT_TRUE(manager.GetIsReady());
-    lines.clear();
+    logged().clear();
 
     struct Case {
         const char* key;
@@ -75,7 +75,7 @@ TEST_F(LocalizationManagerTest, LookupTurnsTildesIntoLineBreaksAndReportsAbsentK
     }
     // The table keeps the marks; only what a lookup returns is changed.
     EXPECT_EQ(manager.GetLocalizedValue("two_lines"), "Drink at\nthe lake");
-    EXPECT_TRUE(lines.empty()) << "an absent key is not logged, found: " << lines.front();
+    EXPECT_TRUE(logged().lines.empty()) << "an absent key is not logged, found: " << logged().lines.front();
 }
 
 TEST_F(LocalizationManagerTest, AFailedLoadEmptiesTheTableAndKeepsTheSavedNameAndReadiness) {
@@ -119,7 +119,7 @@ TEST_F(LocalizationManagerTest, AFailedLoadEmptiesTheTableAndKeepsTheSavedNameAn
         auto world = makeWorld();
         LocalizationManager& manager = createManager(*world);
         ASSERT_TRUE(manager.GetIsReady());
-        lines.clear();
+        logged().clear();
 
         manager.LoadLocalizedText(c.text ? "broken" : "localizedText_gone");
 
@@ -127,7 +127,7 @@ TEST_F(LocalizationManagerTest, AFailedLoadEmptiesTheTableAndKeepsTheSavedNameAn
         for (auto& key : c.lost) EXPECT_EQ(manager.GetLocalizedValue(key), kMissing) << key;
         EXPECT_TRUE(manager.GetIsReady()) << "a failed load does not take readiness back";
         EXPECT_EQ(savedName(*world), "localizedText_en");
-        EXPECT_EQ(linesContaining(c.logged), 1);
+        EXPECT_EQ(logged().countContaining(c.logged), 1);
     }
 }
 
@@ -157,11 +157,11 @@ TEST_F(LocalizationManagerTest, ALoadReplacesTheWholeTable) {
     EXPECT_EQ(manager.GetLocalizedValue("only_en"), kMissing);
     EXPECT_EQ(savedName(*world), "localizedText_fr");
 
-    lines.clear();
+    logged().clear();
     manager.LoadLocalizedText("localizedText_fr");
     EXPECT_EQ(manager.GetLocalizedValue("greeting"), "Bonjour");
     EXPECT_EQ(manager.GetLocalizedValue("two_lines"), "Bonjour\nle monde");
-    EXPECT_TRUE(lines.empty()) << "loading the same table again is no error";
+    EXPECT_TRUE(logged().lines.empty()) << "loading the same table again is no error";
 }
 
 TEST_F(LocalizationManagerTest, MembersOtherThanKeyAndValueAreIgnored) {
@@ -186,7 +186,7 @@ TEST_F(LocalizationManagerTest, ASecondManagerInOneSceneDestroysItsOwnObject) {
     ASSERT_TRUE(world->loadSceneNow("Menu"));
     world->frame(localizationtest::kFrame);
 
-    EXPECT_EQ(linesContaining("Instance Destroyed"), 1);
+    EXPECT_EQ(logged().countContaining("Instance Destroyed"), 1);
     ASSERT_TRUE(LocalizationManager::Instance);
     EXPECT_EQ(LocalizationManager::Instance->gameObject().name, "First");
     EXPECT_NE(world->find("First"), nullptr);
@@ -203,7 +203,7 @@ TEST_F(LocalizationManagerTest, AManagerOfAnEarlierSceneCountsAsEmpty) {
     ASSERT_TRUE(world->loadSceneNow("Garage"));
     world->frame(localizationtest::kFrame);
 
-    EXPECT_EQ(linesContaining("Instance Destroyed"), 0);
+    EXPECT_EQ(logged().countContaining("Instance Destroyed"), 0);
     ASSERT_TRUE(LocalizationManager::Instance);
     EXPECT_EQ(LocalizationManager::Instance->gameObject().name, "GarageTexts");
     EXPECT_EQ(LocalizationManager::Instance->GetLocalizedValue("greeting"), "Bonjour") << "the saved language";

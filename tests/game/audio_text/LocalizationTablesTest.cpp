@@ -4,6 +4,7 @@
 #include "game/audio_text/LocalizationManager.h"
 #include "game/state/PrefsConstants.h"
 #include "tests/support/Content.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -164,18 +166,16 @@ TEST(LocalizationContent, EveryValueHasWordsAndNoSpaceOrBreakAtItsEnds) {
 TEST(LocalizationContent, EveryTableLoadsThroughTheManagerWithoutALogLine) {
     for (const char* name : LocalizationTables::ALL) {
         SCOPED_TRACE(name);
-        std::vector<std::string> lines;
+        std::optional<test::LogCapture> logged;
         WorldSettings settings;
         settings.contentDir = contentDir();
-        World world(settings, [&](Log& log) {
-            log.messageReceived.add([&](const std::string& line) { lines.push_back(line); });
-        });
+        World world(settings, [&](Log& log) { logged.emplace(log); });
         world.prefs().setString(PrefsConstants::LOCALIZED_FILE_NAME, name);
         auto& manager = world.createObject("Texts").addComponent<LocalizationManager>();
         EXPECT_TRUE(manager.GetIsReady());
         EXPECT_EQ(world.prefs().getString(PrefsConstants::LOCALIZED_FILE_NAME), name);
         EXPECT_NE(manager.GetLocalizedValue(LocalizationKeys::WAVE_TEXT), "Localized text not found");
-        for (auto& line : lines) ADD_FAILURE() << line;
+        for (auto& line : logged->lines) ADD_FAILURE() << line;
     }
 }
 

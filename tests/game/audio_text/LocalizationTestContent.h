@@ -1,16 +1,15 @@
 #pragma once
 
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace wr::localizationtest {
 
@@ -21,10 +20,6 @@ inline constexpr double kFrame = 1.0 / 60;
 class TableFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("wildride-localization-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(dir_ / "localization");
         writeTable("localizedText_en", R"({"items": [
             {"key": "greeting", "value": "Hello"},
             {"key": "two_lines", "value": "Hello~world"},
@@ -35,31 +30,28 @@ protected:
             {"key": "two_lines", "value": "Bonjour~le monde"}
         ]})");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     void writeTable(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / "localization" / (name + ".json"), std::ios::binary) << text;
+        content_.write("localization/" + name + ".json", text);
     }
 
-    // A world reading this folder, its log lines kept in `lines`.
+    // A world reading this folder; what its log writes from its first line on is kept in
+    // logged(), until the next world is made.
     std::unique_ptr<World> makeWorld() {
         WorldSettings settings;
-        settings.contentDir = dir_;
-        return std::make_unique<World>(settings, [this](Log& log) {
-            log.messageReceived.add([this](const std::string& line) { lines.push_back(line); });
-        });
+        settings.contentDir = content_.path();
+        return std::make_unique<World>(settings, [this](Log& log) { logged_.emplace(log); });
     }
 
-    int linesContaining(const std::string& part) const {
-        int n = 0;
-        for (auto& line : lines) n += line.find(part) != std::string::npos;
-        return n;
+    // The newest world's log.
+    test::LogCapture& logged() {
+        if (!logged_) throw std::logic_error("no world has been made to log anything");
+        return *logged_;
     }
-
-    std::vector<std::string> lines;
 
 private:
-    std::filesystem::path dir_;
+    test::TempFolder content_{"localization"};
+    std::optional<test::LogCapture> logged_;
 };
 
 } // namespace wr::localizationtest

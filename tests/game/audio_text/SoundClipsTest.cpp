@@ -5,6 +5,7 @@
 #include "game/audio_text/SoundRecords.h"
 #include "game/audio_text/SoundsManager.h"
 #include "tests/support/Content.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,13 +26,8 @@ using test::contentDir;
 // The packaged clips, loaded from the real content folder.
 class SoundClipsTest : public ::testing::Test {
 protected:
-    SoundClipsTest() : world(test::withContent()) {
-        connection = world.log().messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
-    }
-
-    World world;
-    std::vector<std::string> lines;
-    Connection connection;
+    World world{test::withContent()};
+    test::LogCapture logged{world};
 };
 
 TEST_F(SoundClipsTest, EveryNamedClipIsPackagedAsShortMono22kHz) {
@@ -58,7 +54,7 @@ TEST_F(SoundClipsTest, EveryNamedClipIsPackagedAsShortMono22kHz) {
             peak = std::max<std::int16_t>(peak, static_cast<std::int16_t>(std::abs(s)));
         EXPECT_GT(peak, 8000) << name << " is audible";
     }
-    EXPECT_THAT(lines, IsEmpty());
+    EXPECT_THAT(logged.lines, IsEmpty());
 }
 
 TEST_F(SoundClipsTest, EveryKindHasItsOwnVoice) {
@@ -88,7 +84,7 @@ TEST_F(SoundClipsTest, TheStandardClipsFillBothManagers) {
     }
     ASSERT_TRUE(animals.playerSoundClips);
     EXPECT_TRUE(animals.playerSoundClips->hitSound && animals.playerSoundClips->deathSound);
-    EXPECT_THAT(lines, IsEmpty());
+    EXPECT_THAT(logged.lines, IsEmpty());
 }
 
 TEST(SoundClipFiles, ThePackagedFolderStaysSmall) {

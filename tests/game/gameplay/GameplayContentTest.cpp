@@ -3,17 +3,16 @@
 #include "engine/res/Resources.h"
 #include "kit/animal/AnimalKinds.h"
 #include "tests/game/gameplay/GameplayTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace wr {
 namespace {
@@ -22,18 +21,12 @@ using namespace gameplaytest;
 
 struct ReadContent {
     Log log;
-    std::vector<std::string> lines;
-    Connection connection = log.messageReceived.connect([this](const std::string& l) { lines.push_back(l); });
+    test::LogCapture logged{log};
     GameplayContent content;
 
     explicit ReadContent(const std::filesystem::path& dir) {
         Resources resources(dir, log);
         content = loadGameplayContent(resources, log);
-    }
-    int linesContaining(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
     }
 };
 
@@ -60,7 +53,9 @@ protected:
 };
 ReadContent* PackagedContent::read = nullptr;
 
-TEST_F(PackagedContent, ReadsWithoutAComplaint) { EXPECT_TRUE(read->lines.empty()) << read->lines.front(); }
+TEST_F(PackagedContent, ReadsWithoutAComplaint) {
+    EXPECT_TRUE(read->logged.lines.empty()) << read->logged.lines.front();
+}
 
 TEST_F(PackagedContent, HasTheTenLevelsThatTheSavedTotalAssumes) { EXPECT_EQ(content().levels.size(), 10u); }
 
@@ -151,15 +146,11 @@ TEST_F(PackagedContent, EveryChoosableAnimalHasAYoungOne) {
 
 class WrittenContent : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("wildride-content-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TempFolder folder{"content"};
+    const std::filesystem::path& dir = folder.path();
 
     void SetUp() override { std::filesystem::create_directories(dir / "levels"); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / "levels" / (name + ".json")) << text;
-    }
+    void write(const std::string& name, const std::string& text) { folder.write("levels/" + name + ".json", text); }
 };
 
 TEST_F(WrittenContent, MissingFilesLeaveTheContentEmptyAndAreReportedByName) {
@@ -167,7 +158,7 @@ TEST_F(WrittenContent, MissingFilesLeaveTheContentEmptyAndAreReportedByName) {
     EXPECT_TRUE(read.content.levels.empty());
     EXPECT_TRUE(read.content.roamingStarts.empty());
     for (const char* name : {"levels/gameplay", "levels/levels", "levels/roaming"})
-        EXPECT_EQ(read.linesContaining(name), 1) << name;
+        EXPECT_EQ(read.logged.countContaining(name), 1) << name;
 }
 
 TEST_F(WrittenContent, MalformedEntriesAreLeftOutWithTheirPlace) {
@@ -211,7 +202,7 @@ TEST_F(WrittenContent, MalformedEntriesAreLeftOutWithTheirPlace) {
     for (const char* where : {"playerAnimals[1].animal", "playerAnimals[2]", "opponents[1]", "skies[0]", "clothes[1]",
                               "levels[0]: \"hasTime\"", "animalsToKill[1].animal", "spawns[0].position",
                               "actions[0]: \"action\"", "levels[1].player", "roaming: \"starts\""})
-        EXPECT_EQ(read.linesContaining(where), 1) << where;
+        EXPECT_EQ(read.logged.countContaining(where), 1) << where;
 }
 
 // Numbers past what their field can hold are reported where they stand and the field keeps
@@ -235,8 +226,8 @@ TEST_F(WrittenContent, NumbersOutOfRangeAndHugeValuesAreReportedShort) {
          {"levels/levels: levels.levels[0].animalsToKill[0].count: 10000000000.0 is out of range",
           "animalsToKill[1].count: expected a whole number", "animalsToKill[2].animal: an array of 1",
           "levels[0].timeInMinutes: 1e+39 is out of range", "player.position[0]: 1e+39 is out of range"})
-        EXPECT_EQ(read.linesContaining(where), 1) << where;
-    for (const auto& line : read.lines) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+        EXPECT_EQ(read.logged.countContaining(where), 1) << where;
+    for (const auto& line : read.logged.lines) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
     EXPECT_TRUE(read.content.playerAnimals.empty());
 }
 
@@ -247,9 +238,9 @@ TEST_F(WrittenContent, UnreadableFilesAreRefusedWithTheirName) {
     ReadContent read(dir);
     EXPECT_TRUE(read.content.levels.empty());
     EXPECT_TRUE(read.content.roamingStarts.empty());
-    EXPECT_EQ(read.linesContaining("levels/levels: at byte"), 1);
-    EXPECT_EQ(read.linesContaining("levels/roaming: "), 1);
-    EXPECT_EQ(read.linesContaining("number overflow"), 1);
+    EXPECT_EQ(read.logged.countContaining("levels/levels: at byte"), 1);
+    EXPECT_EQ(read.logged.countContaining("levels/roaming: "), 1);
+    EXPECT_EQ(read.logged.countContaining("number overflow"), 1);
 }
 
 } // namespace

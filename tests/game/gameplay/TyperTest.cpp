@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Frames.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +31,8 @@ protected:
     Text& text = screen.addComponent<Text>();
     Typer& typer = screen.addComponent<Typer>();
     ObjectiveScreen objectives;
-    std::vector<std::string> logLines;
 
     TyperTest() {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
         objectives.finished = typer.typingFinished.connect([this] { ++objectives.okButtonShown; });
     }
 
@@ -42,7 +42,7 @@ protected:
         typer.showObjective(words);
         shown.push_back(text.text);
         for (int c = 0; c < characters; ++c) {
-            for (int f = 0; f < 4; ++f) world.frame(kFrame);
+            test::runFrames(world, 4, kFrame);
             shown.push_back(text.text);
         }
         return shown;
@@ -55,17 +55,17 @@ TEST_F(TyperTest, TypesACharacterEveryFourHundredthsAndShowsOkAfterTheLast) {
     EXPECT_EQ(typer.words_, "Kill");
     const char* expected[] = {"Ki", "Kil", "Kill"};
     for (const char* step : expected) {
-        for (int f = 0; f < 3; ++f) world.frame(kFrame);
+        test::runFrames(world, 3, kFrame);
         EXPECT_NE(text.text, step) << "a frame early";
         world.frame(kFrame);
         EXPECT_EQ(text.text, step);
         EXPECT_EQ(objectives.okButtonShown, 0);
     }
-    for (int f = 0; f < 3; ++f) world.frame(kFrame);
+    test::runFrames(world, 3, kFrame);
     EXPECT_EQ(objectives.okButtonShown, 0);
     world.frame(kFrame);
     EXPECT_EQ(objectives.okButtonShown, 1);
-    for (int f = 0; f < 20; ++f) world.frame(kFrame);
+    test::runFrames(world, 20, kFrame);
     EXPECT_EQ(objectives.okButtonShown, 1);
     EXPECT_EQ(text.text, "Kill");
 }
@@ -79,16 +79,16 @@ TEST_F(TyperTest, ALocalizedCharacterIsTypedWhole) {
 TEST_F(TyperTest, AnEmptyTextShowsNothingAndNeverTheOkButton) {
     text.text = "before";
     typer.showObjective("");
-    for (int f = 0; f < 20; ++f) world.frame(kFrame);
+    test::runFrames(world, 20, kFrame);
     EXPECT_EQ(text.text, "before");
     EXPECT_EQ(objectives.okButtonShown, 0);
 }
 
 TEST_F(TyperTest, ANewObjectiveReplacesOneBeingTyped) {
     typer.showObjective("Drink water");
-    for (int f = 0; f < 8; ++f) world.frame(kFrame);
+    test::runFrames(world, 8, kFrame);
     EXPECT_EQ(typeAndWatch("Go", 2), (std::vector<std::string>{"G", "Go", "Go"}));
-    for (int f = 0; f < 60; ++f) world.frame(kFrame);
+    test::runFrames(world, 60, kFrame);
     EXPECT_EQ(text.text, "Go");
     EXPECT_EQ(objectives.okButtonShown, 1);
 }
@@ -106,9 +106,9 @@ TEST_F(TyperTest, FinishingStopsItsTypingSound) {
     world.endBuild();
     ASSERT_TRUE(sound.isPlaying());
     voicedTyper.showObjective("ab");
-    for (int f = 0; f < 4; ++f) world.frame(kFrame);
+    test::runFrames(world, 4, kFrame);
     EXPECT_TRUE(sound.isPlaying());
-    for (int f = 0; f < 4; ++f) world.frame(kFrame);
+    test::runFrames(world, 4, kFrame);
     EXPECT_FALSE(sound.isPlaying());
     EXPECT_EQ(objectives.okButtonShown, 1);
 }
@@ -121,15 +121,12 @@ TEST_F(TyperTest, WithNobodyListeningItStillTypes) {
 
 TEST(TyperWithoutText, ReportsTheMissingWidgetOnce) {
     World world;
-    std::vector<std::string> lines;
-    world.log().messageReceived.add([&](const std::string& line) { lines.push_back(line); });
+    const test::LogCapture logged(world);
     auto& typer = world.createObject("Bare").addComponent<Typer>();
     typer.showObjective("abc");
     typer.showObjective("abc");
     world.frame(0.2);
-    int reports = 0;
-    for (const auto& line : lines) reports += line.find("has no Text") != std::string::npos;
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(logged.countContaining("has no Text"), 1);
 }
 
 } // namespace

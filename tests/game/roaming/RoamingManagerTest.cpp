@@ -176,7 +176,7 @@ TEST_F(Waves, WithNowhereToGoTheAnimalIsMadeAtTheOrigin) {
     EXPECT_EQ(at.x, 0);
     EXPECT_EQ(at.y, 0);
     EXPECT_EQ(at.z, 0);
-    EXPECT_EQ(scene.logged("No position found"), 1);
+    EXPECT_EQ(scene.logged.countExactly("No position found"), 1);
 }
 
 } // namespace

@@ -11,10 +11,10 @@
 #include "kit/animal/AnimalTemplates.h"
 #include "tests/support/Content.h"
 #include "tests/support/Frames.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -35,13 +35,7 @@ public:
     World world{withContent()};
     std::function<void(RoamingManager&)> configure;
     std::vector<std::pair<AnimalTargetCounts, bool>> panelUpdates;
-    std::vector<std::string> logLines;
-
-    RoamingScene()
-        : logged_(world.log().messageReceived.connect([this](const std::string& line) { logLines.push_back(line); })) {}
-    int logged(const std::string& line) const {
-        return static_cast<int>(std::count(logLines.begin(), logLines.end(), line));
-    }
+    test::LogCapture logged{world};
 
     void start(int mode) {
         world.prefs().setInt(PrefsConstants::SELECTED_MODE, mode);
@@ -86,7 +80,6 @@ public:
     }
 
 private:
-    Connection logged_;
     Connection panels_;
 };
 

@@ -50,7 +50,7 @@ TEST_F(Experience, ReachingTheTargetHoldsThePointsThereAndOpensTheDialogASecondL
     scene.run(0.2);
     EXPECT_TRUE(dialog());
     EXPECT_FALSE(okShown()) << "the OK waits half a second";
-    EXPECT_EQ(scene.logged("completed-quest-level"), 1);
+    EXPECT_EQ(scene.logged.countExactly("completed-quest-level"), 1);
     scene.run(0.6);
     EXPECT_TRUE(okShown());
 

@@ -244,7 +244,7 @@ TEST(SnakeUpgradationHandler, AResetIsInMemoryOnly) {
     EXPECT_EQ(u.handler->staminaCurrentValue, 100);
     EXPECT_FLOAT_EQ(u.scene.settings->staminaProperties.IncrementFactor, 1);
     EXPECT_EQ(u.prefs().getInt(PrefsConstants::STAMINA_CURRENT_UPGRADE_COUNT, 1), 2);
-    EXPECT_EQ(u.scene.logLines.back(), "Reset upgradation values ");
+    EXPECT_EQ(u.scene.logged.lines.back(), "Reset upgradation values ");
 }
 
 } // namespace

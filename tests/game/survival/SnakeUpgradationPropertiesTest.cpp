@@ -3,22 +3,21 @@
 #include "engine/core/World.h"
 #include "game/state/PrefsConstants.h"
 #include "tests/support/Content.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 namespace wr {
 namespace {
 
 TEST(SnakeUpgradationProperties, TheShippedSettingsReadWithoutComplaintAndCoverEveryUpgrade) {
     World world(test::withContent());
-    std::vector<std::string> lines;
-    auto listening = world.log().messageReceived.connect([&](const std::string& l) { lines.push_back(l); });
+    const test::LogCapture logged(world);
     const auto& p = *world.module<SurvivalSettings>().properties();
-    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(logged.lines.empty()) << logged.lines.front();
     for (const BarUpgradeProperties* bar : {&p.staminaProperties, &p.hungerProperties, &p.thirstProperties}) {
         EXPECT_GT(bar->decrementDelay, 0);
         EXPECT_GT(bar->IncrementDelay, 0);
@@ -28,16 +27,9 @@ TEST(SnakeUpgradationProperties, TheShippedSettingsReadWithoutComplaintAndCoverE
 
 class SettingsFile : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("wildride_bar_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TempFolder content{"bar-settings"};
 
-    void write(const std::string& json) {
-        std::filesystem::create_directories(dir / "survival");
-        std::ofstream(dir / "survival" / "bar_settings.json") << json;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& json) { content.write("survival/bar_settings.json", json); }
 };
 
 TEST_F(SettingsFile, BadValuesKeepTheDefaultsAndAreLoggedAndAShortTableIsFilledUp) {
@@ -45,10 +37,9 @@ TEST_F(SettingsFile, BadValuesKeepTheDefaultsAndAreLoggedAndAShortTableIsFilledU
               "thirstProperties": {"maximumAllowedUpgrades": 4.5},
               "upgradationCostAndResult": [{"costOfEachUpgrade": 10}, 7]})");
     WorldSettings settings;
-    settings.contentDir = dir;
+    settings.contentDir = content.path();
     World world(settings);
-    std::vector<std::string> lines;
-    auto listening = world.log().messageReceived.connect([&](const std::string& l) { lines.push_back(l); });
+    const test::LogCapture logged(world);
     const auto& p = *world.module<SurvivalSettings>().properties();
     EXPECT_EQ(p.hungerProperties.decrementDelay, 1);
     EXPECT_EQ(p.hungerProperties.DecrementFactor, 1);
@@ -59,7 +50,7 @@ TEST_F(SettingsFile, BadValuesKeepTheDefaultsAndAreLoggedAndAShortTableIsFilledU
     EXPECT_EQ(p.upgradationCostAndResult[1].costOfEachUpgrade, 100);
     EXPECT_EQ(p.entry(42).resultedUpgradationValue, 20);
     // staminaProperties missing, two bad hunger values, one bad thirst value, the bad entry, the short table.
-    EXPECT_EQ(lines.size(), 6u);
+    EXPECT_EQ(logged.lines.size(), 6u);
 }
 
 TEST(SnakeUpgradationProperties, SavedStaminaAndThirstUpgradesKeepTheirFasterRefill) {

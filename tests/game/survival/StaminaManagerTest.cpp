@@ -4,6 +4,7 @@
 #include "kit/input/Joystick.h"
 #include "tests/game/survival/SurvivalTestScene.h"
 #include "tests/kit/animal/RidingTestScene.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,8 @@ TEST(StaminaManager, RunningOutSwitchesTheToggleOffAndWalksWhileRecovering) {
     s.stamina->staminaIncrementFactor = 0.5f;
     s.rider->mountAtOnce(*s.horse);
     s.steer(1);
-    for (int frame = 0; s.toggle->isOn() && frame < 600; ++frame) s.scene.run(survivaltest::kFrame);
+    test::runUntil(
+        s.scene.world, [&] { return !s.toggle->isOn(); }, 600 * survivaltest::kFrame, survivaltest::kFrame);
     ASSERT_FALSE(s.toggle->isOn());
     EXPECT_EQ(s.stamina->currentStaminaLevel, 0);
     EXPECT_EQ(s.scene.shown(), "1") << "the step below zero is not drawn";

@@ -9,6 +9,7 @@
 #include "game/survival/SnakeUpgradationProperties.h"
 #include "game/survival/SurvivalEvents.h"
 #include "tests/support/Frames.h"
+#include "tests/support/LogCapture.h"
 
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ public:
     int failures = 0;
     std::vector<float> healing;
     std::vector<bool> speeds;
-    std::vector<std::string> logLines;
+    test::LogCapture logged{world};
 
     explicit BarScene(GameMode mode = GameMode::RoamingMode) {
         world.prefs().setInt(PrefsConstants::SELECTED_MODE, static_cast<int>(mode));
@@ -36,7 +37,6 @@ public:
         failed_ = events.needRanOut.connect([this] { ++failures; });
         healed_ = events.healthRestored.connect([this](float amount) { healing.push_back(amount); });
         speed_ = events.runWalkChanged.connect([this](bool run) { speeds.push_back(run); });
-        logged_ = world.log().messageReceived.connect([this](const std::string& line) { logLines.push_back(line); });
     }
 
     // A manager with its bar and count, built and started; its fields are set by `author`
@@ -69,7 +69,7 @@ public:
 private:
     RectTransform* fill_ = nullptr;
     Text* text_ = nullptr;
-    Connection failed_, healed_, speed_, logged_;
+    Connection failed_, healed_, speed_;
 };
 
 } // namespace wr::survivaltest

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace wr {
 namespace {
 
@@ -55,7 +53,7 @@ TEST(ThirstManager, RunningDryFailsTheGameOnceWithItsLogLine) {
     EXPECT_EQ(scene.shown(), "0");
     scene.run(10);
     EXPECT_EQ(scene.failures, 1);
-    EXPECT_EQ(std::count(scene.logLines.begin(), scene.logLines.end(), "Thirst Level Finished"), 1);
+    EXPECT_EQ(scene.logged.countExactly("Thirst Level Finished"), 1);
     EXPECT_EQ(thirst.currentThirstLevel, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "kit/ads/StandInAdNetwork.h"
+#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -90,11 +91,11 @@ TEST(StandInAdNetwork, OneFullScreenAdAtATimeAndABannerShowsOnceLoadedUnlessHidd
     network.load(Kind::Interstitial);
     network.load(Kind::Banner);
     network.hideBanner(); // hidden while it loads: it stays hidden
-    for (int i = 0; i < 60; ++i) world.frame(1.0 / 60);
+    test::runFrames(world, 60);
     EXPECT_FALSE(network.bannerShown());
     network.load(Kind::Banner); // a new request makes a new banner, shown once loaded
     EXPECT_FALSE(network.bannerShown());
-    for (int i = 0; i < 60; ++i) world.frame(1.0 / 60);
+    test::runFrames(world, 60);
     EXPECT_TRUE(network.bannerShown());
     ASSERT_TRUE(network.show(Kind::Rewarded));
     EXPECT_FALSE(network.show(Kind::Interstitial)) << "a video is on screen";

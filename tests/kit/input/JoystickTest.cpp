@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,9 @@ namespace {
 
 class JoystickTest : public ::testing::Test {
 protected:
-    JoystickTest() {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
-    }
     World world;
     Joystick& joystick = world.module<Joystick>();
-    std::vector<std::string> logLines;
+    test::LogCapture logged{world};
 };
 
 TEST_F(JoystickTest, AxesHoldWhatWasSetClampedToPlusMinusOne) {
@@ -53,10 +51,10 @@ TEST_F(JoystickTest, AnUnknownAxisReadsZeroAndIsReportedOnce) {
     EXPECT_EQ(joystick.getAxis("vertical"), 0);
     EXPECT_EQ(joystick.getAxis("Jump"), 0);
     EXPECT_EQ(joystick.getAxis(Joystick::kVertical), 0.5f) << "a wrong name leaves the real axes alone";
-    EXPECT_EQ(logLines, (std::vector<std::string>{
-                            "Joystick has no axis \"vertical\" (axes: Horizontal, Vertical)",
-                            "Joystick has no axis \"Jump\" (axes: Horizontal, Vertical)",
-                        }));
+    EXPECT_EQ(logged.lines, (std::vector<std::string>{
+                                "Joystick has no axis \"vertical\" (axes: Horizontal, Vertical)",
+                                "Joystick has no axis \"Jump\" (axes: Horizontal, Vertical)",
+                            }));
 }
 
 TEST_F(JoystickTest, ANewSceneStartsWithTheStickCentred) {

@@ -7,6 +7,7 @@
 #include "kit/minimap/MinimapArrow.h"
 #include "kit/minimap/MinimapMarker.h"
 #include "tests/support/Frames.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@ constexpr double kFrame = 1.0 / 60;
 class MinimapTest : public ::testing::Test {
 protected:
     MinimapTest() {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
         GameObject& canvas = world.createObject("Canvas");
         canvas.addComponent<Canvas>();
         canvas.addComponent<RectTransform>();
@@ -61,7 +61,7 @@ protected:
     }
 
     World world;
-    std::vector<std::string> logLines;
+    test::LogCapture logged{world};
     GameObject* panel = nullptr;
     Minimap* map = nullptr;
     GameObject* rider = nullptr;
@@ -207,9 +207,7 @@ TEST_F(MinimapTest, APanelWithoutARectangleIsReportedOnce) {
     bare.addComponent<Minimap>().target.reset(rider);
     addMarker(thing("Deer", {1, 0, 1}));
     test::runFrames(world, 3, kFrame);
-    int reports = 0;
-    for (const auto& line : logLines) reports += line == "Minimap on BareMap has no RectTransform to draw in";
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(logged.countExactly("Minimap on BareMap has no RectTransform to draw in"), 1);
     EXPECT_EQ(bare.childCount(), 0u);
 }
 

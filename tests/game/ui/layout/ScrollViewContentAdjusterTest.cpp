@@ -1,11 +1,11 @@
 #include "game/ui/layout/ScrollViewContentAdjuster.h"
 
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace wr {
 namespace {
@@ -47,16 +47,15 @@ TEST(ScrollViewContentAdjuster, WithoutAParentRectangleOnlyTheContentMoves) {
 
 TEST(ScrollViewContentAdjuster, WithoutItsOwnRectangleItReportsAndChangesNothing) {
     World world;
-    std::vector<std::string> lines;
-    world.log().messageReceived.add([&](const std::string& line) { lines.push_back(line); });
+    const test::LogCapture logged(world);
     GameObject& viewport = world.createObject("Viewport");
     auto& viewportRect = viewport.addComponent<RectTransform>();
     world.createObject("Content", &viewport).addComponent<ScrollViewContentAdjuster>();
     world.frame(0.02);
     world.frame(0.02);
     EXPECT_EQ(viewportRect.anchorMin.x, 0.5f);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Viewport/Content"), std::string::npos) << lines[0];
+    ASSERT_EQ(logged.lines.size(), 1u);
+    EXPECT_NE(logged.lines[0].find("Viewport/Content"), std::string::npos) << logged.lines[0];
 }
 
 } // namespace

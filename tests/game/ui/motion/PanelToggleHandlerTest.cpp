@@ -3,6 +3,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorHash.h"
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ std::shared_ptr<const AnimatorController> panelController() {
 class PanelToggleHandlerTest : public ::testing::Test {
 protected:
     World world;
-    std::vector<std::string> logLines;
+    test::LogCapture logged{world};
     std::shared_ptr<const Sprite> openSprite = spriteNamed("open");
     std::shared_ptr<const Sprite> closedSprite = spriteNamed("closed");
     Image* image = nullptr;
@@ -42,7 +43,6 @@ protected:
     PanelToggleHandler* handler = nullptr;
 
     void build(bool authoredStatus) {
-        world.log().messageReceived.add([this](const std::string& line) { logLines.push_back(line); });
         image = &world.createObject("Toggle").addComponent<Image>();
         image->sprite = openSprite;
         animator = &world.createObject("Panel").addComponent<Animator>();
@@ -73,8 +73,8 @@ TEST_F(PanelToggleHandlerTest, EachToggleFlipsTheStatusTheSpriteAndTheAnimatorFl
         EXPECT_EQ(image->activeSprite()->name, steps[i].sprite) << i;
         EXPECT_EQ(image->sprite, openSprite) << "its own sprite is kept";
         EXPECT_EQ(animator->getBool("IsOpen"), steps[i].open) << i;
-        ASSERT_FALSE(logLines.empty());
-        EXPECT_EQ(logLines.back(), steps[i].line) << i;
+        ASSERT_FALSE(logged.lines.empty());
+        EXPECT_EQ(logged.lines.back(), steps[i].line) << i;
     }
 }
 
@@ -87,13 +87,12 @@ TEST_F(PanelToggleHandlerTest, AnAuthoredClosedPanelOpensWhenTheSceneStarts) {
 
 TEST(PanelToggleHandlerBare, WithoutImageOrAnimatorItStillTogglesAndLogs) {
     World world;
-    std::vector<std::string> lines;
-    world.log().messageReceived.add([&](const std::string& line) { lines.push_back(line); });
+    const test::LogCapture logged(world);
     auto& handler = world.createObject("Handler").addComponent<PanelToggleHandler>();
     world.frame(0.02);
     handler.togglePanel();
     EXPECT_FALSE(handler.currentStatus);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Current Status : true", "Current Status : false"}));
+    EXPECT_EQ(logged.lines, (std::vector<std::string>{"Current Status : true", "Current Status : false"}));
 }
 
 } // namespace
