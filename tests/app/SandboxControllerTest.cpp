@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,11 +26,10 @@ protected:
         ADD_FAILURE() << "no " << toString(kind);
         return *world.findObjectsOfType<AnimalController>().front();
     }
-    int logged(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+    int logged(const std::string& line) const { return logCapture_.countExactly(line); }
 
     World world;
     test::LogCapture logCapture_{world};
-    std::vector<std::string>& lines = logCapture_.lines;
 };
 
 // The sandbox of the first load is gone and the new one has not started when the zebra
