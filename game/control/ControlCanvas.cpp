@@ -24,6 +24,7 @@
 #include "game/control/INF_ContinuousRotation.h"
 #include "game/control/MountEventRelay.h"
 #include "game/control/MuzzleParticle.h"
+#include "game/control/NarrowLift.h"
 #include "game/control/NavMeshTargetPointHandler.h"
 #include "game/control/RandomMove.h"
 #include "game/control/RandomRotation.h"
@@ -39,6 +40,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -334,6 +336,14 @@ Controls buildControls(World& world, GameObject& canvas) {
     c.aim = &toggle(world, canvas, "AimToggle", K::AIM, bottomRight, {arms, 295}, {140, 50}, kWeaponColor, false);
     c.sniperZoom = &toggle(world, canvas, "SniperZoomToggle", K::SNIPER_ZOOM, bottomRight, {arms, 352}, {140, 50},
                            kWeaponColor, false);
+    // On a narrow screen the columns stand over the survival bars (in the middle of the
+    // bottom edge) and, held upright, the weapons over the joystick and the run toggle.
+    // Widths in canvas units: where a column's left edge would reach the bars or the pad.
+    for (Selectable* control :
+         std::initializer_list<Selectable*>{c.jump, c.action, c.call, c.attack, c.speed, c.steering})
+        control->gameObject().addComponent<NarrowLift>().steps = {{980, 110}};
+    for (Selectable* control : std::initializer_list<Selectable*>{c.shoot, c.changeWeapon, c.aim, c.sniperZoom})
+        control->gameObject().addComponent<NarrowLift>().steps = {{1270, 110}, {760, 310}};
     return c;
 }
 
