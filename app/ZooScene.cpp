@@ -1,6 +1,7 @@
 #include "app/ZooScene.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -124,7 +125,9 @@ const Heightfield& openGround(World& world, Vec2 stage) {
     recipe.roll = 0.5f;
     auto field = std::make_shared<const Heightfield>(generateTerrain(recipe));
     world.module<Terrain>().field = field;
-    auto& drawn = world.createObject("Ground").addComponent<TerrainRenderer>();
+    GameObject& ground = world.createObject("Ground");
+    ground.addComponent<TerrainCollider>().setField(field);
+    auto& drawn = ground.addComponent<TerrainRenderer>();
     drawn.field = field;
     drawn.material = std::make_shared<Material>("Ground");
     drawn.material->color = {0.36f, 0.55f, 0.25f, 1};
