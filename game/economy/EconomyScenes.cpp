@@ -222,8 +222,9 @@ void buildWeaponSelectionScene(World& world) {
     GameObject& box = makePanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {640, 360}, kDialogColor);
     const auto page = [&](const char* name, const char* words, const char* key) -> GameObject& {
         GameObject& p = makeCover(world, box, name, Color::clear());
-        GameObject& heading = makePanel(world, p, "Heading", {0.5f, 1}, {0, -70}, {600, 80}, Color::clear());
-        makeLabel(world, heading, "Text", words, 40, key);
+        // Tall enough for three lines: "not enough coins" runs to three in French.
+        GameObject& heading = makePanel(world, p, "Heading", {0.5f, 1}, {0, -90}, {600, 150}, Color::clear());
+        makeLabel(world, heading, "Text", words, 34, key);
         return p;
     };
     GameObject& confirm = page("ConfirmPage", "Unlock", K::UNLOCK);

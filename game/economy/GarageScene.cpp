@@ -30,6 +30,7 @@
 #include "game/state/PrefsConstants.h"
 #include "game/ui/GameUi.h"
 #include "game/ui/ScreenParts.h"
+#include "kit/animal/AnimalKinds.h"
 #include "kit/animal/AnimalTemplates.h"
 #include "kit/animal/Rider.h"
 #include "kit/animal/RiderPose.h"
@@ -291,8 +292,14 @@ std::vector<GarageAnimal> buildRoster(World& world, GameObject& canvas, GameObje
         const int inRow = std::min<int>(kPerRow, static_cast<int>(roster.size()) - row * kPerRow);
         const Vec2 at{(static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * (kWidth + 6),
                       30 - static_cast<float>(row) * (kHeight + 8)};
-        Button& choose = makeButton(world, scrollView, name, name, at,
-                                    bindTo(manager, &AnimalSelectionManager::showSelectedAnimal, static_cast<int>(i)));
+        // Animals by their name in the player's language; the horses, which share one name,
+        // by their place in the row under the "choose your horse" title.
+        const bool horse = isHorse(entry.animal);
+        const std::string caption = horse ? std::to_string(i + 1) : name;
+        const char* key = horse ? "" : K::ANIMAL_NAMES[static_cast<std::size_t>(entry.animal)];
+        Button& choose =
+            makeButton(world, scrollView, name, caption, at,
+                       bindTo(manager, &AnimalSelectionManager::showSelectedAnimal, static_cast<int>(i)), key);
         resizeControl(choose.gameObject(), {0.5f, 0.5f}, at, {kWidth, kHeight});
         if (auto* label = choose.gameObject().find("Label")) label->getComponent<Text>()->fontSize = 24;
         records.push_back(std::move(record));

@@ -121,18 +121,18 @@ void buildCoins(World& world, GameObject& dialog, StoreClickHandler& store) {
 
 void buildNotEnoughCoins(World& world, GameObject& canvas, StoreClickHandler& store) {
     GameObject& dialog = makeCover(world, canvas, "NotEnoughCoinsDialog", Color{0, 0, 0, 0.6f});
-    GameObject& box = makePanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {560, 260}, kRowColor);
-    GameObject& title = makePanel(world, box, "Title", {0.5f, 0.5f}, {0, 50}, {520, 80}, Color::clear());
-    makeLabel(world, title, "Text", "Not enough coins", 36, K::NOT_ENOUGH_COINS);
+    GameObject& box = makePanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {600, 320}, kRowColor);
+    GameObject& title = makePanel(world, box, "Title", {0.5f, 0.5f}, {0, 60}, {560, 150}, Color::clear());
+    makeLabel(world, title, "Text", "Not enough coins", 32, K::NOT_ENOUGH_COINS);
     // The dialog offers a video for more coins, so it carries the button for one.
-    Button& video = makeButton(world, box, "WatchVideoButton", "Watch video", {-140, -70},
+    Button& video = makeButton(world, box, "WatchVideoButton", "Watch video", {-140, -90},
                                bindTo(store, &StoreClickHandler::hideNotEnoughCoinsDialog), K::WATCH_VIDEO);
-    resizeControl(video.gameObject(), {0.5f, 0.5f}, {-140, -70}, {250, 70});
+    resizeControl(video.gameObject(), {0.5f, 0.5f}, {-140, -90}, {260, 70});
     video.gameObject().getComponent<Image>()->color = kVideoColor;
     video.onClick.add(bindTo(video.gameObject().addComponent<WatchVideo>(), &WatchVideo::PlayWatchVideo));
-    Button& close = makeButton(world, box, "CloseButton", "Close", {140, -70},
+    Button& close = makeButton(world, box, "CloseButton", "Close", {140, -90},
                                bindTo(store, &StoreClickHandler::hideNotEnoughCoinsDialog), K::CLOSE);
-    resizeControl(close.gameObject(), {0.5f, 0.5f}, {140, -70}, {250, 70});
+    resizeControl(close.gameObject(), {0.5f, 0.5f}, {140, -90}, {260, 70});
     dialog.setActive(false);
     store.notEnoughCoinsDialog.reset(&dialog);
 }
