@@ -36,9 +36,25 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     stateSeconds_ = 0;
     values_.clear();
     warnedParameters_.clear();
+    settled_ = false;
+    conditioned_.clear();
+    timed_.clear();
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters)
         values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    conditioned_.assign(values_.size(), 0);
+    bool anyTimed = false;
+    auto note = [&](const AnimatorTransition& t) {
+        for (const AnimatorCondition& c : t.conditions)
+            if (c.parameter < conditioned_.size()) conditioned_[c.parameter] = 1;
+        return t.hasExitTime;
+    };
+    for (const AnimatorTransition& t : controller_->anyStateTransitions) anyTimed = note(t) || anyTimed;
+    for (const AnimatorState& state : controller_->states) {
+        bool timed = anyTimed;
+        for (const AnimatorTransition& t : state.transitions) timed = note(t) || timed;
+        timed_.push_back(timed ? 1 : 0);
+    }
     for (const Attached& attached : behaviours_) checkBehaviourPath(attached);
 }
 
@@ -62,27 +78,46 @@ std::optional<std::size_t> Animator::parameterIndex(int nameHash, AnimatorParame
 }
 
 void Animator::setBoolAt(std::size_t index, bool value) {
-    if (index < values_.size()) values_[index].flag = value;
+    if (index >= values_.size() || values_[index].flag == value) return;
+    values_[index].flag = value;
+    changed(index);
 }
 
 void Animator::setFloatAt(std::size_t index, float value) {
-    if (index < values_.size()) values_[index].number = value;
+    if (index >= values_.size() || values_[index].number == value) return;
+    values_[index].number = value;
+    changed(index);
 }
 
 void Animator::setBool(int nameHash, bool value) {
-    if (Value* v = parameter(nameHash, AnimatorParameterType::Bool, "set as a bool")) v->flag = value;
+    if (Value* v = parameter(nameHash, AnimatorParameterType::Bool, "set as a bool")) {
+        v->flag = value;
+        changed(static_cast<std::size_t>(v - values_.data()));
+    }
 }
 void Animator::setFloat(int nameHash, float value) {
-    if (Value* v = parameter(nameHash, AnimatorParameterType::Float, "set as a float")) v->number = value;
+    if (Value* v = parameter(nameHash, AnimatorParameterType::Float, "set as a float")) {
+        v->number = value;
+        changed(static_cast<std::size_t>(v - values_.data()));
+    }
 }
 void Animator::setInteger(int nameHash, int value) {
-    if (Value* v = parameter(nameHash, AnimatorParameterType::Int, "set as an int")) v->integer = value;
+    if (Value* v = parameter(nameHash, AnimatorParameterType::Int, "set as an int")) {
+        v->integer = value;
+        changed(static_cast<std::size_t>(v - values_.data()));
+    }
 }
 void Animator::setTrigger(int nameHash) {
-    if (Value* v = parameter(nameHash, AnimatorParameterType::Trigger, "set as a trigger")) v->flag = true;
+    if (Value* v = parameter(nameHash, AnimatorParameterType::Trigger, "set as a trigger")) {
+        v->flag = true;
+        changed(static_cast<std::size_t>(v - values_.data()));
+    }
 }
 void Animator::resetTrigger(int nameHash) {
-    if (Value* v = parameter(nameHash, AnimatorParameterType::Trigger, "reset as a trigger")) v->flag = false;
+    if (Value* v = parameter(nameHash, AnimatorParameterType::Trigger, "reset as a trigger")) {
+        v->flag = false;
+        changed(static_cast<std::size_t>(v - values_.data()));
+    }
 }
 
 bool Animator::getBool(int nameHash) const {
@@ -186,17 +221,24 @@ void Animator::update() {
         if (!switchTo(next.state, next.normalizedTime)) return;
     }
     stateSeconds_ += delta * controller->states[*current_].speed;
-    if (const AnimatorTransition* taken = readyTransition()) {
-        for (const AnimatorCondition& c : taken->conditions)
-            if (controller->parameters[c.parameter].type == AnimatorParameterType::Trigger)
-                values_[c.parameter].flag = false;
-        if (!switchTo(taken->destination, 0)) return;
+    if (!settled_ || timed_[*current_]) {
+        if (const AnimatorTransition* taken = readyTransition()) {
+            for (const AnimatorCondition& c : taken->conditions)
+                if (controller->parameters[c.parameter].type == AnimatorParameterType::Trigger) {
+                    values_[c.parameter].flag = false;
+                    changed(c.parameter);
+                }
+            if (!switchTo(taken->destination, 0)) return;
+        } else {
+            settled_ = true;
+        }
     }
     const AnimatorState& state = controller->states[*current_];
     if (state.clip) state.clip->apply(transform(), static_cast<float>(stateSeconds_));
 }
 
 void Animator::onDisable() {
+    settled_ = false;
     current_.reset();
     pendingPlay_.reset();
     stateSeconds_ = 0;
@@ -260,6 +302,7 @@ bool Animator::switchTo(std::size_t state, float normalizedTime) {
         }
     }
     current_ = expected = state;
+    settled_ = false;
     stateSeconds_ = static_cast<double>(normalizedTime) * controller->states[state].length();
     for (auto it = into.rbegin(); it != into.rend(); ++it) { // outermost first
         if (*it == 0 || contains(outOf, *it)) continue;

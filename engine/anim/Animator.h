@@ -115,6 +115,10 @@ private:
     Value* parameter(int nameHash, AnimatorParameterType type, const char* use);
     const Value* parameter(int nameHash, AnimatorParameterType type, const char* use) const;
     bool accepts(int nameHash, AnimatorParameterType type, const char* use) const;
+    // A value that a condition tests changed: the next update looks for a transition again.
+    void changed(std::size_t parameter) {
+        if (parameter < conditioned_.size() && conditioned_[parameter]) settled_ = false;
+    }
     const AnimatorTransition* readyTransition() const;
     bool holds(const AnimatorCondition& condition) const;
     // False when a behaviour's hook changed the animator's course meanwhile.
@@ -133,6 +137,13 @@ private:
     };
     std::optional<PendingPlay> pendingPlay_;
     std::vector<Attached> behaviours_;
+    // Most frames change nothing a condition tests, so the look for a transition is skipped
+    // while it would find what it found last time: none, in the same state, with no value
+    // tested changed since. A state with a transition on an exit time is looked at every
+    // frame, its time being among what decides.
+    bool settled_ = false;
+    std::vector<char> conditioned_;             // by parameter: tested by some condition
+    std::vector<char> timed_;                   // by state: some transition it may take has an exit time
     mutable std::vector<int> warnedParameters_; // hashes already reported
     mutable bool warnedNoController_ = false;
 };

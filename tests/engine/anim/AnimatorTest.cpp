@@ -154,16 +154,28 @@ TEST_F(AnimatorTest, EachConditionKindDecidesTheTransition) {
          },
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.condition) + (c.taken ? " taken" : " not taken"));
-        GameObject& object = world.createObject("Case");
-        Animator& animator = object.addComponent<Animator>();
-        animator.setController(controller(oneTransition(c.condition)));
-        c.set(animator);
-        frames(3);
-        EXPECT_EQ(animator.currentStateName(), c.taken ? "B" : "A");
-        world.destroy(object);
-    }
+    // Set before the first state is entered, and after frames in which nothing changed:
+    // a change must be seen however long the animator has been waiting.
+    for (const bool waitedFirst : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.condition) + (c.taken ? " taken" : " not taken") +
+                         (waitedFirst ? ", set after frames in state A" : ""));
+            GameObject& object = world.createObject("Case");
+            Animator& animator = object.addComponent<Animator>();
+            animator.setController(controller(oneTransition(c.condition)));
+            if (waitedFirst) {
+                frames(3);
+                // Defaults that already meet the condition leave nothing to wait for.
+                if (animator.currentStateName() != "A") {
+                    world.destroy(object);
+                    continue;
+                }
+            }
+            c.set(animator);
+            frames(3);
+            EXPECT_EQ(animator.currentStateName(), c.taken ? "B" : "A");
+            world.destroy(object);
+        }
 }
 
 TEST_F(AnimatorTest, AnExitTimeWaitsForTheNormalizedTime) {
