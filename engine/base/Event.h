@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,46 +47,52 @@ private:
     std::uint64_t id_ = 0;
 };
 
-// A list of listeners called in the order they were added. An Event is a handle: copies
-// share one list, so a copy taken to raise safely still sees removals made meanwhile. Listeners may add or remove
-// listeners (themselves included) while the event is being raised: additions are called
-// from the next raise on, removals take effect at once.
+namespace detail {
+
+// The listeners of an Event or a Signal, called in the order they were added; the two differ
+// only in what their copies share.
 template <typename... Args>
-class Event {
+class ListenerList final : public EventStateBase {
 public:
     using Listener = std::function<void(Args...)>;
 
-    // Kept until removeAll(); for listeners that live as long as the event's owner.
-    // An empty function is not kept: raising would throw std::bad_function_call at whoever
-    // raised the event (a button's click), far from the code that passed it.
-    void add(Listener listener) {
-        if (listener) state_->add(std::move(listener));
+    // The listener's id, or 0 for an empty function, which is not kept: raising would throw
+    // std::bad_function_call at whoever raised the notice (a button's click), far from the
+    // code that passed it.
+    std::uint64_t add(Listener fn) {
+        if (!fn) return 0;
+        listeners_.push_back({nextId_, std::move(fn)});
+        return nextId_++;
+    }
+    void disconnect(std::uint64_t id) override {
+        for (auto& slot : listeners_)
+            if (slot.id == id) slot.id = 0;
+        if (raising_ == 0) compact();
+    }
+    void clear() {
+        for (auto& slot : listeners_) slot.id = 0;
+        if (raising_ == 0) compact();
+    }
+    std::size_t liveCount() const {
+        std::size_t n = 0;
+        for (const auto& slot : listeners_) n += slot.id != 0;
+        return n;
     }
 
-    // Kept while the returned connection lives.
-    [[nodiscard]] Connection connect(Listener listener) {
-        if (!listener) return {};
-        std::uint64_t id = state_->add(std::move(listener));
-        return Connection(state_, id);
-    }
-
-    void removeAll() { state_->clear(); }
-    std::size_t listenerCount() const { return state_->liveCount(); }
-
-    void operator()(Args... args) const {
-        auto state = state_; // keeps the listener list alive if a listener destroys the event's owner
+    // Taken by value: the copy keeps the list alive if a listener destroys its owner.
+    static void raise(std::shared_ptr<ListenerList> list, const Args&... args) {
         // Lowers the raise count also when a listener throws, so removals are still compacted.
         struct Raising {
-            State& s;
-            explicit Raising(State& st) : s(st) { ++s.raising; }
+            ListenerList& l;
+            explicit Raising(ListenerList& list) : l(list) { ++l.raising_; }
             ~Raising() {
-                if (--s.raising == 0) s.compact();
+                if (--l.raising_ == 0) l.compact();
             }
-        } raising(*state);
-        const std::size_t count = state->listeners.size();
+        } raising(*list);
+        const std::size_t count = list->listeners_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (state->listeners[i].id == 0) continue;
-            Listener call = state->listeners[i].fn; // the slot may be reused by a removal below
+            if (list->listeners_[i].id == 0) continue;
+            Listener call = list->listeners_[i].fn; // the slot may be reused by a removal below
             call(args...);
         }
     }
@@ -95,33 +102,43 @@ private:
         std::uint64_t id;
         Listener fn;
     };
-    struct State final : detail::EventStateBase {
-        std::vector<Slot> listeners;
-        std::uint64_t nextId = 1;
-        int raising = 0;
 
-        std::uint64_t add(Listener fn) {
-            listeners.push_back({nextId, std::move(fn)});
-            return nextId++;
-        }
-        void disconnect(std::uint64_t id) override {
-            for (auto& slot : listeners)
-                if (slot.id == id) slot.id = 0;
-            if (raising == 0) compact();
-        }
-        void clear() {
-            for (auto& slot : listeners) slot.id = 0;
-            if (raising == 0) compact();
-        }
-        void compact() {
-            std::erase_if(listeners, [](const Slot& s) { return s.id == 0; });
-        }
-        std::size_t liveCount() const {
-            std::size_t n = 0;
-            for (auto& slot : listeners) n += slot.id != 0;
-            return n;
-        }
-    };
+    void compact() {
+        std::erase_if(listeners_, [](const Slot& s) { return s.id == 0; });
+    }
+
+    std::vector<Slot> listeners_;
+    std::uint64_t nextId_ = 1;
+    int raising_ = 0;
+};
+
+} // namespace detail
+
+// A list of listeners called in the order they were added. An Event is a handle: copies
+// share one list, so a copy taken to raise safely still sees removals made meanwhile. Listeners may add or remove
+// listeners (themselves included) while the event is being raised: additions are called
+// from the next raise on, removals take effect at once. An empty listener is not kept.
+template <typename... Args>
+class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    // Kept until removeAll(); for listeners that live as long as the event's owner.
+    void add(Listener listener) { state_->add(std::move(listener)); }
+
+    // Kept while the returned connection lives.
+    [[nodiscard]] Connection connect(Listener listener) {
+        const std::uint64_t id = state_->add(std::move(listener));
+        return id == 0 ? Connection() : Connection(state_, id);
+    }
+
+    void removeAll() { state_->clear(); }
+    std::size_t listenerCount() const { return state_->liveCount(); }
+
+    void operator()(Args... args) const { State::raise(state_, args...); }
+
+private:
+    using State = detail::ListenerList<Args...>;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

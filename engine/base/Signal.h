@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace wr {
 
@@ -25,7 +24,7 @@ namespace wr {
 //
 // Listeners may add or remove listeners (themselves included) while it is raised:
 // additions are called from the next raise on, removals take effect at once. A listener
-// may also destroy the signal's owner while it is raised.
+// may also destroy the signal's owner while it is raised. An empty listener is not kept.
 template <typename... Args>
 class Signal {
 public:
@@ -46,9 +45,8 @@ public:
 
     // Kept while the returned connection lives.
     [[nodiscard]] Connection connect(Listener listener) {
-        State& s = state();
-        const std::uint64_t id = s.add(std::move(listener));
-        return Connection(state_, id);
+        const std::uint64_t id = state().add(std::move(listener));
+        return id == 0 ? Connection() : Connection(state_, id);
     }
 
     void removeAll() {
@@ -57,56 +55,11 @@ public:
     std::size_t listenerCount() const { return state_ ? state_->liveCount() : 0; }
 
     void operator()(Args... args) const {
-        if (!state_) return;
-        auto state = state_; // keeps the list alive if a listener destroys the signal's owner
-        // Lowers the raise count also when a listener throws, so removals are still compacted.
-        struct Raising {
-            State& s;
-            explicit Raising(State& st) : s(st) { ++s.raising; }
-            ~Raising() {
-                if (--s.raising == 0) s.compact();
-            }
-        } raising(*state);
-        const std::size_t count = state->listeners.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (state->listeners[i].id == 0) continue;
-            Listener call = state->listeners[i].fn; // the slot may be reused by a removal below
-            call(args...);
-        }
+        if (state_) State::raise(state_, args...);
     }
 
 private:
-    struct Slot {
-        std::uint64_t id;
-        Listener fn;
-    };
-    struct State final : detail::EventStateBase {
-        std::vector<Slot> listeners;
-        std::uint64_t nextId = 1;
-        int raising = 0;
-
-        std::uint64_t add(Listener fn) {
-            listeners.push_back({nextId, std::move(fn)});
-            return nextId++;
-        }
-        void disconnect(std::uint64_t id) override {
-            for (auto& slot : listeners)
-                if (slot.id == id) slot.id = 0;
-            if (raising == 0) compact();
-        }
-        void clear() {
-            for (auto& slot : listeners) slot.id = 0;
-            if (raising == 0) compact();
-        }
-        void compact() {
-            std::erase_if(listeners, [](const Slot& s) { return s.id == 0; });
-        }
-        std::size_t liveCount() const {
-            std::size_t n = 0;
-            for (auto& slot : listeners) n += slot.id != 0;
-            return n;
-        }
-    };
+    using State = detail::ListenerList<Args...>;
 
     State& state() {
         // Made on the first listener: most records are never listened to.

@@ -31,6 +31,20 @@ TEST(Signal, ListenersAreCalledInOrderAndEndWithTheirConnections) {
     EXPECT_EQ(signal.listenerCount(), 0u);
 }
 
+// An empty function kept as a listener would throw std::bad_function_call at whoever
+// raised the signal, and the listeners after it would never hear.
+TEST(Signal, AnEmptyListenerIsNotKeptSoRaisingStillCallsTheOthers) {
+    Signal<int> signal;
+    int heard = 0;
+    signal.add(Signal<int>::Listener{});
+    Connection none = signal.connect(Signal<int>::Listener{});
+    signal.add([&](int v) { heard += v; });
+    EXPECT_NO_THROW(signal(3));
+    EXPECT_EQ(heard, 3);
+    EXPECT_FALSE(none.connected());
+    EXPECT_EQ(signal.listenerCount(), 1u);
+}
+
 TEST(Signal, ACopyStartsWithoutListenersAndNeitherSideHearsTheOther) {
     Signal<> original;
     int originalHeard = 0, copyHeard = 0;
@@ -176,6 +190,17 @@ TEST(OwnedSignal, AnyoneConnectsButOnlyTheOwnerRaises) {
     announcer.announce("dusk");
     EXPECT_THAT(heard, ElementsAre("dawn"));
     EXPECT_EQ(announcer.announced.listenerCount(), 0u);
+}
+
+TEST(OwnedSignal, AnEmptyListenerIsNotKeptSoTheOwnerStillReachesTheOthers) {
+    Announcer announcer;
+    std::vector<std::string> heard;
+    Connection none = announcer.announced.connect({});
+    Connection listening = announcer.announced.connect([&](const std::string& w) { heard.push_back(w); });
+    EXPECT_NO_THROW(announcer.announce("dawn"));
+    EXPECT_THAT(heard, ElementsAre("dawn"));
+    EXPECT_FALSE(none.connected());
+    EXPECT_EQ(announcer.announced.listenerCount(), 1u);
 }
 
 TEST(OwnedSignal, AReceiverThatIsGoneHearsNothing) {
