@@ -18,6 +18,7 @@
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/LocalizedText.h"
 #include "game/audio_text/SoundsManager.h"
+#include "game/economy/ChangeSkin.h"
 #include "game/state/KeyPatterns.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/menu/MainMenuButtonHandler.h"
@@ -57,6 +58,7 @@ WR_DEFINE_COMPONENT(AnimalSelectionManager, op("showNextAnimal", &AnimalSelectio
                     op("movePlayerAside", &AnimalSelectionManager::movePlayerAside),
                     op("buttonsInteractions", &AnimalSelectionManager::buttonsInteractions),
                     op("grantSelectedAnimalUnlock", &AnimalSelectionManager::grantSelectedAnimalUnlock),
+                    op("wearClothes", &AnimalSelectionManager::wearClothes),
                     bindField("currentAnimal", &AnimalSelectionManager::currentAnimal),
                     bindField("nextAnimalBtn", &AnimalSelectionManager::nextAnimalBtn),
                     bindField("previousAnimalBtn", &AnimalSelectionManager::previousAnimalBtn),
@@ -118,7 +120,14 @@ void AnimalSelectionManager::start() {
 
 void AnimalSelectionManager::dressPlayer() {
     if (playerClothesTexture.empty()) return;
-    const int index = random().range(0, static_cast<int>(playerClothesTexture.size()));
+    const int count = static_cast<int>(playerClothesTexture.size());
+    // Clothes the player picked from the swatches are worn again; otherwise they are a surprise.
+    const int chosen = prefs().getInt(ChangeSkin::SKIN_PLAYER_BODY, -1);
+    wearClothes(chosen >= 0 && chosen < count ? chosen : random().range(0, count));
+}
+
+void AnimalSelectionManager::wearClothes(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= playerClothesTexture.size()) return;
     if (Material* clothes = playerClothesMaterial.get()) {
         const auto& texture = playerClothesTexture[static_cast<std::size_t>(index)];
         clothes->setMainTexture(texture);

@@ -92,6 +92,9 @@ public:
     void movePlayerAside();
     void buttonsInteractions(bool interactable);
     void grantSelectedAnimalUnlock();
+    // The rider wears clothes `index` here and in the game that follows; nothing outside
+    // the clothes there are.
+    void wearClothes(int index);
 
     // The saved unlock of an animal shown or a record.
     bool isUnlocked(const GarageAnimal& record) const;

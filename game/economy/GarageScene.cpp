@@ -20,10 +20,12 @@
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
+#include "engine/visual/Sprite.h"
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/audio_text/SoundRecords.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/economy/AnimalSelectionManager.h"
+#include "game/economy/ChangeSkin.h"
 #include "game/economy/EconomyScenes.h"
 #include "game/economy/VideoUnlockPanel.h"
 #include "game/services/AdmobManager.h"
@@ -307,6 +309,38 @@ std::vector<GarageAnimal> buildRoster(World& world, GameObject& canvas, GameObje
     return records;
 }
 
+// A swatch per clothes choice under the showcase: a swatch dresses the rider at once and is
+// what the rider wears in the game and on the next visit.
+void buildClothesSwatches(World& world, GameObject& canvas, AnimalSelectionManager& manager, GameObject& riderModel) {
+    auto& skin = world.createObject("ChangeSkin").addComponent<ChangeSkin>();
+    skin.Player_Body.reset(&riderModel);
+    skin.mats2.resize(1);
+    constexpr float kSwatch = 56, kGap = 12;
+    const auto& clothes = manager.playerClothesTexture;
+    GameObject& row =
+        makePanel(world, canvas, "ClothesSwatches", {0.5f, 0}, {0, 150},
+                  {static_cast<float>(clothes.size()) * (kSwatch + kGap), kSwatch + kGap}, Color{0, 0, 0, 0.35f});
+    for (std::size_t i = 0; i < clothes.size(); ++i) {
+        auto look = makeMaterial(clothes[i]->name, Color::white());
+        look->setMainTexture(clothes[i]);
+        look->setTexture(Material::kEmissionMap, clothes[i]);
+        skin.texts.push_back(look);
+        skin.texts2.push_back(look);
+
+        const float x = (static_cast<float>(i) - static_cast<float>(clothes.size() - 1) * 0.5f) * (kSwatch + kGap);
+        Button& swatch = makeButton(world, row, clothes[i]->name, "", {x, 0}, [] {});
+        resizeControl(swatch.gameObject(), {0.5f, 0.5f}, {x, 0}, {kSwatch, kSwatch});
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = clothes[i]->name;
+        sprite->texture = clothes[i];
+        Image& image = *swatch.gameObject().getComponent<Image>();
+        image.sprite = std::move(sprite);
+        image.color = Color::white();
+        swatch.onClick.add(bindTo(skin, &ChangeSkin::ChangeSkin_, &swatch.gameObject()));
+        swatch.onClick.add(bindTo(manager, &AnimalSelectionManager::wearClothes, static_cast<int>(i)));
+    }
+}
+
 // A dialog with a line of explanation under its heading.
 GameObject& dialogBox(World& world, GameObject& canvas, const std::string& name, const char* heading, const char* key,
                       const std::string& body, const char* bodyKey) {
@@ -324,11 +358,12 @@ void buildAnimalSelectionScene(World& world) {
     auto& voice = managerObject.addComponent<AudioSource>();
     voice.playOnAwake = false;
     buildShowcase(world, manager);
-    buildPlayer(world, manager);
+    Rider& rider = buildPlayer(world, manager);
     addTextAndSounds(world);
     AdmobManager::ensureIn(world);
 
     GameObject& canvas = makeCanvas(world, "Canvas");
+    buildClothesSwatches(world, canvas, manager, *rider.gameObject().find("Model"));
     const bool horses = world.prefs().getInt(PrefsConstants::SELECTED_MODE, 0) == 0;
     GameObject& title = makePanel(world, canvas, "Title", {0.5f, 1}, {0, -70}, {900, 90}, Color::clear());
     makeLabel(world, title, "Text", horses ? "Select horse" : "Select animal", 52,

@@ -5,6 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/visual/Camera.h"
+#include "engine/visual/Material.h"
+#include "engine/visual/SkinnedMeshRenderer.h"
+#include "game/economy/ChangeSkin.h"
 #include "game/economy/EconomyScenes.h"
 #include "game/economy/VideoUnlockPanel.h"
 #include "game/state/KeyPatterns.h"
@@ -246,6 +249,29 @@ TEST_F(Garage, FromTheMenuShowcaseBackLeadsToTheMenuAndNextSaysQuestMode) {
         EXPECT_TRUE(m.active("Canvas/LoadingImage"));
         m.world.frame(kFrame);
         EXPECT_EQ(m.world.activeScene(), c.back);
+    }
+}
+
+// A swatch dresses the rider at once, is the clothes of the game that follows, and is worn
+// again on the next visit instead of a surprise; each swatch names its own clothes.
+TEST_F(Garage, AClothesSwatchDressesTheRiderForTheGameAndTheNextVisit) {
+    for (int pick = 0; pick < 4; ++pick) {
+        m.world.prefs().deleteAll();
+        open(1);
+        const std::string name = garage().playerClothesTexture[static_cast<std::size_t>(pick)]->name;
+        m.click("Canvas/ClothesSwatches/" + name);
+        EXPECT_EQ(m.world.prefs().getInt(P::PLAYER_CLOTHES_INDEX, -1), pick) << name;
+        EXPECT_EQ(m.world.prefs().getInt(ChangeSkin::SKIN_PLAYER_BODY, -1), pick) << name;
+        const auto worn = [&] {
+            const auto& materials = rider().gameObject().find("Model")->getComponent<SkinnedMeshRenderer>()->materials;
+            return materials.empty() || !materials.front() ? std::string() : materials.front()->name;
+        };
+        EXPECT_EQ(worn(), name);
+
+        m.world.prefs().setInt(P::PLAYER_CLOTHES_INDEX, -1); // the game used them up
+        open(1);
+        EXPECT_EQ(m.world.prefs().getInt(P::PLAYER_CLOTHES_INDEX, -1), pick) << name << " again, not at random";
+        EXPECT_EQ(worn(), name);
     }
 }
 
