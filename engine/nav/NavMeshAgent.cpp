@@ -110,7 +110,7 @@ void NavMeshAgent::measureRest() {
         restLength_ += distance(path_.corners[i - 1], path_.corners[i]);
 }
 
-void NavMeshAgent::step(float deltaTime) {
+void NavMeshAgent::step(float deltaTime, const NavMesh* mesh) {
     velocity_ = Vec3::zero();
     if (deltaTime <= 0 || isStopped || !onMesh_ || !isActiveAndEnabled()) return;
     float travel = std::min(speed * deltaTime, remainingDistance() - stoppingDistance);
@@ -131,7 +131,7 @@ void NavMeshAgent::step(float deltaTime) {
         }
     }
     // Straight lines between corners cut through rises and dips; the mesh says the height.
-    if (const NavMesh* mesh = navigation().mesh())
+    if (mesh)
         if (const auto ground = mesh->nearestPointFrom(footing_, at, kGroundReach)) at.y = ground->y;
     transform().setPosition(at);
     velocity_ = (at - from) / deltaTime;

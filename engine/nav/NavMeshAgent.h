@@ -55,8 +55,8 @@ private:
     void onEnable() override;
     void onDisable() override;
 
-    // Called by the module.
-    void step(float deltaTime);
+    // Called by the module, with its mesh (none while there is no mesh).
+    void step(float deltaTime, const NavMesh* mesh);
     void place();
     void meshChanged();
     bool needsPlacement() const { return needsPlacement_; }

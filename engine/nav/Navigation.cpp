@@ -162,7 +162,7 @@ void Navigation::update() {
         NavMeshAgent* agent = agents_[i].get();
         if (!agent) continue;
         if (agent->needsPlacement()) agent->place();
-        agent->step(deltaTime);
+        agent->step(deltaTime, mesh());
     }
 }
 
