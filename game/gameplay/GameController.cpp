@@ -11,6 +11,7 @@
 #include "game/gameplay/PlayerHealthManager.h"
 #include "game/gameplay/QuestManager.h"
 #include "game/gameplay/Timer.h"
+#include "game/help/HelpManager.h"
 #include "game/roaming/RoamingManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -413,6 +414,7 @@ void GameController::GameCompleted() {
     completed_ = true;
     log().write("Game Completed");
     pauseTimer();
+    endLessons();
     setActiveIfSet(GameCompletedScreen, true);
 
     const int coins = prefs().getInt(PrefsConstants::TOTAL_COINS, 0);
@@ -439,17 +441,24 @@ void GameController::GameFailed() {
     if (completed_ || failureShown_) return;
     failureShown_ = true;
     pauseTimer();
+    endLessons();
     setActiveIfSet(GameFailedScreen, true);
     MoveDownCamera();
 }
 
 void GameController::TimesUp() {
     pauseTimer();
+    endLessons();
     setActiveIfSet(TimesUpScreen, true);
 }
 
 void GameController::pauseTimer() {
     if (auto* timer = Timer::Instance.get()) timer->pauseTimer();
+}
+
+void GameController::endLessons() {
+    // A lesson still waiting would otherwise open over the end screens.
+    if (auto* help = HelpManager::Instance.get()) help->endLessons();
 }
 
 Routine GameController::delayForGameEndScreens(float delay, GameEndedScreensEnum gameEndedScreensEnum) {

@@ -133,6 +133,7 @@ private:
 
     void setHelpText(const std::string& words);
     void pauseTimer();
+    void endLessons();
 
     bool levelSetUp_ = false;
     bool completed_ = false;

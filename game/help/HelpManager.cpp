@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace wr {
 
@@ -26,7 +27,7 @@ constexpr const char* kPulseController = "ScaleUpDown";
 SceneInstance<HelpManager> HelpManager::Instance;
 
 WR_DEFINE_COMPONENT(HelpManager, op("showHelpOfPriorityQueueItem", &HelpManager::showHelpOfPriorityQueueItem),
-                    op("hideHelp", &HelpManager::hideHelp))
+                    op("hideHelp", &HelpManager::hideHelp), op("endLessons", &HelpManager::endLessons))
 
 void HelpManager::awake() { Instance.publish(this); }
 
@@ -74,8 +75,9 @@ Routine HelpManager::showTimedHelp(HelpObject* helpObject, float delay) {
     co_await WaitSeconds{delay};
     GameObject* control = helpObject->controlToBeShown.get();
     GameObject* screen = helpScreen.get();
-    if (!control || !screen) {
-        // The control went with its scene object: nothing to teach, and the queue goes on.
+    if (lessonsOff_ || !control || !screen) {
+        // Lessons ended while this one waited, or the control went with its scene object:
+        // nothing to teach.
         isHelpToShow = true;
         co_return;
     }
@@ -192,16 +194,36 @@ void HelpManager::hideHelp() {
         }
         lesson->objectHelpShowFinish();
     }
-    control->transform().setLocalScale({1, 1, 1});
-    control->setParent(objCurrentParent.get(), false);
-    const auto& dependants = shown->dependantControlToBeShown;
+    putBack(*control, *shown);
+}
+
+void HelpManager::putBack(GameObject& control, const HelpObject& shown) {
+    control.transform().setLocalScale({1, 1, 1});
+    control.setParent(objCurrentParent.get(), false);
+    const auto& dependants = shown.dependantControlToBeShown;
     for (std::size_t i = 0; i < dependants.size() && i < dependantControlParents.size(); ++i)
         if (GameObject* d = dependants[i].get()) d->setParent(dependantControlParents[i].get(), false);
     if (isForcedOn) {
         log().write("is Forced on is false ");
         isForcedOn = false;
-        control->setActive(false);
+        control.setActive(false);
     }
+}
+
+void HelpManager::endLessons() {
+    lessonsOff_ = true;
+    priorityList.clear();
+    stopRoutine(hideRoutine_);
+    pendingHide_ = false;
+    setActiveIfSet(helpScreen, false);
+    setActiveIfSet(helpTextOkButton, false);
+    HelpObject* shown = std::exchange(lastHelpObject, nullptr);
+    GameObject* control = shown ? shown->controlToBeShown.get() : nullptr;
+    if (!control) return;
+    // Not learnt: the player never used it, so the lesson is offered again next level.
+    if (auto* animator = control->getComponent<Animator>()) world().destroy(*animator);
+    if (auto* lesson = control->getComponent<ShowHelpOnEnable>()) lesson->objectHelpShowFinish();
+    putBack(*control, *shown);
 }
 
 void HelpManager::update() {

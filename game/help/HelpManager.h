@@ -35,6 +35,9 @@ public:
     void removeItemFromHelpPriorityQueue(const HelpObject& helpObject);
     void showHelpOfPriorityQueueItem();
     void hideHelp();
+    // The level is over: the lesson on screen closes without being counted as learnt, and no
+    // other opens over the end screens for the rest of the scene.
+    void endLessons();
     Routine showTimedHelp(HelpObject* helpObject, float delay);
 
     std::size_t waitingCount() const { return priorityList.size(); }
@@ -49,6 +52,8 @@ private:
 
     void addEventTriggers(HelpObject& helpObject);
     void loadAnimator(GameObject& control);
+    // Returns a lifted control and its companions to where they were before the lesson.
+    void putBack(GameObject& control, const HelpObject& shown);
     Routine showNextLater(float delay);
     Routine hideLater(float delay);
 

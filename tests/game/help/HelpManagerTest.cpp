@@ -74,6 +74,28 @@ TEST_F(LessonQueue, HigherPriorityFirstThenTheNextAfterTheDelay) {
     EXPECT_EQ(shown(), "First");
 }
 
+// The level can end while a lesson is on screen or one is about to open: neither may stay
+// over the end screens, and the unused control is not counted as learnt.
+TEST_F(LessonQueue, TheLevelsEndClosesTheLessonOnScreenAndOpensNoOther) {
+    struct Case {
+        const char* name;
+        double openFor; // how long the first lesson has been opening when the level ends
+    };
+    for (const Case& c : {Case{"on screen", 1.05}, Case{"still waiting its delay", 0.5}}) {
+        SCOPED_TRACE(c.name);
+        build(PriorityManager::High, PriorityManager::Low);
+        help->isObjectiveShown = true;
+        help->showHelpOfPriorityQueueItem();
+        run(c.openFor);
+        help->endLessons();
+        run(5);
+        EXPECT_EQ(shown(), "");
+        EXPECT_FALSE(help->helpScreen->activeSelf());
+        EXPECT_TRUE(world.find("Canvas/First")) << "put back where it was";
+        EXPECT_EQ(world.prefs().getInt("IsStartHelpShown_First", 0), 0) << "never used, so not learnt";
+    }
+}
+
 TEST_F(LessonQueue, LessonsQueuedBeforeTheObjectiveWaitToBeAskedFor) {
     build(PriorityManager::Normal, PriorityManager::Normal);
     run(5);
