@@ -83,21 +83,6 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
     }
 
     using K = LocalizationKeys;
-    controller.GameCompletedScreen.reset(
-        &outcomePanel(world, canvas, "GameCompletedScreen", "Level complete", K::LEVEL_COMPLETE));
-
-    GameObject& failed = outcomePanel(world, canvas, "GameFailedScreen", "Level failed", K::LEVEL_FAILED);
-    makeButton(world, failed, "WatchVideoButton", "Revive", {0, 0},
-               bind(controller, &GameController::WatchVideoToIncreaseHealth), K::REVIVE);
-    makeButton(world, failed, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipHealth), K::SKIP);
-    controller.GameFailedScreen.reset(&failed);
-
-    GameObject& timesUp = outcomePanel(world, canvas, "TimesUpScreen", "Time's up", K::TIMES_UP);
-    makeButton(world, timesUp, "MoreTimeButton", "More time", {0, 0}, bind(controller, &GameController::IncreaseTime),
-               K::MORE_TIME);
-    makeButton(world, timesUp, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipTime), K::SKIP);
-    controller.TimesUpScreen.reset(&timesUp);
-
     // Mounts the animal beside the rider, or climbs off (the window's M key presses it).
     const Ref<GameController> owner(&controller);
     Button& mount = makeButton(
@@ -123,6 +108,22 @@ void buildGamePlayCanvas(World& world, GameController& controller) {
         mount.gameObject().find("Label")->getComponent<LocalizedText>());
 
     buildPauseScreen(world, canvas);
+
+    // Last, so that the end of the level covers every control under it.
+    controller.GameCompletedScreen.reset(
+        &outcomePanel(world, canvas, "GameCompletedScreen", "Level complete", K::LEVEL_COMPLETE));
+
+    GameObject& failed = outcomePanel(world, canvas, "GameFailedScreen", "Level failed", K::LEVEL_FAILED);
+    makeButton(world, failed, "WatchVideoButton", "Revive", {0, 0},
+               bind(controller, &GameController::WatchVideoToIncreaseHealth), K::REVIVE);
+    makeButton(world, failed, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipHealth), K::SKIP);
+    controller.GameFailedScreen.reset(&failed);
+
+    GameObject& timesUp = outcomePanel(world, canvas, "TimesUpScreen", "Time's up", K::TIMES_UP);
+    makeButton(world, timesUp, "MoreTimeButton", "More time", {0, 0}, bind(controller, &GameController::IncreaseTime),
+               K::MORE_TIME);
+    makeButton(world, timesUp, "SkipButton", "Skip", {0, -100}, bind(controller, &GameController::SkipTime), K::SKIP);
+    controller.TimesUpScreen.reset(&timesUp);
 }
 
 void buildDebugCanvas(World& world, bool shown) {

@@ -284,6 +284,24 @@ TEST_F(GamePlayScene, RoamingPutsTheChosenAnimalAndItsYoungAtAStart) {
     EXPECT_EQ(controller().selectedLevelInfo(), nullptr);
 }
 
+// A canvas draws its children in order: an end-of-level panel built before a control would
+// leave that control bright and clickable over it.
+TEST_F(GamePlayScene, TheEndOfLevelPanelsCoverEveryControlOfTheCanvas) {
+    load();
+    GameObject* canvas = world.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::size_t firstPanel = canvas->childCount();
+    for (std::size_t i = 0; i < canvas->childCount(); ++i) {
+        const std::string& name = canvas->child(i)->name;
+        const bool panel = name == "GameCompletedScreen" || name == "GameFailedScreen" || name == "TimesUpScreen";
+        if (panel)
+            firstPanel = std::min(firstPanel, i);
+        else
+            EXPECT_LT(i, firstPanel) << name << " is drawn over the end-of-level panels";
+    }
+    EXPECT_LT(firstPanel, canvas->childCount()) << "the panels are on the canvas";
+}
+
 TEST_F(GamePlayScene, TheFailurePanelsButtonsLeadToTheEndScene) {
     load();
     EXPECT_FALSE(world.find("Canvas/GameFailedScreen")->activeSelf());
