@@ -50,14 +50,21 @@ Quat yawFacing(Vec3 heading) {
     return flatten(heading, f) ? yawOf(f) : Quat::identity();
 }
 
+TurnStep::TurnStep(float maxDegrees)
+    : degrees(maxDegrees), cos(std::cos(maxDegrees * kDegToRad)), sin(std::sin(maxDegrees * kDegToRad)) {}
+
 Quat turnTowards(const Quat& current, Vec3 heading, float maxDegrees) {
+    return turnTowards(current, heading, TurnStep(maxDegrees));
+}
+
+Quat turnTowards(const Quat& current, Vec3 heading, const TurnStep& step) {
     const Flat from = headingOf(current);
     Flat to;
     if (!flatten(heading, to)) return yawOf(from);
-    if (!(maxDegrees < 180.0f)) return yawOf(to);
-    if (!(maxDegrees > 0)) return yawOf(from);
-    const float c = std::cos(maxDegrees * kDegToRad);
-    const float s = std::sin(maxDegrees * kDegToRad);
+    if (!(step.degrees < 180.0f)) return yawOf(to);
+    if (!(step.degrees > 0)) return yawOf(from);
+    const float c = step.cos;
+    const float s = step.sin;
     const float cosGap = from.x * to.x + from.z * to.z;
     if (cosGap >= c) return yawOf(to); // within reach this step
     // Positive when the target lies to the right. Straight behind (within rounding) turns

@@ -12,10 +12,18 @@ namespace wr {
 // it has no horizontal part.
 Quat yawFacing(Vec3 heading);
 
+// The largest turn of one step, with its cosine and sine worked out once: a turner keeps
+// it while its speed and the frame's length stay the same.
+struct TurnStep {
+    explicit TurnStep(float maxDegrees);
+    float degrees, cos, sin;
+};
+
 // `current`'s heading turned towards `heading` by at most `maxDegrees` (the shorter way
 // round), as a yaw rotation: tilt and roll are dropped. A `heading` without a horizontal
 // part leaves the heading as it is.
 Quat turnTowards(const Quat& current, Vec3 heading, float maxDegrees);
+Quat turnTowards(const Quat& current, Vec3 heading, const TurnStep& step);
 
 // `current`'s heading turned by `degrees` (positive turns right, seen from above), as a
 // yaw rotation.

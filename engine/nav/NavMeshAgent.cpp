@@ -140,7 +140,8 @@ void NavMeshAgent::step(float deltaTime, const NavMesh* mesh) {
 
 void NavMeshAgent::face(Vec3 motion, float deltaTime) {
     if (motion.x * motion.x + motion.z * motion.z < 1e-10f) return;
-    transform().setRotation(turnTowards(transform().rotation(), motion, angularSpeed * deltaTime));
+    if (const float degrees = angularSpeed * deltaTime; !(degrees == turn_.degrees)) turn_ = TurnStep(degrees);
+    transform().setRotation(turnTowards(transform().rotation(), motion, turn_));
 }
 
 } // namespace wr

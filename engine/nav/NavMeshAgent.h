@@ -2,6 +2,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
+#include "engine/nav/Heading.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavPath.h"
 
@@ -66,6 +67,7 @@ private:
 
     void measureRest();
 
+    TurnStep turn_{0};
     NavPath path_;
     std::size_t nextCorner_ = 0;
     // Along the path from the next corner to the end, kept as corners are passed, since
