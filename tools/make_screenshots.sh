@@ -16,6 +16,7 @@ shot() {
   printf '%s\n' "$@" >"$work/$name.wrs"
   xvfb-run -a -s "-screen 0 1280x720x24" "$game" --prefs "$work/$name.db" --no-sound --fps 0 \
     --script "$work/$name.wrs" --screenshot "$out/$name.png" --after "$after" >/dev/null
+  "$root/tools/shrink_png.py" "$out/$name.png"
 }
 level() {
   local name=$1 index=$2; shift 2

@@ -18,15 +18,21 @@ script() {
   fi
   printf 'frames %s\n' "$1"
 }
+# Prints the run's wall seconds and the processor seconds of all its threads: on a shared
+# machine the first swings with the others' load, the second much less.
 run() {
   script "$1" >"$work/run.wrs"
   local start end
   start=$(date +%s.%N)
-  LIBGL_ALWAYS_SOFTWARE=1 taskset -c "${CORES:-0,1}" xvfb-run -a -s "-screen 0 1280x720x24" "$game" --prefs "$work/p.db" \
+  LIBGL_ALWAYS_SOFTWARE=1 /usr/bin/time -f "%U %S" -o "$work/cpu" taskset -c "${CORES:-0,1}" \
+    xvfb-run -a -s "-screen 0 1280x720x24" "$game" --prefs "$work/p.db" \
     --no-sound --fps 0 --width 1280 --height 720 --script "$work/run.wrs" >/dev/null 2>&1 || true
   end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+  read -r user system <"$work/cpu"
+  echo "$(echo "$end - $start" | bc -l) $(echo "$user + $system" | bc -l)"
 }
-short=$(run 60)
-long=$(run $((60 + frames)))
-echo "$what: $(echo "$frames / ($long - $short)" | bc -l | xargs printf '%.1f') frames a second over $frames frames at 1280x720 on 2 cores"
+read -r shortWall shortCpu <<<"$(run 60)"
+read -r longWall longCpu <<<"$(run $((60 + frames)))"
+fps=$(echo "$frames / ($longWall - $shortWall)" | bc -l | xargs printf '%.1f')
+cpu=$(echo "1000 * ($longCpu - $shortCpu) / $frames" | bc -l | xargs printf '%.1f')
+echo "$what: $fps frames a second over $frames frames at 1280x720 on 2 cores; $cpu ms of processor time a frame"
