@@ -36,7 +36,7 @@ public:
     static constexpr std::string_view kSniperZoomState = "SniperZoom";
 
     std::vector<CameraState> states = {
-        {std::string(kDefaultState), {0, 3.2f, -7.0f}, 60.0f},
+        {std::string(kDefaultState), {0, 2.0f, -7.5f}, 60.0f},
         {std::string(kAimState), {0.7f, 1.7f, -2.5f}, 45.0f},
         {std::string(kSniperZoomState), {0, 1.7f, 0.3f}, 15.0f},
     };
