@@ -45,14 +45,22 @@ struct FrameClock {
 };
 
 // A data folder of the run's own, empty at the start, so a cache from an earlier run
-// never makes a "cold" figure warm.
-std::filesystem::path freshDataDir(const std::string& name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("wildride-bench-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+// never makes a "cold" figure warm; removed when the run is done with it.
+struct FreshDataDir {
+    explicit FreshDataDir(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / ("wildride-bench-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~FreshDataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    FreshDataDir(const FreshDataDir&) = delete;
+    FreshDataDir& operator=(const FreshDataDir&) = delete;
+
+    std::filesystem::path path;
+};
 
 WorldSettings gameSettings(const std::filesystem::path& dataDir) {
     WorldSettings settings;
@@ -94,7 +102,7 @@ struct FrameTimes {
 // The gameplay scene in roaming mode (no level set up), with `animals` opponents of every
 // kind spread over the ground, each with an AI that wanders, chases or flees by nature.
 struct Game {
-    explicit Game(int animals, const std::string& name = "frame") : world(gameSettings(freshDataDir(name))) {
+    explicit Game(int animals, const std::string& name = "frame") : dataDir(name), world(gameSettings(dataDir.path)) {
         registerGameplayScenes(world);
         world.prefs().setInt(PrefsConstants::SELECTED_MODE, 1);
         world.loadSceneNow(PrefsConstants::GAME_PLAY_SCENE_NAME);
@@ -122,6 +130,7 @@ struct Game {
     // A frame figure counts only while the game is played.
     bool inPlay() { return world.time().timeScale() > 0; }
 
+    FreshDataDir dataDir; // outlives the world that writes to it
     World world;
 };
 
@@ -204,7 +213,8 @@ BENCHMARK(BM_GameplayReload)->Unit(benchmark::kMillisecond)->Iterations(20);
 // memory, the gameplay scene and one frame. Cold: a data folder with nothing in it, as on
 // the first run; warm: the folder a previous start left behind.
 void startToFirstFrame(benchmark::State& state, bool warm) {
-    const auto dir = freshDataDir(warm ? "warm" : "cold");
+    const FreshDataDir fresh(warm ? "warm" : "cold");
+    const std::filesystem::path& dir = fresh.path;
     if (warm) {
         World first(gameSettings(dir));
         registerGameplayScenes(first);
