@@ -19,7 +19,6 @@
 #include "engine/visual/Material.h"
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/ParticleSystem.h"
-#include "engine/visual/SkinnedMeshRenderer.h"
 #include "engine/visual/Sprite.h"
 #include "game/audio_text/LocalizationKeys.h"
 #include "game/audio_text/SoundRecords.h"
@@ -234,15 +233,8 @@ Rider& buildPlayer(World& world, AnimalSelectionManager& manager) {
     agent.speed = 1.6f;
     agent.setEnabled(false);
     rider.addComponent<Animator>().setController(riderController());
-    auto& body = rider.addComponent<BoxCollider>();
-    body.setCenter({0, 0.9f, 0});
-    body.setSize({0.5f, 1.8f, 0.5f});
-    GameObject& look = world.createObject("Model", &rider);
-    auto& renderer = look.addComponent<SkinnedMeshRenderer>();
-    renderer.model = "Rider";
     auto clothes = makeMaterial("PlayerClothes", Color::white());
-    renderer.materials.push_back(clothes);
-    rider.addComponent<RiderPose>().look.reset(&renderer);
+    addRiderBody(world, rider, clothes);
 
     manager.player.reset(&riding);
     manager.playerClothesMaterial = clothes;

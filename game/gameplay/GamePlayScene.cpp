@@ -283,14 +283,7 @@ GameObject& buildRider(World& world, const std::shared_ptr<Material>& clothes) {
     auto& riding = rider.addComponent<Rider>();
     riding.audioSource.reset(&voice);
     riding.callAnimalClip = voice.clip;
-    auto& body = rider.addComponent<BoxCollider>();
-    body.setCenter({0, 0.9f, 0});
-    body.setSize({0.5f, 1.8f, 0.5f});
-    GameObject& look = world.createObject("Model", &rider);
-    auto& renderer = look.addComponent<SkinnedMeshRenderer>();
-    renderer.model = "Rider";
-    renderer.materials.push_back(clothes);
-    rider.addComponent<RiderPose>().look.reset(&renderer);
+    addRiderBody(world, rider, clothes);
     return rider;
 }
 

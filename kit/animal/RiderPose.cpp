@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/visual/Material.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
 #include "kit/animal/AnimalPose.h"
 #include "kit/animal/Rider.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace wr {
 
@@ -47,6 +50,19 @@ void RiderPose::lateUpdate() {
     p.clipTime += dt * choice.rate;
     p.fadeFromTime += dt;
     p.fade = std::min(p.fade + dt / AnimalPose::kFadeSeconds, 1.0f);
+}
+
+RiderPose& addRiderBody(World& world, GameObject& rider, std::shared_ptr<Material> clothes) {
+    auto& body = rider.addComponent<BoxCollider>();
+    body.setCenter({0, 0.9f, 0});
+    body.setSize({0.5f, 1.8f, 0.5f});
+    GameObject& look = world.createObject("Model", &rider);
+    auto& renderer = look.addComponent<SkinnedMeshRenderer>();
+    renderer.model = "Rider";
+    renderer.materials.push_back(std::move(clothes));
+    auto& pose = rider.addComponent<RiderPose>();
+    pose.look.reset(&renderer);
+    return pose;
 }
 
 } // namespace wr

@@ -4,11 +4,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <memory>
 #include <string_view>
 
 namespace wr {
 
+class GameObject;
+class Material;
 class SkinnedMeshRenderer;
+class World;
 
 // Shows what the rider does on its model: seated astride while mounted, otherwise standing,
 // walking or running at the speed it really moves.
@@ -33,5 +37,10 @@ private:
     bool havePosition_ = false;
     float speed_ = 0;
 };
+
+// The rider's body on `rider`: a box collider of a standing person and a "Model" child that
+// shows the rider model in `clothes` (kept, so retexturing them dresses the rider), posed
+// by a RiderPose.
+RiderPose& addRiderBody(World& world, GameObject& rider, std::shared_ptr<Material> clothes);
 
 } // namespace wr
