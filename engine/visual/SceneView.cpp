@@ -126,16 +126,19 @@ void addInstances(SceneView& out, const ModelInstances& set, std::shared_ptr<con
     const float farAt = 0.085f / std::max(out.view.projection.at(1, 1), 1e-3f);
     const float reach = out.light.shadowRadius;
     for (const Placement& p : set.placements) {
-        const Mat4 m = Mat4::trs(p.position, Quat::angleAxis(p.yaw, Vec3::up()), Vec3::one() * p.scale);
         const Vec3 centre = p.position + Vec3{0, centreHeight * p.scale, 0};
+        bool casts = false;
         if (set.castsShadows && reach > 0) {
             const Vec3 d = centre - out.light.shadowCentre;
-            if (Vec2{d.x, d.z}.length() < reach + radius * p.scale) item.casters.push_back(m);
+            casts = Vec2{d.x, d.z}.length() < reach + radius * p.scale;
         }
-        if (!within.sees(centre, radius * p.scale)) {
-            ++out.culled;
-            continue;
-        }
+        const bool inView = within.sees(centre, radius * p.scale);
+        if (!inView) ++out.culled;
+        // Most copies are neither: their matrices are not worth making.
+        if (!inView && !casts) continue;
+        const Mat4 m = Mat4::trs(p.position, Quat::angleAxis(p.yaw, Vec3::up()), Vec3::one() * p.scale);
+        if (casts) item.casters.push_back(m);
+        if (!inView) continue;
         // Under about 60 pixels across at 720 lines the far mesh looks the same.
         const bool far = hasFar && radius * p.scale < farAt * (centre - out.view.eye).length();
         (far ? item.far : item.near).push_back(m);

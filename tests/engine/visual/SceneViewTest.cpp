@@ -329,6 +329,17 @@ TEST(SceneView, InstancesInViewAreGatheredNearOrFarByTheirSizeOnScreen) {
     const Vec3 turned = item.near.front().transformPoint({1, 0, 0}) - item.near.front().transformPoint({0, 0, 0});
     EXPECT_NEAR(turned.length(), 1, 1e-4f);
     EXPECT_NEAR(std::abs(turned.z), std::sin(30 * kDegToRad), 1e-4f);
+    // Shadows are cast from within the map's reach about the focus ahead, seen or not: a
+    // rock just behind the eye still shades the ground in front of it.
+    const Vec3 focus = view.light.shadowCentre;
+    ASSERT_GT(view.light.shadowRadius, 0);
+    EXPECT_FALSE(item.casters.empty());
+    bool behind = false;
+    for (const Mat4& m : item.casters) {
+        EXPECT_LT(std::abs(z(m) - focus.z), view.light.shadowRadius + 1) << z(m);
+        behind = behind || z(m) < 0;
+    }
+    EXPECT_TRUE(behind);
 }
 
 TEST(SceneView, InstancesStopAtTheirDrawDistanceAndNeedAModelLibrary) {
