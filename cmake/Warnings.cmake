@@ -1,8 +1,10 @@
-# Every target of ours gets the same warnings (CI turns them into errors) and reuses the
-# precompiled headers (cmake/Precompiled.cmake; TEST: the tests' set, with GoogleTest).
+# Every target of ours gets the same warnings (CI turns them into errors), reuses the
+# precompiled headers (cmake/Precompiled.cmake; TEST: the tests' set, with GoogleTest) and is
+# compiled in unity groups (cmake/Unity.cmake).
 function(wildride_target_defaults target)
   _wildride_warnings(${target})
   wildride_use_precompiled(${target} ${ARGN})
+  wildride_unity(${target})
 endfunction()
 
 function(_wildride_warnings target)

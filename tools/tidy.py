@@ -17,6 +17,7 @@ import concurrent.futures
 import hashlib
 import json
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -32,6 +33,37 @@ SOURCE_DIRS = ("app", "engine", "game", "kit")
 def ours(path):
     rel = os.path.relpath(os.path.realpath(path), ROOT)
     return rel.split(os.sep, 1)[0] in SOURCE_DIRS
+
+
+UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"$')
+
+
+def grouped_sources(path):
+    """The sources a unity group of cmake/Unity.cmake compiles, or None for an ordinary source."""
+    if os.sep + "unity" + os.sep not in path or not path.endswith(".cpp"):
+        return None
+    with open(path) as f:
+        lines = f.read().splitlines()
+    if not lines or not lines[0].startswith("// Made by cmake/Unity.cmake"):
+        return None
+    return [os.path.join(ROOT, m.group(1)) for m in map(UNITY_INCLUDE.match, lines[1:]) if m]
+
+
+def each_source(entries):
+    """One entry a source: a unity group's command stands for each of its sources alone, which is
+    how clang-tidy reads them (so a source must still include what it uses)."""
+    out = []
+    for e in entries:
+        group_file = os.path.normpath(os.path.join(e["directory"], e["file"]))
+        sources = grouped_sources(group_file)
+        if sources is None:
+            out.append(e)
+            continue
+        for source in sources:
+            args = [source if os.path.normpath(os.path.join(e["directory"], a)) == group_file else a
+                    for a in e["arguments"]]
+            out.append({"directory": e["directory"], "file": source, "arguments": args, "group": sources})
+    return out
 
 
 def header_deps(build):
@@ -149,10 +181,11 @@ def main():
         print(f"tidy: no {database}; configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON", file=sys.stderr)
         return 2
     with open(database) as f:
-        entries = [e for e in json.load(f) if ours(os.path.join(e["directory"], e["file"]))]
+        entries = json.load(f)
     for e in entries:
         e["arguments"] = without_pch(e.get("arguments") or shlex.split(e["command"]))
         e.pop("command", None)
+    entries = [e for e in each_source(entries) if ours(os.path.join(e["directory"], e["file"]))]
     if options.files:
         wanted = {os.path.realpath(p) for p in options.files}
         entries = [e for e in entries if os.path.realpath(os.path.join(e["directory"], e["file"])) in wanted]
@@ -168,7 +201,7 @@ def main():
     tidy_db = os.path.join(build, "tidy")
     os.makedirs(tidy_db, exist_ok=True)
     with open(os.path.join(tidy_db, "compile_commands.json"), "w") as f:
-        json.dump(entries, f, indent=1)
+        json.dump([{k: v for k, v in e.items() if k != "group"} for e in entries], f, indent=1)
     extra = ["--extra-arg=-Wno-unknown-warning-option", "--extra-arg=-Wno-unused-const-variable"]
 
     work = []
@@ -176,6 +209,10 @@ def main():
         source = os.path.realpath(os.path.join(e["directory"], e["file"]))
         obj = object_of(e)
         headers = deps.get(obj)
+        if headers is not None and "group" in e:
+            # The group's other sources are not this one's to be checked again for.
+            others = {os.path.realpath(s) for s in e["group"]} - {source}
+            headers = [h for h in headers if os.path.realpath(h) not in others]
         # Without a record of its headers a file can never be known unchanged.
         key = digest([version, config, " ".join(extra), e["directory"], shlex.join(e["arguments"])],
                      [source] + headers, build) if headers is not None else None

@@ -16,13 +16,6 @@ constexpr int kMaxSearchNodes = 4096;
 constexpr int kMaxPathPolygons = 1024;
 constexpr int kMaxCorners = 256;
 
-struct MeshDeleter {
-    void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
-};
-struct QueryDeleter {
-    void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
-};
-
 // The corners of triangle `triangle` of a polygon's height detail.
 std::array<const float*, 3> detailTriangle(const dtMeshTile& tile, const dtPoly& poly, int triangle) {
     const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
@@ -75,6 +68,12 @@ bool polygonHeight(const dtNavMeshQuery& query, dtPolyRef ref, const dtMeshTile&
 } // namespace
 
 struct NavMesh::Detour {
+    struct MeshDeleter {
+        void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+    };
     std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     dtQueryFilter filter;

@@ -12,7 +12,7 @@ namespace wr {
 namespace {
 
 using Args = std::span<const ScriptToken>;
-constexpr std::size_t kAny = ScriptRunner::kAnyCount;
+constexpr std::size_t kAnyArgs = ScriptRunner::kAnyCount;
 
 std::string joined(Args words) {
     std::string out;
@@ -137,7 +137,7 @@ std::string ScriptRunner::checkComparison(std::string_view what, const Value& fo
 }
 
 void ScriptRunner::addValueCommands() {
-    addCommand("expect result", {"expect result [SEL] Type.operation [ARG...] OP VALUE", 3, kAny},
+    addCommand("expect result", {"expect result [SEL] Type.operation [ARG...] OP VALUE", 3, kAnyArgs},
                [](ScriptRunner& r, Args a) -> std::string {
                    const std::size_t at = comparisonAt(a);
                    if (at == 0 || at == a.size())
@@ -153,7 +153,7 @@ void ScriptRunner::addValueCommands() {
                    return r.checkComparison(call.name, *found, a.subspan(at));
                });
 
-    addCommand("expect prefs", {std::string(kPrefsForm), 2, kAny}, [](ScriptRunner& r, Args a) -> std::string {
+    addCommand("expect prefs", {std::string(kPrefsForm), 2, kAnyArgs}, [](ScriptRunner& r, Args a) -> std::string {
         const std::string& key = a[0].text;
         const auto found = prefsValue(r, key);
         if (a.size() == 2) {
@@ -170,7 +170,7 @@ void ScriptRunner::addValueCommands() {
         return r.checkComparison(key, *found, check);
     });
 
-    addCommand("expect prefs-count", {"expect prefs-count PREFIX N | expect prefs-count PREFIX OP N", 2, kAny},
+    addCommand("expect prefs-count", {"expect prefs-count PREFIX N | expect prefs-count PREFIX OP N", 2, kAnyArgs},
                [](ScriptRunner& r, Args a) -> std::string {
                    int count = 0;
                    for (auto& [key, value] : r.world().prefs().entries()) count += key.starts_with(a[0].text);
@@ -181,7 +181,8 @@ void ScriptRunner::addValueCommands() {
                    return r.checkComparison(what, Value{count}, equal);
                });
 
-    addCommand("remember", {"remember NAME prefs KEY | remember NAME result [SEL] Type.operation [ARG...]", 3, kAny},
+    addCommand("remember",
+               {"remember NAME prefs KEY | remember NAME result [SEL] Type.operation [ARG...]", 3, kAnyArgs},
                [](ScriptRunner& r, Args a) -> std::string {
                    const std::string& name = a[0].text;
                    if (a[0].quoted || !isName(name))

@@ -35,6 +35,11 @@ namespace wr {
 namespace {
 using P = PrefsConstants;
 
+// The index held to the list, which is not empty.
+const GarageAnimal& animalAt(const std::vector<GarageAnimal>& animals, int index) {
+    return animals[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(animals.size()) - 1))];
+}
+
 Transform* transformOf(const Ref<GameObject>& object) {
     GameObject* o = object.get();
     return o ? &o->transform() : nullptr;
@@ -149,16 +154,12 @@ const SettingsForAnimalSize* AnimalSelectionManager::settingsFor(AnimalSize size
 
 Routine AnimalSelectionManager::showAnimal(float delay) {
     if (animalsInOrder.empty()) co_return;
-    const auto at = [this] {
-        return animalsInOrder[static_cast<std::size_t>(
-            std::clamp(currentAnimalIndex, 0, static_cast<int>(animalsInOrder.size()) - 1))];
-    };
     // Saved before the animal shows, so a change cut short still leaves the last choice.
-    prefs().setInt(P::SELECTED_ANIMAL_INDEX, static_cast<int>(at().animalName));
+    prefs().setInt(P::SELECTED_ANIMAL_INDEX, static_cast<int>(animalAt(animalsInOrder, currentAnimalIndex).animalName));
     buttonsInteractions(false);
     co_await WaitSeconds{static_cast<float>(delay)};
 
-    const GarageAnimal record = at();
+    const GarageAnimal record = animalAt(animalsInOrder, currentAnimalIndex);
     if (const SettingsForAnimalSize* s = settingsFor(record.animalSize)) currentSetting = *s;
     if (Camera* camera = cameraObj.get())
         if (Transform* spot = transformOf(currentSetting.cameraTransform))

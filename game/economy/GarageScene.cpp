@@ -47,11 +47,11 @@ namespace {
 
 using K = LocalizationKeys;
 
-constexpr const char* kEconomyFile = "economy/economy";
+constexpr const char* kGarageEconomyFile = "economy/economy";
 constexpr const char* kGameplayFile = "levels/gameplay";
 constexpr Color kSky{0.55f, 0.72f, 0.85f, 1};
 constexpr Color kGround{0.42f, 0.55f, 0.25f, 1};
-constexpr Color kDialogColor{0.08f, 0.1f, 0.14f, 0.94f};
+constexpr Color kGarageDialogColor{0.08f, 0.1f, 0.14f, 0.94f};
 constexpr Color kLockedColor{0.55f, 0.12f, 0.1f, 1};
 
 // The showcase: animals come in from the right to the reaching point in front of the
@@ -88,9 +88,9 @@ struct RosterEntry {
 // for the others. An entry names an animal, its size class and whether it is free.
 std::vector<RosterEntry> readRoster(World& world, const char* list) {
     std::vector<RosterEntry> roster;
-    const auto document = world.resources().loadJson(kEconomyFile);
+    const auto document = world.resources().loadJson(kGarageEconomyFile);
     if (!document) return roster;
-    JsonReader reader(world.log(), kEconomyFile);
+    JsonReader reader(world.log(), kGarageEconomyFile);
     const auto entries = reader.array(*document, "", list, false);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string where = JsonReader::at(list, i);
@@ -414,7 +414,7 @@ void buildAnimalSelectionScene(World& world) {
                bindTo(videoPanel, &VideoUnlockPanel::CrossBtn), K::CLOSE);
     videoPanel.animalWatchVideoPanel.reset(&offer);
 
-    manager.loadingImage.reset(&makeLoadingOverlay(world, canvas, kDialogColor));
+    manager.loadingImage.reset(&makeLoadingOverlay(world, canvas, kGarageDialogColor));
 }
 
 } // namespace wr

@@ -15,17 +15,13 @@ namespace wr {
 
 namespace {
 constexpr Vec2 kUnlockButtonAway{-1000, 0};
-
-void setShown(const Ref<Button>& button, bool shown) {
-    if (Button* b = button.get()) b->gameObject().setActive(shown);
-}
 } // namespace
 
 void SelectionCarousel::startCarousel() {
     for (auto& item : Item_Buttons)
         if (Items_* i = item.get()) i->prepare();
     Current_Item_Index = 0;
-    setShown(Reverse_Btn, false);
+    setActiveIfSet(Reverse_Btn, false);
 }
 
 void SelectionCarousel::showAt(int index, bool shown) {
@@ -47,8 +43,8 @@ void SelectionCarousel::SelectNext() {
         showAt(Current_Item_Index - 1, false);
         showAt(Current_Item_Index, true);
         showRespectiveUnlockButton(Current_Item_Index, Current_Item_Index - 1);
-        setShown(Reverse_Btn, true);
-        if (Current_Item_Index == count - 1) setShown(Forward_Btn, false);
+        setActiveIfSet(Reverse_Btn, true);
+        if (Current_Item_Index == count - 1) setActiveIfSet(Forward_Btn, false);
     }
     closeDialogs();
     startRoutine(lockArrow(Forward_Btn));
@@ -61,8 +57,8 @@ void SelectionCarousel::SelectPrev() {
         showAt(Current_Item_Index, true);
         showRespectiveUnlockButton(Current_Item_Index, Current_Item_Index + 1);
         startRoutine(lockArrow(Reverse_Btn));
-        setShown(Forward_Btn, true);
-        if (Current_Item_Index == 0) setShown(Reverse_Btn, false);
+        setActiveIfSet(Forward_Btn, true);
+        if (Current_Item_Index == 0) setActiveIfSet(Reverse_Btn, false);
     }
     closeDialogs();
 }

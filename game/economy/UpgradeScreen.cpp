@@ -24,7 +24,7 @@ namespace {
 
 using K = LocalizationKeys;
 
-constexpr Color kShade{0.02f, 0.02f, 0.05f, 0.98f};
+constexpr Color kUpgradeShade{0.02f, 0.02f, 0.05f, 0.98f};
 constexpr Color kRowColor{0.1f, 0.12f, 0.16f, 1};
 constexpr Color kSegmentOff{0.25f, 0.25f, 0.28f, 1};
 constexpr Color kSegmentOn{0.35f, 0.85f, 0.3f, 1};
@@ -140,7 +140,7 @@ void buildNotEnoughCoins(World& world, GameObject& canvas, StoreClickHandler& st
 } // namespace
 
 void buildUpgradeScreen(World& world, GameObject& canvas, GameObject& opener, Vec2 openerPosition) {
-    GameObject& dialog = makeCover(world, canvas, "UpgradeDialog", kShade);
+    GameObject& dialog = makeCover(world, canvas, "UpgradeDialog", kUpgradeShade);
     // On an object of its own that is always active, so it is the scene's handler from the
     // start, for the rewarded videos too, and not only once the screen has been opened.
     auto& handler = world.createObject("SnakeUpgradationHandler").addComponent<SnakeUpgradationHandler>();

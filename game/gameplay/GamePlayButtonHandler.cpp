@@ -12,7 +12,7 @@
 namespace wr {
 
 namespace {
-void playButtonSound() {
+void buttonClickSound() {
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playButtonSound();
 }
 } // namespace
@@ -32,7 +32,7 @@ void GamePlayButtonHandler::pauseButtonPressed() {
 void GamePlayButtonHandler::resumeButtonPressed() {
     setActiveIfSet(pauseScreen, false);
     world().module<Audio>().setVolume(1);
-    playButtonSound();
+    buttonClickSound();
     time().setTimeScale(1);
 }
 
@@ -40,14 +40,14 @@ void GamePlayButtonHandler::restartButtonPressed() {
     world().module<Audio>().setVolume(1);
     setActiveIfSet(loadingImage, true);
     time().setTimeScale(1);
-    playButtonSound();
+    buttonClickSound();
     world().loadScene(PrefsConstants::GAME_PLAY_SCENE_NAME);
 }
 
 void GamePlayButtonHandler::backToMainMenu() {
     time().setTimeScale(1);
     world().module<Audio>().setVolume(1);
-    playButtonSound();
+    buttonClickSound();
     setActiveIfSet(loadingImage, true);
     world().loadScene(PrefsConstants::MAIN_MENU_SCENE_NAME);
 }

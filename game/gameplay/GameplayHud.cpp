@@ -33,16 +33,16 @@ namespace {
 
 using K = LocalizationKeys;
 
-constexpr Color kShade{0, 0, 0, 0.6f};
+constexpr Color kHudShade{0, 0, 0, 0.6f};
 constexpr Color kBoxColor{0.08f, 0.1f, 0.14f, 0.95f};
-constexpr Color kPanelColor{0.05f, 0.05f, 0.08f, 0.7f};
+constexpr Color kHudPanelColor{0.05f, 0.05f, 0.08f, 0.7f};
 constexpr Color kHealthColor{0.85f, 0.15f, 0.15f, 1};
 constexpr const char* kHelpPanelController = "HelpPanel";
 constexpr int kObjectiveSortOrder = 5;
 constexpr const char* kRiderDamageController = "RiderDamage";
 
 void buildObjectiveScreen(World& world, GameObject& canvas, ObjectiveManager& objectives) {
-    GameObject& screen = makeCover(world, canvas, "ObjectiveScreen", kShade);
+    GameObject& screen = makeCover(world, canvas, "ObjectiveScreen", kHudShade);
     GameObject& box = makePanel(world, screen, "Box", {0.5f, 0.5f}, {0, 0}, {760, 420}, kBoxColor);
     GameObject& title = makePanel(world, box, "Title", {0.5f, 1}, {0, -50}, {700, 70}, Color::clear());
     makeLabel(world, title, "Text", "Objective", 40, K::OBJECTIVE);
@@ -62,7 +62,7 @@ void buildObjectiveScreen(World& world, GameObject& canvas, ObjectiveManager& ob
 }
 
 void buildHelpPanel(World& world, GameObject& canvas, ObjectiveManager& objectives) {
-    GameObject& panel = makePanel(world, canvas, "GamePlayHelp", {1, 1}, {-260, -150}, {440, 110}, kPanelColor);
+    GameObject& panel = makePanel(world, canvas, "GamePlayHelp", {1, 1}, {-260, -150}, {440, 110}, kHudPanelColor);
     panel.getComponent<RectTransform>()->pivot = {1, 0.5f};
     panel.getComponent<RectTransform>()->anchoredPosition = {-90, -150};
     Text& help = addLabel(world, panel, "Text", "", 22);
@@ -71,7 +71,7 @@ void buildHelpPanel(World& world, GameObject& canvas, ObjectiveManager& objectiv
     animator.setController(world.module<AnimatorControllers>().load(kHelpPanelController));
     objectives.gamePlayHelpAnimator.reset(&animator);
 
-    GameObject& toggleObject = makePanel(world, canvas, "HelpToggle", {1, 1}, {-50, -150}, {70, 70}, kPanelColor);
+    GameObject& toggleObject = makePanel(world, canvas, "HelpToggle", {1, 1}, {-50, -150}, {70, 70}, kHudPanelColor);
     auto& toggle = toggleObject.addComponent<Toggle>();
     toggle.targetGraphic = toggleObject.getComponent<Image>();
     makeLabel(world, toggleObject, "Label", "?", 36);
@@ -86,7 +86,7 @@ void buildQuestPanel(World& world, GameObject& canvas, QuestManager& quests) {
     GameObject& panel = world.createObject("QuestPanel", &canvas);
     RectTransform& area = placeRect(panel, {0, 1}, {150, -190}, {260, 10});
     area.pivot = {0.5f, 1};
-    GameObject& background = makePanel(world, panel, "QuestBackground", {0.5f, 1}, {0, 0}, {260, 80}, kPanelColor);
+    GameObject& background = makePanel(world, panel, "QuestBackground", {0.5f, 1}, {0, 0}, {260, 80}, kHudPanelColor);
     auto* backgroundRect = background.getComponent<RectTransform>();
     backgroundRect->pivot = {0.5f, 1};
     quests.questBackground.reset(backgroundRect);
@@ -112,7 +112,7 @@ void buildQuestPanel(World& world, GameObject& canvas, QuestManager& quests) {
 }
 
 void buildHealthBar(World& world, GameObject& canvas, PlayerHealthManager& health) {
-    GameObject& bar = makePanel(world, canvas, "PlayerHealthBar", {0, 1}, {150, -50}, {240, 28}, kPanelColor);
+    GameObject& bar = makePanel(world, canvas, "PlayerHealthBar", {0, 1}, {150, -50}, {240, 28}, kHudPanelColor);
     GameObject& fill = makePanel(world, bar, "Fill", {0, 0.5f}, {2, 0}, {236, 22}, kHealthColor);
     fill.getComponent<RectTransform>()->pivot = {0, 0.5f};
     GameObject& caption =

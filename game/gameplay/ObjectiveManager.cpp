@@ -15,14 +15,14 @@
 #include "game/state/PrefsConstants.h"
 #include "game/ui/GameUi.h"
 #include "kit/animal/AnimalAI.h"
+#include "kit/animal/AnimalTemplates.h"
 
 namespace wr {
 
 namespace {
-constexpr const char* kPlayerAnimalTag = "PlayerAnimal";
 constexpr const char* kHelpOpenParameter = "isOpen";
 
-void playButtonSound() {
+void objectiveButtonSound() {
     if (auto* sounds = SoundsManager::Instance.get()) sounds->playSound(BasicSoundType::ButtonSound, true);
 }
 } // namespace
@@ -64,7 +64,7 @@ void ObjectiveManager::ObjectiveOkButtonPressed() {
         if (auto* timer = Timer::Instance.get()) timer->resumeTimer();
     startRoutine(afterOk(!levelMode));
     setOpponentsAi(true);
-    playButtonSound();
+    objectiveButtonSound();
 }
 
 Routine ObjectiveManager::afterOk(bool generateWaves) {
@@ -91,7 +91,7 @@ void ObjectiveManager::setGamePlayHelpText(std::string words) {
 
 void ObjectiveManager::toggleGamePlayHelp(bool status) {
     if (Animator* animator = gamePlayHelpAnimator.get()) animator->setBool(kHelpOpenParameter, status);
-    playButtonSound();
+    objectiveButtonSound();
 }
 
 void ObjectiveManager::delayedWaveGenerator() {

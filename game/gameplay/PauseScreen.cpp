@@ -13,7 +13,7 @@
 namespace wr {
 
 namespace {
-constexpr Color kPanelColor{0.05f, 0.05f, 0.08f, 0.85f};
+constexpr Color kPausePanelColor{0.05f, 0.05f, 0.08f, 0.85f};
 constexpr Color kPauseButtonColor{0.1f, 0.1f, 0.12f, 0.6f};
 } // namespace
 
@@ -30,7 +30,7 @@ void buildPauseScreen(World& world, GameObject& canvas) {
     button.onClick.add(haltSurvivalBars);
     makeLabel(world, pauseButton, "Label", "II", 36);
 
-    GameObject& screen = makeCover(world, canvas, "PauseScreen", kPanelColor);
+    GameObject& screen = makeCover(world, canvas, "PauseScreen", kPausePanelColor);
     GameObject& title = makePanel(world, screen, "Title", {0.5f, 0.5f}, {0, 200}, {900, 110}, Color::clear());
     makeLabel(world, title, "Text", "Paused", 60, K::PAUSED);
     makeButton(world, screen, "ResumeButton", "Resume", {0, 60},
@@ -44,7 +44,7 @@ void buildPauseScreen(World& world, GameObject& canvas) {
     screen.setActive(false);
     handler.pauseScreen.reset(&screen);
 
-    GameObject& loading = makeCover(world, canvas, "LoadingImage", kPanelColor);
+    GameObject& loading = makeCover(world, canvas, "LoadingImage", kPausePanelColor);
     makeLabel(world, loading, "Text", "Loading...", 48, K::LOADING);
     loading.setActive(false);
     handler.loadingImage.reset(&loading);

@@ -21,7 +21,7 @@
 namespace wr {
 
 namespace {
-constexpr const char* kPulseController = "ScaleUpDown";
+constexpr const char* kHelpPulseController = "ScaleUpDown";
 } // namespace
 
 SceneInstance<HelpManager> HelpManager::Instance;
@@ -163,7 +163,7 @@ void HelpManager::addEventTriggers(HelpObject& helpObject) {
 void HelpManager::loadAnimator(GameObject& control) {
     auto* animator = control.getComponent<Animator>();
     if (!animator) animator = &control.addComponent<Animator>();
-    animator->loadController(kPulseController);
+    animator->loadController(kHelpPulseController);
 }
 
 Routine HelpManager::hideLater(float delay) {

@@ -11,7 +11,7 @@
 namespace wr {
 
 namespace {
-constexpr Color kShade{0, 0, 0, 0.6f};
+constexpr Color kPromoShade{0, 0, 0, 0.6f};
 constexpr Color kBox{0.1f, 0.12f, 0.16f, 0.96f};
 constexpr Color kRow{0.2f, 0.45f, 0.8f, 1};
 
@@ -26,7 +26,7 @@ Cross_Promo_Handler& Cross_Promo_Handler::addTo(World& world, GameObject& canvas
     auto& dialogs = world.createObject("AdScreenHandler").addComponent<AdScreenHandler>();
     GameObject& dialog = world.createObject("CrossPromoDialog", &canvas);
     stretchRect(dialog);
-    dialog.addComponent<Image>().color = kShade;
+    dialog.addComponent<Image>().color = kPromoShade;
     GameObject& frame = createPanel(world, dialog, "Box", {0.5f, 0.5f}, {0, 0}, {640, 420}, kBox);
     GameObject& heading = createPanel(world, frame, "Title", {0.5f, 1}, {0, -45}, {600, 60}, Color::clear());
     addLabel(world, heading, "Text", "More games from us", 34);

@@ -177,8 +177,7 @@ Routine Cross_Promo_Handler::counted(Routine inner) {
 
 Routine Cross_Promo_Handler::offerLater(float seconds) {
     co_await WaitSeconds{seconds};
-    CrossPromoRun& run = world().module<CrossPromoRun>();
-    if (!run.shownThisRun && AdScreenHandler_.get()) Show_My_Cross_Promo(false);
+    if (!world().module<CrossPromoRun>().shownThisRun && AdScreenHandler_.get()) Show_My_Cross_Promo(false);
 }
 
 void Cross_Promo_Handler::loadConfig() {

@@ -51,5 +51,8 @@ Button& makeButton(World& world, GameObject& parent, const std::string& name, co
 void setActiveIfSet(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.get()) o->setActive(active);
 }
+void setActiveIfSet(const Ref<Button>& button, bool active) {
+    if (Button* b = button.get()) b->gameObject().setActive(active);
+}
 
 } // namespace wr

@@ -33,6 +33,8 @@ Button& makeButton(World& world, GameObject& parent, const std::string& name, co
 
 // Shows or hides the object a field names; nothing when the field is empty or its object gone.
 void setActiveIfSet(const Ref<GameObject>& object, bool active);
+// The same for a button's object.
+void setActiveIfSet(const Ref<Button>& button, bool active);
 
 // A click handler that reaches the component only while it lives.
 template <typename C, typename... Args>

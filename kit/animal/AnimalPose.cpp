@@ -17,7 +17,7 @@ WR_DEFINE_COMPONENT(AnimalPose)
 namespace {
 
 // Below this an animal in its moving state is taken to stand.
-constexpr float kStandingSpeed = 0.15f;
+constexpr float kPoseStandingSpeed = 0.15f;
 // How quickly the measured speed follows the real one: a tenth of a second.
 constexpr float kSpeedSmoothing = 0.1f;
 
@@ -31,7 +31,7 @@ AnimalPose::Choice AnimalPose::choose(std::string_view state, float groundSpeed)
     if (state == AnimalStates::kDrink) return {"Drink"};
     if (state == AnimalStates::kSwim) return {"Swim"};
     if (state == AnimalStates::kDamaged) return {"Hit"};
-    if (groundSpeed < kStandingSpeed) return {"Idle"};
+    if (groundSpeed < kPoseStandingSpeed) return {"Idle"};
     // Each gait covers the speeds nearer to its own than to its neighbours'.
     auto rate = [&](float made) { return std::clamp(groundSpeed / std::max(made, 0.1f), 0.4f, 2.5f); };
     if (groundSpeed < (walkSpeed + trotSpeed) * 0.5f) return {"Walk", rate(walkSpeed)};

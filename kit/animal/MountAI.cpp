@@ -14,7 +14,7 @@ WR_DEFINE_COMPONENT(MountAI, op("stop", &MountAI::stop))
 namespace {
 // The agent halts exactly stoppingDistance short, give or take rounding; without this
 // slack the arrival could be missed by a hair and never reported.
-constexpr float kArrivalSlack = 0.01f;
+constexpr float kMountArrivalSlack = 0.01f;
 } // namespace
 
 // The agent's rest pose is taken before the agent first places itself on the mesh.
@@ -102,7 +102,7 @@ void MountAI::update() {
     if (AnimalController* a = animal(); a && a->currentSpeed() > 0) agent->speed = a->currentSpeed();
 
     const float remaining = agent->remainingDistance();
-    if (remaining <= stoppingDistance + kArrivalSlack) {
+    if (remaining <= stoppingDistance + kMountArrivalSlack) {
         if (!arrivedAtTarget_) {
             arrivedAtTarget_ = true;
             targetPositionArrived.raise(at);

@@ -21,7 +21,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 
 class AnimatorTest : public ::testing::Test {
 protected:

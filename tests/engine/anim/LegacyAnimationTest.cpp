@@ -12,7 +12,7 @@
 namespace wr {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 
 AnimationClip rise(std::string name, float length, WrapMode wrap) {
     AnimationClip clip;

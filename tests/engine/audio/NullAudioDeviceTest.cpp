@@ -11,7 +11,7 @@ namespace wr {
 namespace {
 
 // A clip of `seconds` at 100 frames a second, so lengths are exact in tests.
-std::shared_ptr<const AudioClip> clipOf(double seconds, const char* name = "tone") {
+std::shared_ptr<const AudioClip> toneClip(double seconds, const char* name = "tone") {
     return std::make_shared<const AudioClip>(name, 100, 1,
                                              std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 100)));
 }
@@ -34,7 +34,7 @@ TEST_F(NullAudioDeviceTest, AVoiceEndsWhenItsClipLengthHasPassedAtItsPitch) {
         SCOPED_TRACE(c.pitch);
         Time fresh;
         NullAudioDevice d{fresh};
-        d.play(1, clipOf(1), {1, c.pitch, false});
+        d.play(1, toneClip(1), {1, c.pitch, false});
         fresh.beginFrame(c.playingUntil);
         EXPECT_TRUE(d.isPlaying(1));
         EXPECT_NEAR(d.position(1), c.playingUntil * c.pitch, 1e-9);
@@ -45,7 +45,7 @@ TEST_F(NullAudioDeviceTest, AVoiceEndsWhenItsClipLengthHasPassedAtItsPitch) {
 }
 
 TEST_F(NullAudioDeviceTest, PitchChangesKeepThePositionReachedSoFar) {
-    device.play(1, clipOf(1), {1, 1, false});
+    device.play(1, toneClip(1), {1, 1, false});
     advance(0.5);
     device.change(1, {1, 2, false});
     EXPECT_DOUBLE_EQ(device.position(1), 0.5);
@@ -56,10 +56,10 @@ TEST_F(NullAudioDeviceTest, PitchChangesKeepThePositionReachedSoFar) {
 }
 
 TEST_F(NullAudioDeviceTest, PauseHoldsEveryVoiceIncludingNewOnes) {
-    device.play(1, clipOf(1), {});
+    device.play(1, toneClip(1), {});
     advance(0.25);
     device.setPaused(true);
-    device.play(2, clipOf(1), {});
+    device.play(2, toneClip(1), {});
     advance(10);
     EXPECT_TRUE(device.isPlaying(1));
     EXPECT_DOUBLE_EQ(device.position(1), 0.25);
@@ -71,7 +71,7 @@ TEST_F(NullAudioDeviceTest, PauseHoldsEveryVoiceIncludingNewOnes) {
 }
 
 TEST_F(NullAudioDeviceTest, LoopsWrapAndALoopSwitchedOffPlaysOutItsPass) {
-    device.play(1, clipOf(1), {1, 1, true});
+    device.play(1, toneClip(1), {1, 1, true});
     advance(2.25);
     EXPECT_TRUE(device.isPlaying(1));
     EXPECT_DOUBLE_EQ(device.position(1), 0.25);
@@ -84,10 +84,10 @@ TEST_F(NullAudioDeviceTest, LoopsWrapAndALoopSwitchedOffPlaysOutItsPass) {
 }
 
 TEST_F(NullAudioDeviceTest, ListsWhatPlaysInStartOrderAndForgetsWhatEnded) {
-    device.play(3, clipOf(1, "long"), {0.5f, 1, false});
-    device.play(7, clipOf(0.1, "short"), {1, 1, false});
+    device.play(3, toneClip(1, "long"), {0.5f, 1, false});
+    device.play(7, toneClip(0.1, "short"), {1, 1, false});
     device.play(9, nullptr, {});
-    device.play(11, clipOf(0, "empty"), {1, 1, true});
+    device.play(11, toneClip(0, "empty"), {1, 1, true});
     auto voices = device.voices();
     ASSERT_EQ(voices.size(), 2u);
     EXPECT_EQ(voices[0].voice, 3u);
@@ -107,7 +107,7 @@ TEST_F(NullAudioDeviceTest, ListsWhatPlaysInStartOrderAndForgetsWhatEnded) {
 }
 
 TEST_F(NullAudioDeviceTest, AChangeToAnEndedVoiceDoesNotRevive) {
-    device.play(1, clipOf(0.5), {});
+    device.play(1, toneClip(0.5), {});
     advance(0.6);
     device.change(1, {1, 1, true});
     EXPECT_FALSE(device.isPlaying(1));

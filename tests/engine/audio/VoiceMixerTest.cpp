@@ -57,7 +57,7 @@ TEST(VoiceMixer, TheVoiceVolumeAndTheMasterVolumeMultiply) {
     };
     for (const Case c :
          {Case{1, 1, 1000}, Case{0.5f, 1, 500}, Case{0.5f, 0.5f, 250}, Case{1, 0, 0}, Case{2, 1, 1000}}) {
-        SCOPED_TRACE(testing::Message() << c.voice << " x " << c.master);
+        SCOPED_TRACE(::testing::Message() << c.voice << " x " << c.master);
         VoiceMixer mixer(kRate);
         mixer.setMasterVolume(c.master);
         mixer.play(1, constant(1000, 4), {c.voice, 1, false});

@@ -11,7 +11,7 @@
 namespace wr {
 namespace {
 
-constexpr double kStep = 0.02; // one fixed step a frame
+constexpr double kBodyStep = 0.02; // one fixed step a frame
 
 class Bodies {
 public:
@@ -30,7 +30,7 @@ public:
         return b;
     }
     void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) world.frame(kStep);
+        for (int i = 0; i < static_cast<int>(seconds / kBodyStep + 0.5); ++i) world.frame(kBodyStep);
     }
     Physics& physics() { return world.module<Physics>(); }
 
@@ -190,7 +190,7 @@ TEST(RigidbodyKinematic, GoesOnlyWhereItIsMovedAtTheNextFixedStep) {
     EXPECT_EQ(body.transform().position(), Vec3(0, 5, 0)) << "not before the step";
     b.world.frame(1.0 / 200); // too short for a fixed step
     EXPECT_EQ(body.transform().position(), Vec3(0, 5, 0));
-    b.world.frame(kStep);
+    b.world.frame(kBodyStep);
     EXPECT_TRUE(approxEqual(body.transform().position(), {2, -1, 4})) << "exactly there, frozen axes and floor aside";
     EXPECT_NEAR(angleBetween(body.transform().rotation(), Quat::fromEuler({0, 30, 0})), 0, 0.01f);
 }
@@ -204,7 +204,7 @@ TEST(RigidbodyKinematic, AKinematicBodyCarriesItsCollidersIntoTriggers) {
     b.run(0.1);
     EXPECT_EQ(b.physics().contactCount(), 0u);
     body.movePosition({0.5f, 0, 0});
-    b.world.frame(kStep);
+    b.world.frame(kBodyStep);
     EXPECT_EQ(b.physics().contactCount(), 1u) << "moved before the contacts of the same step";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/World.h"
+#include "tests/support/Frames.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -13,7 +14,7 @@
 
 namespace wr::localizationtest {
 
-inline constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 
 // Small language tables in a content folder of their own, so a test can break one
 // without touching the packaged ones. "localizedText_en" is the default table's name.

@@ -24,7 +24,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 using Sound = ANIMAL_SOUND_TYPE;
 
 std::shared_ptr<const AudioClip> clipOf(const std::string& name) {

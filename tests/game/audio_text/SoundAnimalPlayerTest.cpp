@@ -26,12 +26,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 using Sound = ANIMAL_SOUND_TYPE;
 
 // Five seconds, well past the kit's one-second states, so a sound that ends did so
 // because its state was left.
-std::shared_ptr<const AudioClip> clipOf(const std::string& name) {
+std::shared_ptr<const AudioClip> playerClip(const std::string& name) {
     return std::make_shared<const AudioClip>(name, 1000, 1, std::vector<std::int16_t>(5000));
 }
 
@@ -44,13 +44,13 @@ protected:
         manager = &world.createObject("AnimalSounds").addComponent<AnimalSoundManager>();
         AnimalSoundClips zebra;
         zebra.animalType = AnimalName::Zebra;
-        zebra.attackSound = clipOf("zebraAttack");
-        zebra.hitSound = clipOf("zebraHit");
-        zebra.deathSound = clipOf("zebraDeath");
+        zebra.attackSound = playerClip("zebraAttack");
+        zebra.hitSound = playerClip("zebraHit");
+        zebra.deathSound = playerClip("zebraDeath");
         manager->animalSoundClipsArray = {zebra};
         PlayerSoundClips player;
-        player.hitSound = clipOf("playerHit");
-        player.deathSound = clipOf("playerDeath");
+        player.hitSound = playerClip("playerHit");
+        player.deathSound = playerClip("playerDeath");
         manager->playerSoundClips = player;
         world.endBuild();
         world.frame(kFrame);

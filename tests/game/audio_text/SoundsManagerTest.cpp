@@ -20,7 +20,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr double kFrame = 1.0 / 60;
+using test::kFrame;
 
 std::shared_ptr<const AudioClip> clipOf(const char* name, double seconds = 2) {
     return std::make_shared<const AudioClip>(name, 1000, 1,

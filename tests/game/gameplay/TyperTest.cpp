@@ -19,7 +19,7 @@ namespace {
 constexpr double kFrame = 0.01; // a quarter of a character's time
 
 // Stands in for the objective screen, which shows its OK button when typing finishes.
-struct ObjectiveScreen {
+struct ObjectiveScreenStandIn {
     int okButtonShown = 0;
     Connection finished;
 };
@@ -30,7 +30,7 @@ protected:
     GameObject& screen = world.createObject("ObjectiveText");
     Text& text = screen.addComponent<Text>();
     Typer& typer = screen.addComponent<Typer>();
-    ObjectiveScreen objectives;
+    ObjectiveScreenStandIn objectives;
 
     TyperTest() {
         objectives.finished = typer.typingFinished.connect([this] { ++objectives.okButtonShown; });

@@ -8,7 +8,7 @@
 namespace wr {
 namespace {
 
-constexpr double kFrame = 0.1;
+constexpr double kDisableFrame = 0.1;
 
 class DisableObjectTest : public ::testing::Test {
 protected:
@@ -24,7 +24,7 @@ protected:
         disable->delay = 0.5f;
         world.endBuild();
     }
-    void frames(int count) { test::runFrames(world, count, kFrame); }
+    void frames(int count) { test::runFrames(world, count, kDisableFrame); }
 };
 
 TEST_F(DisableObjectTest, HidesItsObjectAfterTheDelay) {

@@ -11,7 +11,7 @@
 namespace wr {
 namespace {
 
-constexpr double kFrame = 0.1;
+constexpr double kMoveFrame = 0.1;
 
 class MoveAnimationTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
         world.endBuild();
         return object;
     }
-    void frames(int count) { test::runFrames(world, count, kFrame); }
+    void frames(int count) { test::runFrames(world, count, kMoveFrame); }
 };
 
 TEST_F(MoveAnimationTest, AUiElementSlidesItsAnchoredPositionWithASpringAfterTheDelay) {
