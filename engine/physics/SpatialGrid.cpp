@@ -60,6 +60,7 @@ void SpatialGrid::reset(float cellSize) {
     anyInCells_ = false;
     stamps_.clear();
     stamp_ = 0;
+    coarse_.reset();
 }
 
 void SpatialGrid::place(std::uint32_t item, const Bounds& box) {
@@ -71,6 +72,21 @@ void SpatialGrid::place(std::uint32_t item, const Bounds& box) {
     Item& it = items_[item];
     const CellRange range = rangeOf(box);
     const bool oversized = range.count() > kMaxCellsPerItem;
+    if (oversized && !isCoarse_) {
+        if (it.present && !it.coarse) leave(item);
+        if (!coarse_) {
+            coarse_ = std::make_unique<SpatialGrid>();
+            coarse_->isCoarse_ = true;
+            coarse_->reset(cellSize_ * kCoarseFactor);
+        }
+        coarse_->place(item, box);
+        it = {box, range, true, false, true};
+        return;
+    }
+    if (it.present && it.coarse) {
+        coarse_->remove(item);
+        it = {};
+    }
     if (it.present && !it.oversized && !oversized && it.range == range) {
         // The usual move of a step: within the same cells.
         it.bounds = box;
@@ -84,7 +100,10 @@ void SpatialGrid::place(std::uint32_t item, const Bounds& box) {
 
 void SpatialGrid::remove(std::uint32_t item) {
     if (!contains(item)) return;
-    leave(item);
+    if (items_[item].coarse)
+        coarse_->remove(item);
+    else
+        leave(item);
     items_[item] = {};
 }
 

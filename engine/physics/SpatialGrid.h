@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -15,12 +16,15 @@ namespace wr {
 // item again where it already was costs a bounds copy, and moving it touches only the cells
 // it leaves and enters, so a step costs what moved, not what there is. Queries look only
 // at the items of the cells they cover, and rays walk the cells they cross, nearest first.
-// A box that would touch more than kMaxCellsPerItem cells (a floor, a lake) is kept aside
-// and tested against every query, so large items do not flood the table. Items are small
+// A box that would touch more than kMaxCellsPerItem cells (an animal's wide trigger, a
+// lake) goes to a second grid of cells kCoarseFactor times as wide, so large items do not
+// flood the table and are not tested against every query; only one too large for that grid
+// too (the ground, a floor) is kept aside and tested against every query. Items are small
 // integers chosen by the caller.
 class SpatialGrid {
 public:
     static constexpr std::int64_t kMaxCellsPerItem = 64;
+    static constexpr float kCoarseFactor = 8;
 
     // Empties the grid and sets the edge of its cells.
     void reset(float cellSize);
@@ -41,6 +45,13 @@ public:
     void forEachAlongRay(Vec3 origin, Vec3 direction, float maxDistance, F&& visit) const;
 
 private:
+    // This level alone: forEachTouching and forEachAlongRay ask this one and the coarse one.
+    template <typename F>
+    void touching(const Bounds& box, F& visit) const;
+    // Returns the limit it ends with.
+    template <typename F>
+    float alongRay(Vec3 origin, Vec3 direction, float limit, F& visit) const;
+
     struct CellCoord {
         std::int32_t x, y, z;
         bool operator==(const CellCoord&) const = default;
@@ -59,6 +70,7 @@ private:
         CellRange range{};
         bool present = false;
         bool oversized = false;
+        bool coarse = false; // held by coarse_, not here
     };
 
     CellCoord cellOf(Vec3 p) const;
@@ -93,10 +105,28 @@ private:
     // visited once without a set.
     mutable std::vector<std::uint32_t> stamps_;
     mutable std::uint32_t stamp_ = 0;
+    // Made when the first large item comes; the coarse grid itself keeps its large ones aside.
+    std::unique_ptr<SpatialGrid> coarse_;
+    bool isCoarse_ = false;
 };
 
 template <typename F>
 void SpatialGrid::forEachTouching(const Bounds& box, F&& visit) const {
+    touching(box, visit);
+    if (coarse_) coarse_->touching(box, visit);
+}
+
+template <typename F>
+void SpatialGrid::forEachAlongRay(Vec3 origin, Vec3 direction, float maxDistance, F&& visit) const {
+    // Each walk passes over only what cannot beat the nearest hit so far, so the two levels
+    // may go one after the other.
+    float limit = maxDistance;
+    if (coarse_) limit = coarse_->alongRay(origin, direction, limit, visit);
+    alongRay(origin, direction, limit, visit);
+}
+
+template <typename F>
+void SpatialGrid::touching(const Bounds& box, F& visit) const {
     for (std::uint32_t big : oversized_)
         if (items_[big].bounds.intersects(box)) visit(big);
     if (!anyInCells_ || !extent_.intersects(box)) return;
@@ -109,7 +139,7 @@ void SpatialGrid::forEachTouching(const Bounds& box, F&& visit) const {
         // Probing more cells than are occupied costs more than looking at every item.
         for (std::uint32_t k = 0; k < items_.size(); ++k) {
             const Item& item = items_[k];
-            if (item.present && !item.oversized && item.bounds.intersects(box)) visit(k);
+            if (item.present && !item.oversized && !item.coarse && item.bounds.intersects(box)) visit(k);
         }
         return;
     }
@@ -125,14 +155,13 @@ void SpatialGrid::forEachTouching(const Bounds& box, F&& visit) const {
 }
 
 template <typename F>
-void SpatialGrid::forEachAlongRay(Vec3 origin, Vec3 direction, float maxDistance, F&& visit) const {
-    float limit = maxDistance;
+float SpatialGrid::alongRay(Vec3 origin, Vec3 direction, float limit, F& visit) const {
     for (std::uint32_t big : oversized_) {
         float enter = 0, exit = limit;
         if (clip(items_[big].bounds, origin, direction, enter, exit)) limit = visit(big, limit);
     }
     float enter = 0, exit = limit;
-    if (!anyInCells_ || !clip(extent_, origin, direction, enter, exit)) return;
+    if (!anyInCells_ || !clip(extent_, origin, direction, enter, exit)) return limit;
 
     const float d[3] = {direction.x, direction.y, direction.z};
     const float o[3] = {origin.x, origin.y, origin.z};
@@ -165,9 +194,9 @@ void SpatialGrid::forEachAlongRay(Vec3 origin, Vec3 direction, float maxDistance
         const int a = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
         // Items not met so far lie wholly beyond this cell, so no hit among them can be
         // nearer than its far wall.
-        if (next[a] >= limit || next[a] > exit) return;
+        if (next[a] >= limit || next[a] > exit) return limit;
         cell[a] += step[a];
-        if (cell[a] < lo[a] || cell[a] > hi[a]) return;
+        if (cell[a] < lo[a] || cell[a] > hi[a]) return limit;
         next[a] += delta[a];
     }
 }

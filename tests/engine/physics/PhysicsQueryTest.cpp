@@ -140,6 +140,36 @@ TEST_F(PhysicsQueries, QueriesSeeNewCollidersAtOnceAndMovesFromTheNextSync) {
     EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}), "nothing") << "gone at once";
 }
 
+// The broad phase keeps small colliders in its cells, wide ones (a 30 m trigger about an
+// animal) in cells eight times as wide, and the widest aside; a collider growing and
+// shrinking across those, and a change of cell size, must leave it found exactly where it is.
+TEST_F(PhysicsQueries, AColliderGrowingPastTheCellsAndBackIsFoundWhereItIs) {
+    add<SphereCollider>("Pebble", {0, 0, 0});
+    auto& zone = add<SphereCollider>("Zone", {100, 0, 0}, 0, true);
+    for (const float radius : {0.5f, 20.0f, 300.0f, 20.0f, 0.5f, 300.0f, 0.5f}) {
+        SCOPED_TRACE(radius);
+        zone.setRadius(radius);
+        physics.syncTransforms();
+        const float edge = 100 - radius; // its near side, on the way from the pebble
+        EXPECT_EQ(hitName({0, 5, 0}, {1, 0, 0}, edge - 0.1f), "nothing");
+        if (radius < 100) {
+            EXPECT_EQ(hitName({2, 0, 0}, {1, 0, 0}), "Zone");
+            EXPECT_NEAR(physics.raycast({2, 0, 0}, {1, 0, 0})->distance, edge - 2, 1e-3f);
+            EXPECT_THAT(names(physics.overlapSphere({edge + 0.05f, 0, 0}, 0.1f)), UnorderedElementsAre("Zone"));
+        } else {
+            EXPECT_EQ(hitName({0, 0, 0}, {1, 0, 0}), "nothing") << "starts inside it";
+            EXPECT_THAT(names(physics.overlapSphere({0, 0, 0}, 0.1f)), UnorderedElementsAre("Pebble", "Zone"));
+        }
+        EXPECT_THAT(names(physics.overlapSphere({100, 0, 0}, 0.1f)), UnorderedElementsAre("Zone"));
+    }
+    zone.setRadius(20);
+    physics.cellSize = 2;
+    EXPECT_THAT(names(physics.overlapSphere({81, 0, 0}, 0.5f)), UnorderedElementsAre("Zone")) << "new cells";
+    zone.gameObject().setActive(false);
+    EXPECT_THAT(names(physics.overlapSphere({100, 0, 0}, 30)), IsEmpty()) << "gone from the wide cells";
+    EXPECT_EQ(hitName({2, 0, 0}, {1, 0, 0}), "nothing");
+}
+
 // A crowded field of every kind, with some colliders far larger than a cell: the grid's
 // answers must be those of asking every collider.
 TEST_F(PhysicsQueries, GridAnswersMatchAskingEveryCollider) {
