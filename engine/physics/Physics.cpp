@@ -25,7 +25,7 @@ bool anyNonZero(Vec3 v) { return v.x != 0 || v.y != 0 || v.z != 0; }
 
 } // namespace
 
-Physics::Physics(World& world) : world_(world) {}
+Physics::Physics(World& world) : world_(world) { touchesLayers_.fill(kAllLayers); }
 
 Physics::~Physics() = default;
 
@@ -65,7 +65,7 @@ void Physics::removeCollider(Collider& collider) {
     if (collider.slot_ < 0) return;
     const auto slot = static_cast<std::uint32_t>(collider.slot_);
     unwatchTransformOf(slot);
-    grid_.remove(slot);
+    grids_[synced_[slot].grid].remove(slot);
     entries_[slot] = {};
     synced_[slot].body.reset(nullptr);
     freeSlots_.push_back(slot);
@@ -140,6 +140,38 @@ void Physics::markStale(std::uint32_t slot) {
     stale_.push_back(slot);
 }
 
+std::uint8_t Physics::gridOf(int layer) {
+    return layerBit(layer) ? static_cast<std::uint8_t>(layer) : static_cast<std::uint8_t>(kGrids - 1);
+}
+
+template <typename F>
+void Physics::forEachGrid(F&& visit) const {
+    for (const SpatialGrid& grid : grids_)
+        if (!grid.empty()) visit(grid);
+}
+
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (!layerBit(a) || !layerBit(b)) {
+        world_.log().write(fmt::format("Physics: layers {} and {} are not both within 0..31; nothing changes", a, b));
+        return;
+    }
+    auto set = [ignore](LayerMask& mask, int layer) {
+        if (ignore)
+            mask &= ~layerBit(layer);
+        else
+            mask |= layerBit(layer);
+    };
+    set(touchesLayers_[static_cast<std::size_t>(a)], b);
+    set(touchesLayers_[static_cast<std::size_t>(b)], a);
+    // Every touch is looked at again, so those between the two layers end or may begin.
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot)
+        if (entries_[slot].id != 0) markChanged(slot);
+}
+
+bool Physics::getIgnoreLayerCollision(int a, int b) const {
+    return layerBit(a) && layerBit(b) && !inMask(b, touchesLayers_[static_cast<std::size_t>(a)]);
+}
+
 void Physics::markChanged(std::uint32_t slot) {
     if (changedFlag_[slot]) return;
     changedFlag_[slot] = 1;
@@ -179,14 +211,19 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     syncIfStale();
     std::optional<ShapeHit> best;
     std::uint32_t bestItem = 0;
-    grid_.forEachAlongRay(origin, unit, maxDistance, [&](std::uint32_t k, float limit) {
-        const Synced& s = synced_[k];
-        if (!inMask(entries_[k].collider->gameObject().layer, layerMask) || (s.trigger && !queryTriggers)) return limit;
-        const auto hit = s.shape.raycast(origin, unit, limit);
-        if (!hit || (best && hit->distance >= best->distance)) return limit;
-        best = hit;
-        bestItem = k;
-        return hit->distance;
+    // Every broad phase, each walked only as far as the nearest hit so far: the live layer
+    // decides, which a collider may have changed since it was last placed.
+    forEachGrid([&](const SpatialGrid& grid) {
+        grid.forEachAlongRay(origin, unit, best ? best->distance : maxDistance, [&](std::uint32_t k, float limit) {
+            const Synced& s = synced_[k];
+            if (!inMask(entries_[k].collider->gameObject().layer, layerMask) || (s.trigger && !queryTriggers))
+                return limit;
+            const auto hit = s.shape.raycast(origin, unit, limit);
+            if (!hit || (best && hit->distance >= best->distance)) return limit;
+            best = hit;
+            bestItem = k;
+            return hit->distance;
+        });
     });
     if (!best) return std::nullopt;
     return RaycastHit{origin + unit * best->distance, best->normal, best->distance, entries_[bestItem].collider.get()};
@@ -197,18 +234,20 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMa
     if (!(radius >= 0) || liveColliders_ == 0) return found;
     syncIfStale();
     const ColliderShape probe = ColliderShape::sphere(center, radius);
-    grid_.forEachTouching(probe.bounds(), [&](std::uint32_t k) {
-        const Synced& s = synced_[k];
-        if (!inMask(entries_[k].collider->gameObject().layer, layerMask) || (s.trigger && !queryTriggers)) return;
-        if (overlaps(probe, s.shape)) found.push_back(entries_[k].collider.get());
+    forEachGrid([&](const SpatialGrid& grid) {
+        grid.forEachTouching(probe.bounds(), [&](std::uint32_t k) {
+            const Synced& s = synced_[k];
+            if (!inMask(entries_[k].collider->gameObject().layer, layerMask) || (s.trigger && !queryTriggers)) return;
+            if (overlaps(probe, s.shape)) found.push_back(entries_[k].collider.get());
+        });
     });
     return found;
 }
 
 void Physics::sync() {
-    if (grid_.cellSize() != cellSize) {
+    if (grids_[0].cellSize() != cellSize) {
         // A new cell size sorts everything into new cells.
-        grid_.reset(cellSize);
+        for (SpatialGrid& grid : grids_) grid.reset(cellSize);
         for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
             synced_[slot].placed = false;
             if (entries_[slot].id != 0) markStale(slot);
@@ -244,13 +283,21 @@ void Physics::syncOne(std::uint32_t slot) {
     const GameObject* owner = body ? &body->gameObject() : &c.gameObject();
     const ColliderShape shape = c.worldShape();
     const bool moved = !s.placed || !(shape == s.shape);
-    const bool changed = moved || owner != s.owner || c.isTrigger() != s.trigger;
+    const int layer = c.gameObject().layer;
+    const bool changed = moved || owner != s.owner || c.isTrigger() != s.trigger || layer != s.layer;
     s.owner = owner;
     s.trigger = c.isTrigger();
+    s.layer = layer;
+    if (const std::uint8_t grid = gridOf(layer); s.placed && grid != s.grid) {
+        grids_[s.grid].remove(slot);
+        s.grid = grid;
+        grids_[grid].place(slot, s.bounds);
+    }
     if (moved) {
         s.shape = shape;
         s.bounds = s.shape.bounds();
-        grid_.place(slot, s.bounds);
+        s.grid = gridOf(layer);
+        grids_[s.grid].place(slot, s.bounds);
         s.placed = true;
     }
     if (changed) markChanged(slot);
@@ -325,19 +372,21 @@ std::optional<float> Physics::landingHeight(const Bounds& footprint, float drop,
     if (groundPlaneHeight && reachable(*groundPlaneHeight)) best = groundPlaneHeight;
     const Vec3 lo = footprint.min(), hi = footprint.max();
     const Bounds below = Bounds::fromMinMax({lo.x, bottom + drop, lo.z}, {hi.x, bottom + kRestTolerance, hi.z});
-    grid_.forEachTouching(below, [&](std::uint32_t k) {
-        const Synced& s = synced_[k];
-        if (s.trigger || s.owner == &owner) return;
-        if (s.shape.kind == ColliderShape::Kind::Heightfield) {
-            // The ground is solid all the way down, so a body sunk into it (put down under a
-            // hill) comes up onto it rather than falling through.
-            const auto top = heightfieldTopOver(s.shape, footprint);
-            if (top && *top >= bottom + drop && (!best || *top > *best)) best = top;
-            return;
-        }
-        if (s.shape.kind != ColliderShape::Kind::Box) return;
-        const float top = s.bounds.max().y;
-        if (reachable(top) && (!best || top > *best)) best = top;
+    forEachGrid([&](const SpatialGrid& grid) {
+        grid.forEachTouching(below, [&](std::uint32_t k) {
+            const Synced& s = synced_[k];
+            if (s.trigger || s.owner == &owner) return;
+            if (s.shape.kind == ColliderShape::Kind::Heightfield) {
+                // The ground is solid all the way down, so a body sunk into it (put down under a
+                // hill) comes up onto it rather than falling through.
+                const auto top = heightfieldTopOver(s.shape, footprint);
+                if (top && *top >= bottom + drop && (!best || *top > *best)) best = top;
+                return;
+            }
+            if (s.shape.kind != ColliderShape::Kind::Box) return;
+            const float top = s.bounds.max().y;
+            if (reachable(top) && (!best || top > *best)) best = top;
+        });
     });
     return best;
 }
@@ -348,13 +397,18 @@ void Physics::updateContacts() {
     for (const std::uint32_t i : changed_) {
         if (entries_[i].id == 0) continue; // gone since: its touches ended with it
         const Synced& s = synced_[i];
-        grid_.forEachTouching(s.bounds, [&](std::uint32_t j) {
-            // A pair of two changed colliders is looked at from the lower slot only.
-            if (j == i || (changedFlag_[j] && j < i)) return;
-            const Synced& t = synced_[j];
-            if (!(s.trigger || t.trigger) || s.owner == t.owner || !overlaps(s.shape, t.shape)) return;
-            found_.push_back({ContactTable::keyOf(entries_[i].id, entries_[j].id), i, j});
-        });
+        // Only the broad phases of the layers it touches: the others cannot hold a touch.
+        for (std::uint8_t g = 0; g < kGrids; ++g) {
+            const bool outside = g == kGrids - 1;
+            if (grids_[g].empty() || (!outside && getIgnoreLayerCollision(s.layer, g))) continue;
+            grids_[g].forEachTouching(s.bounds, [&](std::uint32_t j) {
+                // A pair of two changed colliders is looked at from the lower slot only.
+                if (j == i || (changedFlag_[j] && j < i)) return;
+                const Synced& t = synced_[j];
+                if (!(s.trigger || t.trigger) || s.owner == t.owner || !overlaps(s.shape, t.shape)) return;
+                found_.push_back({ContactTable::keyOf(entries_[i].id, entries_[j].id), i, j});
+            });
+        }
     }
     auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
     std::sort(found_.begin(), found_.end(), byKey);

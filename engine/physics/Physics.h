@@ -10,6 +10,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SpatialGrid.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -53,6 +54,14 @@ public:
     // each touches a few cells and a cell holds a few colliders.
     float cellSize = 4.0f;
 
+    // Colliders on two layers that ignore each other never touch (either way round); every
+    // pair of layers touches unless told. A collider's layer is its object's, read when the
+    // collider is next worked out (it moves or changes). Touches already made between two
+    // layers told to ignore each other end at the next step. Layers outside 0..31 are
+    // refused with a log line.
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    bool getIgnoreLayerCollision(int a, int b) const;
+
     // The nearest collider that a ray meets within maxDistance on the layers of the mask.
     // Triggers are hit unless queryTriggers is false (the mainstream engines' default); a
     // ray starting inside a collider does not hit that one.
@@ -90,6 +99,8 @@ private:
         Bounds bounds;
         const GameObject* owner = nullptr; // its body's object, else its own
         std::uint32_t watchTag = 0;        // its transform's record in watched_
+        int layer = 0;                     // its object's, when last worked out
+        std::uint8_t grid = 0;             // the broad phase it is in, when placed
         bool trigger = false;
         bool placed = false;  // shape and bounds worked out since it came
         bool linked = false;  // body looked up since the hierarchy or the bodies changed
@@ -130,12 +141,19 @@ private:
     void reportTo(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);
 
     World& world_;
-    std::vector<Entry> entries_; // by slot
-    std::vector<Synced> synced_; // by slot
+    std::vector<Entry> entries_;              // by slot
+    std::array<LayerMask, 32> touchesLayers_; // per layer, the layers it touches
+    std::vector<Synced> synced_;              // by slot
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveColliders_ = 0;
     std::vector<Ref<Rigidbody>> bodies_;
-    SpatialGrid grid_;
+    // One broad phase per layer, and a last one for layers outside 0..31, so a collider
+    // looks for touches only among the layers its own touches; queries look in all.
+    static constexpr std::size_t kGrids = 33;
+    static std::uint8_t gridOf(int layer);
+    template <typename F>
+    void forEachGrid(F&& visit) const;
+    std::array<SpatialGrid, kGrids> grids_;
     bool dirty_ = true;
     std::int64_t syncedFrame_ = -1;
     std::uint32_t nextId_ = 1;

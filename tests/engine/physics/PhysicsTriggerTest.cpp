@@ -102,6 +102,42 @@ TEST(PhysicsTriggerPairs, TouchWithATriggerIsReportedOnceEachWayToBothObjects) {
     }
 }
 
+// Volumes that listen for one kind of body only are put on their own layer: the pairs with
+// every other layer must not touch, in either order, and the rest must be untouched.
+TEST_F(PhysicsTriggers, LayersToldToIgnoreEachOtherNeverTouchAndOthersStillDo) {
+    constexpr int kVolumes = 9, kPlayer = 8, kOther = 3;
+    GameObject& volume = ball("Volume", {0, 0, 0}, true);
+    volume.layer = kVolumes;
+    GameObject& player = ball("Player", {5, 0, 0}, false);
+    player.layer = kPlayer;
+    GameObject& other = ball("Other", {-5, 0, 0}, false);
+    other.layer = kOther;
+    physics().ignoreLayerCollision(kOther, kVolumes);
+    EXPECT_TRUE(physics().getIgnoreLayerCollision(kVolumes, kOther)) << "both ways round";
+    EXPECT_FALSE(physics().getIgnoreLayerCollision(kVolumes, kPlayer));
+    step();
+    player.transform().setLocalPosition({0.9f, 0, 0});
+    other.transform().setLocalPosition({-0.9f, 0, 0});
+    step();
+    EXPECT_THAT(take(), UnorderedElementsAre("Volume enter Player", "Player enter Volume"));
+
+    // Told while touching: the touch ends at the next step, and starts again when allowed.
+    physics().ignoreLayerCollision(kPlayer, kVolumes);
+    step();
+    EXPECT_THAT(take(), UnorderedElementsAre("Volume exit Player", "Player exit Volume"));
+    physics().ignoreLayerCollision(kPlayer, kVolumes, false);
+    step();
+    EXPECT_THAT(take(), UnorderedElementsAre("Volume enter Player", "Player enter Volume"));
+}
+
+TEST_F(PhysicsTriggers, ALayerOutsideTheMatrixIsRefusedWithALogLine) {
+    test::LogCapture log{world};
+    physics().ignoreLayerCollision(32, 0);
+    physics().ignoreLayerCollision(-1, 0);
+    EXPECT_EQ(log.countContaining("not both within 0..31"), 2);
+    EXPECT_FALSE(physics().getIgnoreLayerCollision(32, 0));
+}
+
 TEST_F(PhysicsTriggers, SolidsNeverReportTouching) {
     ball("A", {0, 0, 0}, false);
     ball("B", {0.5f, 0, 0}, false);
