@@ -30,6 +30,7 @@
 #include "game/control/RandomRotation.h"
 #include "game/control/SpriteCaption.h"
 #include "game/control/WeaponManager.h"
+#include "game/state/ObjectLayers.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/FreeLookCamera.h"
 #include "kit/animal/RiderCombat.h"
@@ -52,10 +53,6 @@ namespace {
 
 using K = LocalizationKeys;
 
-// The aim passes through the rider and the animal they ride: both sit on this layer
-// while riding, and the aim's mask leaves it out.
-constexpr int kPlayerLayer = 8;
-constexpr int kDefaultLayer = 0;
 // Metres: how far the aim reaches; the gun's own range.
 constexpr float kAimReach = 60;
 // Where the camera sits on the rig while aiming: over the rider's right shoulder, high

@@ -314,6 +314,7 @@ void fillAnimals(World& world, const GameplayContent& content, GameController& c
     }
     for (AnimalName kind : content.youngAnimals)
         controller.playerAnimalChildArray.push_back({kind, withAnimalSounds(youngAnimalTemplate(kind))});
+    keepAttackHelpToThePlayer(world);
     for (AnimalName kind : content.opponents)
         controller.opponentAnimalsArray.push_back({kind, withAttackHelp(withAnimalSounds(opponentTemplate(kind)))});
 }

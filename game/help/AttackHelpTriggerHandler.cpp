@@ -5,7 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/help/GamePlayAttackHelpManager.h"
+#include "game/state/ObjectLayers.h"
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/Rider.h"
 
@@ -66,12 +68,19 @@ void AttackHelpTriggerHandler::onTriggerExit(Collider& other) {
 
 GameObject& addAttackHelpVolume(World& world, GameObject& animal, Vec3 size) {
     GameObject& volume = world.createObject("AttackHelpVolume", &animal);
+    volume.layer = kAttackHelpLayer;
     volume.transform().setLocalPosition({0, size.y * 0.5f, 0});
     auto& box = volume.addComponent<BoxCollider>();
     box.setTrigger(true);
     box.setSize(size);
     volume.addComponent<AttackHelpTriggerHandler>();
     return volume;
+}
+
+void keepAttackHelpToThePlayer(World& world) {
+    auto& physics = world.module<Physics>();
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != kPlayerLayer) physics.ignoreLayerCollision(kAttackHelpLayer, layer);
 }
 
 } // namespace wr

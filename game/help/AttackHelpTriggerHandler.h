@@ -46,4 +46,9 @@ bool isPlayerOnFoot(const Collider& body, std::string_view playerTag);
 // them, round a target animal; it moves with the animal.
 GameObject& addAttackHelpVolume(World& world, GameObject& animal, Vec3 size);
 
+// The volumes touch the player's layer only: the herds, the scenery and the other volumes
+// they overlap are nobody to coach, and with hundreds of animals their touches would cost
+// most of a frame. Once per scene, before the volumes move.
+void keepAttackHelpToThePlayer(World& world);
+
 } // namespace wr
