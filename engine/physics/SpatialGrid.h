@@ -34,7 +34,7 @@ public:
     void place(std::uint32_t item, const Bounds& box);
     void remove(std::uint32_t item);
     bool contains(std::uint32_t item) const { return item < items_.size() && items_[item].present; }
-    bool empty() const { return inCells_ == 0 && oversized_.empty(); }
+    bool empty() const { return inCells_ == 0 && oversized_.empty() && (!coarse_ || coarse_->empty()); }
 
     // Every item whose box touches `box`, once each: visit(i).
     template <typename F>

@@ -74,6 +74,25 @@ TEST_F(PhysicsQueries, RaycastReturnsTheNearestHitWithinLengthOnMaskedLayers) {
     }
 }
 
+// Each layer keeps its colliders apart from the others': a query must still see every layer
+// it asks for, whether a layer holds small colliders, only wide ones or only the ground, and
+// a collider that changed its layer where it stands.
+TEST_F(PhysicsQueries, QueriesSeeEveryLayerWhateverItHolds) {
+    add<SphereCollider>("Deer", {0, 0, 10}, kAnimals);
+    add<BoxCollider>("Wide", {0, 0, 20}, 5, true).setSize({60, 2, 2});
+    add<BoxCollider>("Ground", {0, -5, 0}, kTerrain).setSize({4000, 1, 4000});
+    SphereCollider& moved = add<SphereCollider>("Moved", {0, 0, 30}, 3);
+    physics.ignoreLayerCollision(kAnimals, 5);
+    moved.gameObject().layer = 4;
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}, 100, layerBit(kAnimals)), "Deer");
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}, 100, layerBit(5)), "Wide");
+    EXPECT_EQ(hitName({0, 5, 0}, {0, -1, 0}, 100, layerBit(kTerrain)), "Ground");
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}, 100, layerBit(4)), "Moved") << "by the layer it is on now";
+    EXPECT_EQ(hitName({0, 0, 0}, {0, 0, 1}, 100, layerBit(3)), "nothing");
+    EXPECT_THAT(names(physics.overlapSphere({0, 0, 20}, 1.5f)), UnorderedElementsAre("Wide"));
+    EXPECT_THAT(names(physics.overlapSphere({0, -5, 0}, 1, layerBit(kTerrain))), UnorderedElementsAre("Ground"));
+}
+
 TEST_F(PhysicsQueries, RaycastHitCarriesPointNormalAndDistance) {
     auto& rock = add<BoxCollider>("Rock", {0, 0, 5});
     const auto hit = physics.raycast({0.2f, 0, 0}, {0, 0, 2});
