@@ -287,9 +287,16 @@ def span(a, b, blend_from=0.6):
 class Plan:
     """Where a quadruped's parts go, from the kit's sizes and the kind's build."""
 
-    def __init__(self, kind):
+    def __init__(self, kind, young=False):
         W, H, L, leg, neck, head = KINDS[kind]
+        if young:
+            # Drawn at half size, a young animal reads as young by its build: a big head on a
+            # short, round barrel, short legs and neck. Kept inside the parent's bounds, so
+            # the half-size young stays inside its own.
+            W, H, L = W * 1.12, H * 1.12, L * 0.8
+            leg, neck, head = leg * 0.78, neck * 0.75, head * 1.4
         self.kind, self.W, self.H, self.L, self.leg, self.neck, self.hs = kind, W, H, L, leg, neck, head
+        self.young = young
         self.front_leg = leg
         self.hind_leg = leg
         self.leg_r = max(min(W, L) * 0.11, 0.03)
@@ -299,8 +306,8 @@ class Plan:
         self.sprawl = 0.0
 
 
-def build_quadruped(kind):
-    p = Plan(kind)
+def build_quadruped(kind, young=False):
+    p = Plan(kind, young)
     coat, belly, dark = COATS[kind]
     horse = kind.startswith("Horse") or kind in ("Zebra", "SingleHorseCart")
     cat = kind in ("Lion", "Lioness", "Tiger", "Leopard", "Cougar")
@@ -387,7 +394,7 @@ def build_quadruped(kind):
         m.ellipsoid(head_at, (hs * 0.45, hs * 0.5, hs * 0.45), coat, [(head_j, 1)], power=0.8)
     else:
         m.ellipsoid(head_at, (hs * 0.38, hs * 0.42, hs * 0.42), coat, [(head_j, 1)])
-        ml = hs * (0.6 if horse or kind in ("Giraffe", "Gazelle") else 0.35)
+        ml = hs * (0.6 if horse or kind in ("Giraffe", "Gazelle") else 0.35) * (0.6 if p.young else 1.0)
         m.ellipsoid(add(head_at, mul(head_dir, hs * 0.35 + ml * 0.5)), (hs * 0.26, hs * 0.28, ml * 0.75),
                     belly if cat else coat, [(head_j, 1)], axis=head_dir)
     # Eyes, so a face reads as one.
@@ -428,9 +435,11 @@ def build_quadruped(kind):
                    lambda t: [(head_j, 1.0)], "plain", seg=6)
         m.ellipsoid((0.0, chest_y + H * 0.35, zf * 0.45), (W * 0.32, H * 0.3, L * 0.2), coat, [(chest, 1)])
     if kind == "Gazelle":
+        hn = 0.35 if p.young else 1.0  # a young gazelle's horns are only buds
         for sx in (-1, 1):
             b = add(head_at, (sx * hs * 0.12, hs * 0.35, 0))
-            m.limb([b, add(b, (sx * hs * 0.2, hs * 0.8, -hs * 0.35)), add(b, (sx * hs * 0.1, hs * 1.5, -hs * 0.3))],
+            m.limb([b, add(b, (sx * hs * 0.2, hs * 0.8 * hn, -hs * 0.35 * hn)),
+                    add(b, (sx * hs * 0.1, hs * 1.5 * hn, -hs * 0.3 * hn))],
                    hs * 0.08, 0.006, HORN, lambda t: [(head_j, 1.0)], "plain", seg=5)
     if kind == "Giraffe":
         for sx in (-1, 1):
@@ -493,8 +502,10 @@ def build_quadruped(kind):
     return sk, m, p
 
 
-def build_spider(kind):
+def build_spider(kind, young=False):
     W, H, L, leg, _, head = KINDS[kind]
+    if young:  # a rounder body on shorter legs, as the other kinds' young
+        H, leg = H * 1.15, leg * 0.8
     coat, belly, mark = COATS[kind]
     sk = Skeleton()
     root = sk.joint("Root", None, (0, 0, 0))
@@ -509,7 +520,8 @@ def build_spider(kind):
     m.ellipsoid((0, body_y + H * 0.1, -L * 0.25), (W * 0.5, H * 0.5, L * 0.32), coat, [(tail, 1)])
     m.ellipsoid((0, body_y + H * 0.35, -L * 0.22), (W * 0.18, H * 0.12, L * 0.12), mark, [(tail, 1)], "plain")
     m.ellipsoid((0, body_y, L * 0.18), (W * 0.33, H * 0.3, L * 0.22), coat, [(hips, 1)])
-    m.ellipsoid((0, body_y, L * 0.42), (W * 0.16, H * 0.18, L * 0.1), belly, [(head_j, 1)])
+    big = 1.4 if young else 1.0
+    m.ellipsoid((0, body_y, L * 0.42), (W * 0.16 * big, H * 0.18 * big, L * 0.1 * big), belly, [(head_j, 1)])
     reach = W * 1.3
     for i in range(4):
         z = L * (0.3 - i * 0.14)
@@ -928,7 +940,7 @@ def coat_texture(kind):
     return png(TEX_W, TEX_H, [[int(round(ch * 255)) for px in r for ch in px] for r in img])
 
 
-def glb(kind, sk, mesh, clips_json_fn, clips=None, texture=True):
+def glb(kind, sk, mesh, clips_json_fn, clips=None, texture=True, coat=None):
     buf = bytearray()
     views, accessors = [], []
 
@@ -1033,7 +1045,7 @@ def glb(kind, sk, mesh, clips_json_fn, clips=None, texture=True):
     if texture:
         doc["textures"] = [{"source": 0, "sampler": 0}]
         doc["samplers"] = [{"magFilter": 9729, "minFilter": 9987, "wrapS": 33071, "wrapT": 33071}]
-        doc["images"] = [{"uri": "../textures/%s.png" % kind}]
+        doc["images"] = [{"uri": "../textures/%s.png" % (coat or kind)}]
     js = json.dumps(doc, separators=(",", ":"), sort_keys=True).encode()
     while len(js) % 4:
         js += b" "
@@ -1051,18 +1063,23 @@ def main():
     os.makedirs(textures, exist_ok=True)
     total = 0
     for kind in KINDS:
-        sk, mesh, plan = build_spider(kind) if kind == "Spider" else build_quadruped(kind)
-        if plan:
-            plan.reach_left = -min(p[0] for p in mesh.pos)
-        data = glb(kind, sk, mesh, lambda clip, t: clip_pose(clip, sk, t, plan))
-        with open(os.path.join(models, kind + ".glb"), "wb") as f:
-            f.write(data)
+        # The young wear their parent's coat: the coat is laid on by height and length
+        # along the body, which the young's proportions keep.
+        for young in (False, True):
+            sk, mesh, plan = build_spider(kind, young) if kind == "Spider" else build_quadruped(kind, young)
+            if plan:
+                plan.reach_left = -min(p[0] for p in mesh.pos)
+            name = kind + ("Young" if young else "")
+            data = glb(name, sk, mesh, lambda clip, t: clip_pose(clip, sk, t, plan), coat=kind)
+            with open(os.path.join(models, name + ".glb"), "wb") as f:
+                f.write(data)
+            total += len(data)
+            print("%-16s %5d vertices %5d triangles %2d joints %7d bytes" %
+                  (name, len(mesh.pos), len(mesh.idx) // 3, len(sk.names), len(data)))
         tex = coat_texture(kind)
         with open(os.path.join(textures, kind + ".png"), "wb") as f:
             f.write(tex)
-        total += len(data) + len(tex)
-        print("%-16s %5d vertices %5d triangles %2d joints %7d bytes" %
-              (kind, len(mesh.pos), len(mesh.idx) // 3, len(sk.names), len(data) + len(tex)))
+        total += len(tex)
     sk, mesh = build_rider()
     data = glb("Rider", sk, mesh, lambda clip, t: rider_pose(clip, sk, t), RIDER_CLIPS, texture=False)
     with open(os.path.join(models, "Rider.glb"), "wb") as f:

@@ -268,10 +268,7 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
         item.color = material ? material->color : Color::white();
         item.texture = material ? material->mainTexture() : nullptr;
         if (!model->joints.empty()) {
-            Pose pose = poseFor(*model, r.playback);
-            if (const int head = model->jointIndex("Head"); head >= 0 && r.headScale != 1.0f)
-                pose[static_cast<std::size_t>(head)].scale = pose[static_cast<std::size_t>(head)].scale * r.headScale;
-            item.skin = model->skinMatrices(pose);
+            item.skin = model->skinMatrices(poseFor(*model, r.playback));
         }
         const Vec3 fromCentre = at - out.light.shadowCentre;
         const bool inShadowMap =

@@ -34,9 +34,6 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     std::string model;
     ClipPlayback playback;
-    // The model's "Head" joint drawn this much larger (a young animal's head is big for its
-    // body); 1 leaves the model as made.
-    float headScale = 1.0f;
 
 private:
     void onEnable() override;

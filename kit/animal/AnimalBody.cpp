@@ -43,8 +43,6 @@ AnimalBodyLayout buildAnimalBody(World& world, GameObject& root, const AnimalBod
     auto& renderer = look.addComponent<SkinnedMeshRenderer>();
     renderer.model = modelName;
     renderer.shape = PrimitiveShape::Capsule;
-    // A small copy of a grown animal reads as its young by the bigger head.
-    if (modelScale < 1.0f) renderer.headScale = 1.4f;
     renderer.materials.push_back(makeMaterial(root.name + " coat", Color::white()));
     return animalBodyLayout(shape);
 }

@@ -37,7 +37,7 @@ struct AnimalBodyLayout {
 AnimalBodyLayout animalBodyLayout(const AnimalBodyShape& shape);
 
 // Adds "Model" under `root`: a SkinnedMeshRenderer of the model `modelName`, drawn at
-// `modelScale` (a young animal is a small copy of its parent's model, with a bigger head),
+// `modelScale` (a young animal's own model, with its bigger head, drawn at its size),
 // with one material named after the root. Returns the layout of `shape`.
 AnimalBodyLayout buildAnimalBody(World& world, GameObject& root, const AnimalBodyShape& shape,
                                  const std::string& modelName, float modelScale = 1.0f);

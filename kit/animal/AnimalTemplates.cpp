@@ -94,6 +94,16 @@ void addHealthBar(World& world, GameObject& root, AnimalController& controller, 
     controller.healthBar.reset(&fill);
 }
 
+} // namespace
+
+std::string animalModelName(AnimalName kind, AnimalRole role) {
+    std::string name(toString(kind));
+    if (role == AnimalRole::Young) name += "Young";
+    return name;
+}
+
+namespace {
+
 GameObject& buildAnimal(World& world, AnimalName kind, AnimalRole role) {
     const AnimalKindInfo& info = animalKindInfo(kind);
     const bool young = role == AnimalRole::Young;
@@ -121,7 +131,7 @@ GameObject& buildAnimal(World& world, AnimalName kind, AnimalRole role) {
         break;
     }
     const AnimalBodyLayout layout =
-        buildAnimalBody(world, root, shape, std::string(toString(kind)), young ? kYoungScale : 1.0f);
+        buildAnimalBody(world, root, shape, animalModelName(kind, role), young ? kYoungScale : 1.0f);
     auto& pose = root.addComponent<AnimalPose>();
     pose.look.reset(root.find("Model")->getComponent<SkinnedMeshRenderer>());
     pose.walkSpeed = info.walkSpeed;

@@ -47,6 +47,10 @@ const AnimalKindInfo& animalKindInfo(AnimalName kind);
 // kinematic Rigidbody, a NavMeshAgent at walking speed, a "HealthBar" whose "Fill" is
 // the controller's health bar, and (all but the player's) an AnimalAI.
 ObjectTemplate animalTemplate(AnimalName kind, AnimalRole role = AnimalRole::Wild);
+
+// The model an animal of this kind and role draws: the young have their own ("ZebraYoung",
+// rounder, with a bigger head and shorter legs), everyone else the kind's.
+std::string animalModelName(AnimalName kind, AnimalRole role);
 inline ObjectTemplate playerAnimalTemplate(AnimalName kind) { return animalTemplate(kind, AnimalRole::Player); }
 inline ObjectTemplate opponentTemplate(AnimalName kind) { return animalTemplate(kind, AnimalRole::Opponent); }
 inline ObjectTemplate youngAnimalTemplate(AnimalName kind) { return animalTemplate(kind, AnimalRole::Young); }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <tuple>
@@ -18,13 +19,24 @@ namespace {
 
 std::filesystem::path models() { return test::contentDir() / "models"; }
 
-const Model& modelOf(AnimalName kind) {
-    static std::map<AnimalName, Model> loaded;
-    if (auto it = loaded.find(kind); it != loaded.end()) return it->second;
+const Model& modelOf(AnimalName kind, AnimalRole role = AnimalRole::Wild) {
+    static std::map<std::string, Model> loaded;
+    const std::string name = animalModelName(kind, role);
+    if (auto it = loaded.find(name); it != loaded.end()) return it->second;
     std::string problem;
-    auto model = loadModelFile(models() / (std::string(toString(kind)) + ".glb"), problem);
-    EXPECT_TRUE(model) << toString(kind) << ": " << problem;
-    return loaded.emplace(kind, model ? std::move(*model) : Model{}).first->second;
+    auto model = loadModelFile(models() / (name + ".glb"), problem);
+    EXPECT_TRUE(model) << name << ": " << problem;
+    return loaded.emplace(name, model ? std::move(*model) : Model{}).first->second;
+}
+
+// Grown animals and their young: the young's model is drawn at half size against a body
+// half the kind's, so every check on a grown model holds for the young's too.
+using KindAndRole = std::tuple<AnimalName, AnimalRole>;
+std::vector<KindAndRole> everyKindGrownAndYoung() {
+    std::vector<KindAndRole> out;
+    for (AnimalName kind : allAnimalNames())
+        for (AnimalRole role : {AnimalRole::Wild, AnimalRole::Young}) out.emplace_back(kind, role);
+    return out;
 }
 
 std::vector<Vec3> skinnedPositions(const Model& m, const Pose& pose) {
@@ -34,10 +46,14 @@ std::vector<Vec3> skinnedPositions(const Model& m, const Pose& pose) {
     return out;
 }
 
-class EveryAnimalModel : public ::testing::TestWithParam<AnimalName> {};
+class EveryAnimalModel : public ::testing::TestWithParam<KindAndRole> {
+protected:
+    AnimalName kind() const { return std::get<0>(GetParam()); }
+    const Model& model() const { return modelOf(kind(), std::get<1>(GetParam())); }
+};
 
 TEST_P(EveryAnimalModel, IsAClosedMeshWithUnitNormalsAndFullWeights) {
-    const Model& m = modelOf(GetParam());
+    const Model& m = model();
     ASSERT_FALSE(m.vertices.empty());
     ASSERT_FALSE(m.joints.empty());
     EXPECT_LE(m.joints.size(), 32u) << "the vertex shader holds 32 joints";
@@ -67,7 +83,7 @@ TEST_P(EveryAnimalModel, IsAClosedMeshWithUnitNormalsAndFullWeights) {
 }
 
 TEST_P(EveryAnimalModel, FarMeshIsSmallerKeepsItsShapeAndItsSkin) {
-    const Model& m = modelOf(GetParam());
+    const Model& m = model();
     const ModelMesh far = simplifiedMesh(m, 9);
     ASSERT_FALSE(far.indices.empty());
     EXPECT_LT(far.vertices.size() * 2, m.vertices.size()) << "at most half the vertices";
@@ -104,9 +120,9 @@ TEST_P(EveryAnimalModel, FarMeshIsSmallerKeepsItsShapeAndItsSkin) {
 }
 
 TEST_P(EveryAnimalModel, FitsTheKindsSize) {
-    const AnimalKindInfo& info = animalKindInfo(GetParam());
+    const AnimalKindInfo& info = animalKindInfo(kind());
     const AnimalBodyLayout layout = animalBodyLayout(info.body);
-    const Model& m = modelOf(GetParam());
+    const Model& m = model();
     const Vec3 size = m.boundsMax - m.boundsMin;
     EXPECT_NEAR(m.boundsMin.y, 0, 0.02f) << "feet on the ground";
     EXPECT_GT(size.y, layout.topHeight * 0.6f);
@@ -118,7 +134,7 @@ TEST_P(EveryAnimalModel, FitsTheKindsSize) {
 }
 
 TEST_P(EveryAnimalModel, HasEveryClipAndTheLoopsEndWhereTheyStart) {
-    const Model& m = modelOf(GetParam());
+    const Model& m = model();
     for (const char* name : {"Idle", "Walk", "Trot", "Run", "Jump", "Eat", "Drink", "Swim", "Attack", "Hit", "Death"}) {
         const ModelClip* clip = m.clip(name);
         ASSERT_NE(clip, nullptr) << name;
@@ -140,7 +156,7 @@ TEST_P(EveryAnimalModel, HasEveryClipAndTheLoopsEndWhereTheyStart) {
 }
 
 TEST_P(EveryAnimalModel, DeathEndsLyingAndStaysDown) {
-    const Model& m = modelOf(GetParam());
+    const Model& m = model();
     const ModelClip* death = m.clip("Death");
     ASSERT_NE(death, nullptr);
     EXPECT_FALSE(death->loop);
@@ -163,7 +179,65 @@ TEST_P(EveryAnimalModel, DeathEndsLyingAndStaysDown) {
     EXPECT_LT(lowest, 0.2f) << "down on the ground";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EveryAnimalModel, ::testing::ValuesIn(allAnimalNames()),
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryAnimalModel, ::testing::ValuesIn(everyKindGrownAndYoung()), [](const auto& info) {
+    return animalModelName(std::get<0>(info.param), std::get<1>(info.param));
+});
+
+// The bounds of the vertices carried by these joints alone, in the rest pose.
+std::pair<Vec3, Vec3> partBounds(const Model& m, std::initializer_list<std::string_view> joints) {
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (std::string_view name : joints) {
+        const auto j = static_cast<float>(m.jointIndex(name));
+        for (const ModelVertex& v : m.vertices)
+            if (v.joints[0] == j && v.weights[0] > 0.99f) {
+                const Vec3 p = v.position;
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            }
+    }
+    return {lo, hi};
+}
+
+// The head's share of the whole model: the extent of the vertices the head joint alone
+// carries, against the model's height.
+float headShare(const Model& m) {
+    const auto head = static_cast<float>(m.jointIndex("Head"));
+    float lo = 1e9f, hi = -1e9f;
+    for (const ModelVertex& v : m.vertices)
+        if (v.joints[0] == head && v.weights[0] > 0.99f) {
+            lo = std::min(lo, v.position.y);
+            hi = std::max(hi, v.position.y);
+        }
+    return hi > lo ? (hi - lo) / (m.boundsMax.y - m.boundsMin.y) : 0;
+}
+
+class YoungAnimalModel : public ::testing::TestWithParam<AnimalName> {};
+
+// Only a smaller copy of the parent would pass the checks above: the young must read as
+// young by its build.
+TEST_P(YoungAnimalModel, HasABiggerHeadShorterLegsAndARounderBody) {
+    const Model& grown = modelOf(GetParam());
+    const Model& young = modelOf(GetParam(), AnimalRole::Young);
+    ASSERT_FALSE(grown.vertices.empty());
+    ASSERT_FALSE(young.vertices.empty());
+    EXPECT_EQ(young.joints.size(), grown.joints.size()) << "the same skeleton, so the same clips play";
+    for (std::size_t i = 0; i < std::min(young.joints.size(), grown.joints.size()); ++i)
+        EXPECT_EQ(young.joints[i].name, grown.joints[i].name);
+    const float grownSize = (grown.boundsMax - grown.boundsMin).length();
+    const float youngSize = (young.boundsMax - young.boundsMin).length();
+    EXPECT_LT(youngSize, grownSize * 1.05f) << "no bigger than its parent before it is drawn at half";
+    EXPECT_GT(headShare(young), headShare(grown) * 1.15f) << "a bigger head for its size";
+    // The barrel: what the hips, spine and chest carry (legs, neck, head and tail are apart).
+    const auto [grownLo, grownHi] = partBounds(grown, {"Hips", "Spine", "Chest"});
+    const auto [youngLo, youngHi] = partBounds(young, {"Hips", "Spine", "Chest"});
+    const Vec3 g = grownHi - grownLo, y = youngHi - youngLo;
+    ASSERT_GT(g.y, 0);
+    ASSERT_GT(y.y, 0);
+    EXPECT_LT(youngLo.y / y.y, grownLo.y / g.y) << "shorter legs under a body as deep";
+    EXPECT_LT(y.z / y.y, g.z / g.y) << "shorter for its depth: rounder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, YoungAnimalModel, ::testing::ValuesIn(allAnimalNames()),
                          [](const auto& info) { return std::string(toString(info.param)); });
 
 TEST(ModelFile, AMissingOrBrokenFileIsReportedNotLoaded) {

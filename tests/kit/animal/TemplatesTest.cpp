@@ -95,9 +95,9 @@ TEST_F(AnimalTemplatesTest, EveryKindHasATemplateForEveryRole) {
             ASSERT_NE(o.find("Model"), nullptr);
             const auto* look = o.find("Model")->getComponent<SkinnedMeshRenderer>();
             ASSERT_NE(look, nullptr);
-            EXPECT_EQ(look->model, toString(kind)) << "each kind draws its own model";
+            EXPECT_EQ(look->model, std::string(toString(kind)) + (r.role == AnimalRole::Young ? "Young" : ""))
+                << "each kind draws its own model, the young theirs";
             EXPECT_FLOAT_EQ(o.find("Model")->transform().localScale().y, r.role == AnimalRole::Young ? 0.5f : 1.0f);
-            EXPECT_EQ(look->headScale > 1.0f, r.role == AnimalRole::Young) << "the young have the bigger heads";
             ASSERT_NE(o.getComponent<AnimalPose>(), nullptr);
             EXPECT_EQ(o.getComponent<AnimalPose>()->look.get(), look);
             EXPECT_EQ(animal->healthBar.get(), o.find("HealthBar/Fill"));
