@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -55,12 +56,17 @@ World::World(WorldSettings settings, const std::function<void(Log&)>& wireLog)
                                  : std::make_unique<PrefsStore>(log_);
 }
 
+std::size_t World::nextModuleSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 World::~World() {
     // Components may reach modules while they are torn down, so objects go first.
     for (auto& root : roots_) teardown(*root);
     roots_.clear();
     modules_.clear();
-    moduleIndex_.clear();
+    moduleSlots_.clear();
     for (World** link = &tNewest; *link; link = &(*link)->olderWorld_)
         if (*link == this) {
             *link = olderWorld_;

@@ -101,20 +101,23 @@ public:
         return out;
     }
 
+    // Modules are reached many times a frame (per collider, per health bar), so each type
+    // gets a small slot number once and a look-up is an index, not a hash of the type's name.
     template <typename T>
     T& module() {
-        auto it = moduleIndex_.find(typeid(T));
-        if (it != moduleIndex_.end()) return static_cast<T&>(*it->second);
+        const std::size_t slot = moduleSlot<T>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot]) return static_cast<T&>(*moduleSlots_[slot]);
         auto owned = std::make_unique<T>(*this);
         T& result = *owned;
-        moduleIndex_.emplace(typeid(T), owned.get());
+        if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+        moduleSlots_[slot] = owned.get();
         modules_.push_back(std::move(owned));
         return result;
     }
     template <typename T>
     T* findModule() const {
-        auto it = moduleIndex_.find(typeid(T));
-        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = moduleSlot<T>();
+        return slot < moduleSlots_.size() ? static_cast<T*>(moduleSlots_[slot]) : nullptr;
     }
 
     // While a build is open, new objects stay unawakened; closing the outermost build wakes
@@ -226,8 +229,15 @@ private:
     std::size_t phaseHoles_[Component::kPhaseCount] = {0, 0, 0};
     bool iterating_[Component::kPhaseCount] = {false, false, false};
 
+    static std::size_t nextModuleSlot();
+    template <typename T>
+    static std::size_t moduleSlot() {
+        static const std::size_t slot = nextModuleSlot();
+        return slot;
+    }
+
     std::vector<std::unique_ptr<WorldModule>> modules_;
-    std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+    std::vector<WorldModule*> moduleSlots_; // by moduleSlot<T>(); null where that type has none yet
     SceneInstances* sceneInstances_ = nullptr;
     World* olderWorld_ = nullptr; // the next older live world on this thread
 };
