@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio_text/LocalizationKeys.h"
+#include "game/help/AttackHelpLayout.h"
 #include "game/help/GamePlayAttackHelpManager.h"
 #include "game/help/HelpManager.h"
 #include "game/help/ShowHelpOnEnable.h"
@@ -48,10 +49,13 @@ constexpr std::array<Lesson, 8> kLessons{{
 
 constexpr Color kAttackHelpBox{0.05f, 0.07f, 0.1f, 0.8f};
 
-// The attack help's line sits high in the middle, between the health bar and the level's
-// help panel, clear of both thumbs' controls; a long line wraps to two.
+// The attack help's line sits high, between the health bar and the pause button (below
+// the level's panels on an upright screen), clear of both thumbs' controls; a long line
+// wraps to two.
 void buildAttackHelp(World& world, GameObject& canvas, GameObject* controls) {
-    GameObject& box = makePanel(world, canvas, "AttackHelp", {0.5f, 1}, {0, -57}, {680, 74}, kAttackHelpBox);
+    GameObject& box = makePanel(world, canvas, "AttackHelp", {0.5f, 1}, {0, AttackHelpLayout::kTopY},
+                                {AttackHelpLayout::kWidth, AttackHelpLayout::kHeight}, kAttackHelpBox);
+    box.addComponent<AttackHelpLayout>();
     box.getComponent<Image>()->raycastTarget = false;
     Text& line = makeLabel(world, box, "Text", "", 26);
     // A margin inside the box, so that a line as wide as the box does not touch its edges.
