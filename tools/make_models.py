@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the animals' models to content/models/<Kind>.glb and their coats to
-content/textures/<Kind>.png.
+"""Writes the animals' models to content/models/<Kind>.glb, their young's to
+content/models/<Kind>Young.glb (a bigger head, shorter legs, neck and muzzle, a rounder
+body; the same skeleton, clips and coat), and their coats to content/textures/<Kind>.png.
 
 Each model is a skinned glTF 2.0 mesh over a small skeleton with the clips the game plays
 (Idle, Walk, Trot, Run, Jump, Eat, Drink, Swim, Attack, Hit, Death). Bodies are built from
