@@ -13,6 +13,7 @@
 #include "engine/visual/RenderSettings.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
 #include "engine/visual/Terrain.h"
+#include "engine/visual/TerrainCache.h"
 #include "game/gameplay/SavannaScenery.h"
 #include "kit/animal/AnimalKinds.h"
 #include "kit/animal/AnimalTemplates.h"
@@ -123,7 +124,7 @@ const Heightfield& openGround(World& world, Vec2 stage) {
     recipe.playSide = 120;
     recipe.margin = 100;
     recipe.roll = 0.5f;
-    auto field = std::make_shared<const Heightfield>(generateTerrain(recipe));
+    const std::shared_ptr<const Heightfield> field = world.module<TerrainCache>().land(recipe).field;
     world.module<Terrain>().field = field;
     GameObject& ground = world.createObject("Ground");
     ground.addComponent<TerrainCollider>().setField(field);

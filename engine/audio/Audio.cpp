@@ -13,8 +13,8 @@
 #include <cassert>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -25,10 +25,16 @@ namespace {
 float unitRange(float value) { return value >= 0 ? std::min(value, 1.0f) : 0.0f; } // NaN reads as 0
 
 std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path) {
+    // In one read of the file's size: a byte at a time through the stream's iterator took
+    // longer than decoding every clip of the game.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return std::nullopt;
     return bytes;
 }
 

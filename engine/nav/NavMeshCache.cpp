@@ -1,11 +1,12 @@
 #include "engine/nav/NavMeshCache.h"
 
+#include "engine/base/ContentHash.h"
+
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
 #include <fmt/format.h>
 
-#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -17,42 +18,6 @@ namespace {
 // older game are rebuilt rather than misread.
 constexpr std::uint32_t kFormatVersion = 1;
 constexpr char kMagic[8] = {'W', 'R', 'N', 'A', 'V', 'M', 'S', 'H'};
-
-// A 64-bit hash over whole words: fast enough to check a megabyte of tiles on every load,
-// and any changed, cut or swapped byte changes it. Not a defence against a crafted file;
-// the data folder is the player's own.
-class Hasher {
-public:
-    void bytes(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (; size >= 8; p += 8, size -= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            word(w);
-        }
-        std::uint64_t tail = size; // the length goes in too, so trailing zeros count
-        for (std::size_t i = 0; i < size; ++i) tail = tail << 8 | p[i];
-        word(tail ^ 0xa5a5a5a5a5a5a5a5ULL);
-    }
-    template <typename T>
-    void value(const T& v) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        bytes(&v, sizeof v);
-    }
-    std::uint64_t result() const {
-        std::uint64_t h = h_;
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ULL;
-        h ^= h >> 33;
-        return h;
-    }
-
-private:
-    void word(std::uint64_t w) { h_ = std::rotl((h_ ^ w) * 0x9e3779b97f4a7c15ULL, 29) * 0xbf58476d1ce4e5b9ULL; }
-    std::uint64_t h_ = 0x243f6a8885a308d3ULL;
-};
 
 class Writer {
 public:
@@ -134,7 +99,7 @@ bool tileFits(std::span<const std::uint8_t> tile, std::string& problem) {
 } // namespace
 
 std::uint64_t NavMeshCache::keyOf(const NavGeometry& geometry, const NavMeshBuildSettings& settings) {
-    Hasher h;
+    ContentHash h;
     h.value(kFormatVersion);
     h.value(DT_NAVMESH_VERSION);
     h.value(settings.cellSize);
@@ -173,7 +138,7 @@ std::vector<std::uint8_t> NavMeshCache::encode(const NavMesh& mesh, std::uint64_
         w.value(static_cast<std::uint32_t>(tile->dataSize));
         w.bytes(tile->data, static_cast<std::size_t>(tile->dataSize));
     }
-    Hasher sum;
+    ContentHash sum;
     sum.bytes(w.out.data(), w.out.size());
     w.value(sum.result());
     return std::move(w.out);
@@ -190,7 +155,7 @@ NavMeshCache::DecodeResult NavMeshCache::decode(std::span<const std::uint8_t> by
     const auto body = bytes.first(bytes.size() - sizeof(std::uint64_t));
     std::uint64_t stored = 0;
     std::memcpy(&stored, bytes.data() + body.size(), sizeof stored);
-    Hasher sum;
+    ContentHash sum;
     sum.bytes(body.data(), body.size());
     if (sum.result() != stored) return damaged("checksum mismatch");
 

@@ -35,6 +35,7 @@ struct Heightfield {
 struct TerrainHollow {
     Vec2 centre, size;
     float depth = 0.6f;
+    bool operator==(const TerrainHollow&) const = default;
 };
 
 // Metres: a bank climbs from the bed to the land over this much past the shore; the land
@@ -52,6 +53,7 @@ struct TerrainRecipe {
     float roll = 2.2f; // heights inside the hills stay between zero and this
     float hills = 12;  // the hills about its edge rise to about this
     std::vector<TerrainHollow> hollows;
+    bool operator==(const TerrainRecipe&) const = default;
 };
 
 // Rolling ground from the seed's value noise: gentle inside the playable square and never

@@ -13,6 +13,7 @@
 #include "engine/visual/MeshRenderer.h"
 #include "engine/visual/SkinnedMeshRenderer.h"
 #include "engine/visual/Terrain.h"
+#include "engine/visual/TerrainCache.h"
 #include "game/audio_text/AnimalSoundManager.h"
 #include "game/audio_text/AnimalSoundPlayer.h"
 #include "game/audio_text/LocalizationManager.h"
@@ -231,7 +232,7 @@ Named buildWorld(World& world, const GameplayContent& content) {
     for (const SceneryDescription& piece : content.scenery)
         if (piece.kind == SceneryKind::Water)
             recipe.hollows.push_back({{piece.position.x, piece.position.z}, {piece.size.x, piece.size.z}});
-    auto field = std::make_shared<const Heightfield>(generateTerrain(recipe));
+    const std::shared_ptr<const Heightfield> field = world.module<TerrainCache>().land(recipe).field;
     world.module<Terrain>().field = field;
 
     // One set of heights is drawn, walked and hit: shots stop at the hillside they are aimed
