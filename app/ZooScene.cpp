@@ -4,6 +4,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LabelLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@
 #include "kit/animal/AnimalKinds.h"
 #include "kit/animal/AnimalTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -30,18 +32,27 @@ namespace {
 constexpr const char* kClips[] = {"Idle",  "Walk", "Trot",   "Run", "Jump", "Eat",
                                   "Drink", "Swim", "Attack", "Hit", "Death"};
 constexpr float kSecondsPerClip = 3.0f;
+constexpr int kNameFont = 18;
+// Metres between neighbours in a row.
+constexpr float kGap = 1.4f;
+// Metres: the far row's line, the space from it to the next, and how much less that is
+// each row nearer (farther rows are spaced wider, so all stand as far apart on screen).
+constexpr float kFirstRowZ = 18;
+constexpr float kRowSpacing = 10;
+constexpr float kSpacingShrink = 1.5f;
+constexpr float kNameHeight = 22;
 
 // Plays each clip on every animal in turn and keeps each name under its animal.
 class ZooDirector final : public Component {
 public:
     WR_COMPONENT_TYPE
 
+    std::vector<Ref<SkinnedMeshRenderer>> looks;
     struct Exhibit {
-        Ref<SkinnedMeshRenderer> look;
-        Ref<RectTransform> name;
+        Ref<RectTransform> name; // the names of a parent and its young
         Vec3 labelAt;
-        float drop = 0; // pixels further down, so neighbours' names in a far row do not run together
     };
+    // Nearest the camera first: their names keep their places, farther ones make way.
     std::vector<Exhibit> exhibits;
     Ref<Text> caption;
     Ref<Camera> camera;
@@ -54,8 +65,8 @@ private:
         const float into = std::fmod(elapsed_, kSecondsPerClip);
         const std::string clip = kClips[index];
         if (Text* t = caption.get()) t->setText("Zoo: " + clip);
-        for (Exhibit& e : exhibits)
-            if (SkinnedMeshRenderer* r = e.look.get()) {
+        for (const Ref<SkinnedMeshRenderer>& look : looks)
+            if (SkinnedMeshRenderer* r = look.get()) {
                 if (r->playback.clip != clip) {
                     r->playback.fadeFrom = r->playback.clip;
                     r->playback.fadeFromTime = r->playback.clipTime;
@@ -69,7 +80,7 @@ private:
         placeNames();
     }
 
-    // Each name sits on the screen where its animal's feet are.
+    // Each name sits on the screen by its animal, moved aside where it would cover another.
     void placeNames() {
         Camera* cam = camera.get();
         if (!cam) return;
@@ -77,15 +88,22 @@ private:
         const Quat inverse = cam->transform().rotation().inverse();
         const Vec3 eye = cam->transform().position();
         const float f = 1.0f / std::tan(cam->fieldOfView * 0.5f * kDegToRad);
+        std::vector<Rect> wanted;
+        std::vector<RectTransform*> shown;
         for (Exhibit& e : exhibits) {
             RectTransform* rt = e.name.get();
             if (!rt) continue;
             const Vec3 p = inverse * (e.labelAt - eye);
             if (p.z <= 0.1f) continue;
-            const float x = (p.x / p.z) * f * (screen.y / screen.x);
-            const float y = (p.y / p.z) * f;
-            rt->anchoredPosition = {(x * 0.5f + 0.5f) * screen.x, (y * 0.5f + 0.5f) * screen.y - e.drop};
+            const Vec2 at{((p.x / p.z) * f * (screen.y / screen.x) * 0.5f + 0.5f) * screen.x,
+                          ((p.y / p.z) * f * 0.5f + 0.5f) * screen.y};
+            const Vec2 size = rt->sizeDelta;
+            wanted.push_back({at.x - size.x / 2, at.y - size.y, size.x, size.y});
+            shown.push_back(rt);
         }
+        const std::vector<Rect> placed = separateLabels(wanted, kNameHeight);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            shown[i]->anchoredPosition = {placed[i].x + placed[i].width / 2, placed[i].y + placed[i].height};
     }
 
     float elapsed_ = 0;
@@ -171,12 +189,12 @@ void buildHerdScene(World& world) {
 }
 
 void buildZooScene(World& world) {
-    const Heightfield& land = openGround(world, {46, 34});
+    const Heightfield& land = openGround(world, {50, 36});
 
     GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.tag = std::string(Camera::kMainCameraTag);
-    cameraObject.transform().setLocalPosition({0, 10, -22});
-    cameraObject.transform().lookAt({0, 0.5f, 3});
+    cameraObject.transform().setLocalPosition({0, 18, -18});
+    cameraObject.transform().lookAt({0, 0, 7});
     auto& camera = cameraObject.addComponent<Camera>();
     camera.fieldOfView = 50;
 
@@ -193,45 +211,63 @@ void buildZooScene(World& world) {
     Text& caption = addLabel(world, title, "CaptionText", "Zoo", 34);
     director.caption.reset(&caption);
 
-    // Three rows, each animal side on, facing right, spaced by its own length.
+    // Rows of animals side on, facing right, spaced by their lengths, each with its young
+    // at its shoulder on the camera's side and the pair's two names under them.
     const auto kinds = allAnimalNames();
-    const std::size_t perRow = 6;
+    const std::size_t perRow = 7;
     for (std::size_t row = 0; row * perRow < kinds.size(); ++row) {
-        std::vector<AnimalName> members(kinds.begin() + static_cast<std::ptrdiff_t>(row * perRow),
-                                        kinds.begin() +
-                                            static_cast<std::ptrdiff_t>(std::min(kinds.size(), (row + 1) * perRow)));
+        const auto first = kinds.begin() + static_cast<std::ptrdiff_t>(row * perRow);
+        const std::vector<AnimalName> members(
+            first, first + static_cast<std::ptrdiff_t>(std::min(perRow, kinds.size() - row * perRow)));
         float width = 0;
         std::vector<float> lengths;
         for (AnimalName kind : members) {
-            const AnimalBodyLayout layout = animalBodyLayout(animalKindInfo(kind).body);
-            lengths.push_back(layout.length + 1.2f);
-            width += lengths.back();
+            lengths.push_back(animalBodyLayout(animalKindInfo(kind).body).length);
+            width += lengths.back() + kGap;
         }
         float x = -width * 0.5f;
-        const float z = 12.0f - static_cast<float>(row) * 7.0f;
+        const float r = static_cast<float>(row);
+        const float z = kFirstRowZ - r * kRowSpacing + kSpacingShrink * r * (r - 1) / 2;
         for (std::size_t i = 0; i < members.size(); ++i) {
-            const std::string name(toString(members[i]));
-            x += lengths[i] * 0.5f;
-            GameObject& animal = world.createObject(name);
-            animal.transform().setLocalPosition(standing(land, {x, 0, z}));
-            animal.transform().setLocalRotation(Quat::angleAxis(90, Vec3::up()));
-            auto& look = animal.addComponent<SkinnedMeshRenderer>();
-            look.model = name;
-            look.materials.push_back(std::make_shared<Material>(name + " coat"));
-            look.playback.clip = "Idle";
-
-            GameObject& label = world.createObject(name + "Name", &canvas);
+            x += (lengths[i] + kGap) * 0.5f;
+            const float across = animalKindInfo(members[i]).body.bodySize.x;
+            const Vec3 youngAt{x + lengths[i] * 0.2f, 0, z - across * (0.5f + 0.5f * kYoungAnimalScale) - 0.5f};
+            std::vector<std::string> names;
+            for (const AnimalRole role : {AnimalRole::Wild, AnimalRole::Young}) {
+                const bool young = role == AnimalRole::Young;
+                GameObject& animal = world.createObject(animalObjectName(members[i], role));
+                animal.transform().setLocalPosition(standing(land, young ? youngAt : Vec3{x, 0, z}));
+                animal.transform().setLocalRotation(Quat::angleAxis(90, Vec3::up()));
+                if (young) animal.transform().setLocalScale(Vec3::one() * kYoungAnimalScale);
+                auto& look = animal.addComponent<SkinnedMeshRenderer>();
+                look.model = animalModelName(members[i], role);
+                look.materials.push_back(std::make_shared<Material>(std::string(toString(members[i])) + " coat"));
+                look.playback.clip = "Idle";
+                names.push_back(animalObjectName(members[i], role));
+                director.looks.emplace_back(&look);
+            }
+            // One box for the pair, the parent's name over the young's.
+            const std::string id(toString(members[i]));
+            GameObject& label = world.createObject(id + "Name", &canvas);
             auto& rect = label.addComponent<RectTransform>();
             rect.anchorMin = rect.anchorMax = {0, 0};
             rect.pivot = {0.5f, 1};
-            rect.sizeDelta = {200, 28};
-            addLabel(world, label, name + "Text", name, 20);
-            // The two far rows are narrow on screen: every other name a line lower.
-            const float drop = row < 2 && i % 2 ? 22.0f : 0.0f;
-            director.exhibits.push_back({&look, &rect, standing(land, {x, 0, z}) - Vec3{0, 0.2f, 0}, drop});
-            x += lengths[i] * 0.5f;
+            rect.sizeDelta = {estimatedTextWidth(names[1], kNameFont) + 8, 2 * kNameHeight};
+            for (std::size_t line = 0; line < names.size(); ++line) {
+                GameObject& half = world.createObject(line ? id + "YoungLine" : id + "Line", &label);
+                auto& place = half.addComponent<RectTransform>();
+                place.anchorMin = {0, line ? 0.0f : 0.5f};
+                place.anchorMax = {1, line ? 0.5f : 1.0f};
+                addLabel(world, half, line ? id + "YoungText" : id + "Text", names[line], kNameFont);
+            }
+            director.exhibits.push_back({&rect, standing(land, youngAt) - Vec3{0, 0.15f, 0}});
+            x += (lengths[i] + kGap) * 0.5f;
         }
     }
+    const Vec3 eye = camera.transform().position();
+    std::stable_sort(director.exhibits.begin(), director.exhibits.end(), [eye](const auto& a, const auto& b) {
+        return (a.labelAt - eye).length() < (b.labelAt - eye).length();
+    });
 }
 
 } // namespace wr

@@ -69,17 +69,8 @@ constexpr bool rowsInValueOrder() {
 }
 static_assert(rowsInValueOrder(), "animalKindInfo() indexes the table by AnimalName value");
 
-// A young animal is this much of its parent in every length.
-constexpr float kYoungScale = 0.5f;
 // Metres an attack reaches beyond the front of the animal's body.
 constexpr float kBiteReach = 1.0f;
-
-std::string objectName(AnimalName kind, AnimalRole role) {
-    std::string name(toString(kind));
-    if (role == AnimalRole::Opponent) name += " Opponent";
-    if (role == AnimalRole::Young) name += " Young";
-    return name;
-}
 
 void addHealthBar(World& world, GameObject& root, AnimalController& controller, float height, float width) {
     GameObject& frame = world.createObject("HealthBar", &root);
@@ -96,6 +87,13 @@ void addHealthBar(World& world, GameObject& root, AnimalController& controller, 
 
 } // namespace
 
+std::string animalObjectName(AnimalName kind, AnimalRole role) {
+    std::string name(toString(kind));
+    if (role == AnimalRole::Opponent) name += " Opponent";
+    if (role == AnimalRole::Young) name += " Young";
+    return name;
+}
+
 std::string animalModelName(AnimalName kind, AnimalRole role) {
     std::string name(toString(kind));
     if (role == AnimalRole::Young) name += "Young";
@@ -109,14 +107,14 @@ GameObject& buildAnimal(World& world, AnimalName kind, AnimalRole role) {
     const bool young = role == AnimalRole::Young;
     AnimalBodyShape shape = info.body;
     if (young) {
-        shape.bodySize *= kYoungScale;
-        shape.legLength *= kYoungScale;
-        shape.neckLength *= kYoungScale;
-        shape.headSize *= kYoungScale;
+        shape.bodySize *= kYoungAnimalScale;
+        shape.legLength *= kYoungAnimalScale;
+        shape.neckLength *= kYoungAnimalScale;
+        shape.headSize *= kYoungAnimalScale;
     }
 
     world.beginBuild();
-    GameObject& root = world.createObject(objectName(kind, role));
+    GameObject& root = world.createObject(animalObjectName(kind, role));
     switch (role) {
     case AnimalRole::Player:
         root.tag = std::string(kPlayerAnimalTag);
@@ -131,7 +129,7 @@ GameObject& buildAnimal(World& world, AnimalName kind, AnimalRole role) {
         break;
     }
     const AnimalBodyLayout layout =
-        buildAnimalBody(world, root, shape, animalModelName(kind, role), young ? kYoungScale : 1.0f);
+        buildAnimalBody(world, root, shape, animalModelName(kind, role), young ? kYoungAnimalScale : 1.0f);
     auto& pose = root.addComponent<AnimalPose>();
     pose.look.reset(root.find("Model")->getComponent<SkinnedMeshRenderer>());
     pose.walkSpeed = info.walkSpeed;
@@ -195,7 +193,7 @@ const AnimalKindInfo& animalKindInfo(AnimalName kind) {
 }
 
 ObjectTemplate animalTemplate(AnimalName kind, AnimalRole role) {
-    return {objectName(kind, role),
+    return {animalObjectName(kind, role),
             [kind, role](World& world) -> GameObject& { return buildAnimal(world, kind, role); }};
 }
 

@@ -5,6 +5,7 @@
 #include "kit/animal/AnimalKinds.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace wr {
@@ -47,6 +48,11 @@ const AnimalKindInfo& animalKindInfo(AnimalName kind);
 // kinematic Rigidbody, a NavMeshAgent at walking speed, a "HealthBar" whose "Fill" is
 // the controller's health bar, and (all but the player's) an AnimalAI.
 ObjectTemplate animalTemplate(AnimalName kind, AnimalRole role = AnimalRole::Wild);
+
+// The name a built animal's root carries: "Zebra", "Zebra Opponent", "Zebra Young".
+std::string animalObjectName(AnimalName kind, AnimalRole role);
+// Every length of a young animal against its parent's.
+inline constexpr float kYoungAnimalScale = 0.5f;
 
 // The model an animal of this kind and role draws: the young have their own ("ZebraYoung",
 // rounder, with a bigger head and shorter legs), everyone else the kind's.
