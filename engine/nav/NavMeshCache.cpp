@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshCache.h"
 
 #include "engine/base/ContentHash.h"
+#include "engine/nav/NavMeshSource.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
@@ -98,7 +99,7 @@ bool tileFits(std::span<const std::uint8_t> tile, std::string& problem) {
 
 } // namespace
 
-std::uint64_t NavMeshCache::keyOf(const NavGeometry& geometry, const NavMeshBuildSettings& settings) {
+std::uint64_t NavMeshCache::keyOf(std::span<NavMeshSource* const> sources, const NavMeshBuildSettings& settings) {
     ContentHash h;
     h.value(kFormatVersion);
     h.value(DT_NAVMESH_VERSION);
@@ -110,12 +111,8 @@ std::uint64_t NavMeshCache::keyOf(const NavGeometry& geometry, const NavMeshBuil
     h.value(settings.agentMaxClimb);
     h.value(settings.minRegionArea);
     h.value(settings.tileSize);
-    const std::vector<float>& corners = geometry.corners();
-    h.value(corners.size());
-    h.bytes(corners.data(), corners.size() * sizeof(float));
-    std::vector<std::uint8_t> walkable(geometry.triangleCount());
-    for (std::size_t i = 0; i < walkable.size(); ++i) walkable[i] = geometry.isWalkable(i) ? 1 : 0;
-    h.bytes(walkable.data(), walkable.size());
+    h.value(sources.size());
+    for (const NavMeshSource* source : sources) source->addToKey(h);
     return h.result();
 }
 

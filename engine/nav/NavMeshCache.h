@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 
@@ -12,13 +11,17 @@
 
 namespace wr {
 
+class NavMeshSource;
+
 // A built mesh depends only on its input triangles and the build settings, so a mesh is
-// kept by a key made of both and built again only when they change. This is the key and
+// kept by a key made of what both follow from and built again only when they change. This is the key and
 // the stored form; Navigation decides where the bytes live.
 struct NavMeshCache {
-    // The same for the same geometry and settings in every run of this build of the game;
-    // anything that changes a triangle, a walkable flag or a setting changes it.
-    static std::uint64_t keyOf(const NavGeometry& geometry, const NavMeshBuildSettings& settings);
+    // The key of a build from these sources (in the order they are gathered) and settings,
+    // worked out without gathering their triangles: the same for the same input in every
+    // run of this build of the game; anything that changes a triangle, a role, a placement
+    // or a setting changes it.
+    static std::uint64_t keyOf(std::span<NavMeshSource* const> sources, const NavMeshBuildSettings& settings);
 
     // The mesh and the key it was built for, as bytes for a file.
     static std::vector<std::uint8_t> encode(const NavMesh& mesh, std::uint64_t key);

@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshSource.h"
 
+#include "engine/base/ContentHash.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavGeometry.h"
@@ -70,20 +71,7 @@ void NavMeshSource::appendTo(NavGeometry& geometry) {
         break;
     }
     case Shape::Triangles: {
-        const int count = static_cast<int>(vertices.size());
-        const auto bad = std::find_if(indices.begin(), indices.end(), [&](int i) { return i < 0 || i >= count; });
-        if (bad != indices.end() || indices.size() % 3 != 0) {
-            if (!reportedBadTriangles_) {
-                reportedBadTriangles_ = true;
-                log().write(
-                    bad != indices.end()
-                        ? fmt::format("NavMeshSource on {}: index {} refers to vertex {} of {}; source left out",
-                                      gameObject().path(), bad - indices.begin(), *bad, count)
-                        : fmt::format("NavMeshSource on {}: {} indices do not make whole triangles; source left out",
-                                      gameObject().path(), indices.size()));
-            }
-            return;
-        }
+        if (!trianglesWellFormed()) return;
         for (std::size_t i = 0; i < indices.size(); i += 3)
             add(world(vertices[static_cast<std::size_t>(indices[i])]),
                 world(vertices[static_cast<std::size_t>(indices[i + 1])]),
@@ -91,6 +79,45 @@ void NavMeshSource::appendTo(NavGeometry& geometry) {
         break;
     }
     }
+}
+
+bool NavMeshSource::trianglesWellFormed() {
+    const int count = static_cast<int>(vertices.size());
+    const auto bad = std::find_if(indices.begin(), indices.end(), [&](int i) { return i < 0 || i >= count; });
+    if (bad == indices.end() && indices.size() % 3 == 0) return true;
+    if (!reportedBadTriangles_) {
+        reportedBadTriangles_ = true;
+        log().write(bad != indices.end()
+                        ? fmt::format("NavMeshSource on {}: index {} refers to vertex {} of {}; source left out",
+                                      gameObject().path(), bad - indices.begin(), *bad, count)
+                        : fmt::format("NavMeshSource on {}: {} indices do not make whole triangles; source left out",
+                                      gameObject().path(), indices.size()));
+    }
+    return false;
+}
+
+bool NavMeshSource::mayAddWalkable() {
+    // Checked whatever the role, so malformed data is reported whether the mesh is then
+    // built or found kept.
+    const bool wellFormed = shape != Shape::Triangles || trianglesWellFormed();
+    return wellFormed && role == Role::Walkable && (shape != Shape::Triangles || !indices.empty());
+}
+
+void NavMeshSource::addToKey(ContentHash& key) const {
+    key.value(role);
+    key.value(shape);
+    key.value(center);
+    key.value(size);
+    // Where the local origin and axes land fixes the whole placement, parents included.
+    const Transform& t = transform();
+    for (Vec3 p : {Vec3{}, Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) key.value(t.transformPoint(p));
+    if (shape != Shape::Triangles) return;
+    key.value(contentStamp);
+    key.value(vertices.size());
+    key.value(indices.size());
+    if (contentStamp != 0) return;
+    key.bytes(vertices.data(), vertices.size() * sizeof(Vec3));
+    key.bytes(indices.data(), indices.size() * sizeof(int));
 }
 
 } // namespace wr

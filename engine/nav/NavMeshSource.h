@@ -3,10 +3,12 @@
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace wr {
 
+class ContentHash;
 class NavGeometry;
 
 // Marks its object as geometry for the scene's navigation mesh: ground to walk on or an
@@ -35,13 +37,24 @@ public:
     Vec3 size = Vec3::one();
     std::vector<Vec3> vertices;
     std::vector<int> indices;
+    // When not 0 it stands for `vertices` and `indices` in the mesh's key, so a scene
+    // loaded again finds its mesh without reading every triangle of a large ground. Whoever
+    // sets it gives other triangles another stamp.
+    std::uint64_t contentStamp = 0;
 
     // Adds this source's triangles in world space. Malformed triangle data is reported
     // once per source and leaves the source out.
     void appendTo(NavGeometry& geometry);
+    // Adds everything appendTo's triangles follow from to a mesh key, without working
+    // them out.
+    void addToKey(ContentHash& key) const;
+    // False when appendTo certainly adds no walkable triangle: an obstacle, or malformed
+    // triangle data (reported here as appendTo reports it).
+    bool mayAddWalkable();
 
 private:
     void awake() override;
+    bool trianglesWellFormed();
 
     bool reportedBadTriangles_ = false;
 };

@@ -41,37 +41,52 @@ bool Navigation::rebuild() { return build(false); }
 bool Navigation::build(bool quietWhenUnused) {
     const auto started = std::chrono::steady_clock::now();
     const std::vector<NavMeshSource*> sources = world_.findObjectsOfType<NavMeshSource>();
-    NavGeometry geometry;
+    std::vector<NavMeshSource*> used;
+    bool mayWalk = false;
     for (NavMeshSource* source : sources)
-        if (source->enabled()) source->appendTo(geometry);
+        if (source->enabled()) {
+            used.push_back(source);
+            mayWalk = source->mayAddWalkable() || mayWalk; // every source, for its report
+        }
 
     mesh_.reset();
     lastOrigin_ = MeshOrigin::None;
     reportedNoMesh_ = false;
     std::erase_if(agents_, [](const Ref<NavMeshAgent>& agent) { return !agent; });
 
-    if (!geometry.hasWalkable()) {
+    // The triangles are gathered only for a build: a kept mesh is found by the sources'
+    // key alone, and a large ground has tens of thousands of them.
+    const std::uint64_t key = mayWalk ? NavMeshCache::keyOf(used, settings) : 0;
+    const std::string file = cacheFileOf(sceneName());
+    std::string error;
+    bool walkable = mayWalk;
+    if (mayWalk) {
+        if ((mesh_ = reuse(key))) {
+            lastOrigin_ = MeshOrigin::Memory;
+        } else if ((mesh_ = readCacheFile(file, key))) {
+            lastOrigin_ = MeshOrigin::File;
+        } else {
+            NavGeometry geometry;
+            for (NavMeshSource* source : used) source->appendTo(geometry);
+            walkable = geometry.hasWalkable();
+            if (walkable) {
+                NavMeshBuildResult result = NavMeshBuilder::build(geometry, settings);
+                mesh_ = std::move(result.mesh);
+                error = std::move(result.error);
+                lastOrigin_ = mesh_ ? MeshOrigin::Built : MeshOrigin::None;
+                if (mesh_ && !world_.dataDir().empty())
+                    world_.module<DataFiles>().writeAtomically(file, NavMeshCache::encode(*mesh_, key));
+            }
+        }
+    }
+
+    if (!walkable) {
         // A scene that uses no navigation at all (a menu) needs no word about it.
         if (!quietWhenUnused || !sources.empty() || !agents_.empty()) {
             world_.log().write(fmt::format("Scene {} has no navigation mesh: no walkable geometry", sceneName()));
             reportedNoMesh_ = true;
         }
     } else {
-        const std::uint64_t key = NavMeshCache::keyOf(geometry, settings);
-        const std::string file = cacheFileOf(sceneName());
-        std::string error;
-        if ((mesh_ = reuse(key))) {
-            lastOrigin_ = MeshOrigin::Memory;
-        } else if ((mesh_ = readCacheFile(file, key))) {
-            lastOrigin_ = MeshOrigin::File;
-        } else {
-            NavMeshBuildResult result = NavMeshBuilder::build(geometry, settings);
-            mesh_ = std::move(result.mesh);
-            error = std::move(result.error);
-            lastOrigin_ = mesh_ ? MeshOrigin::Built : MeshOrigin::None;
-            if (mesh_ && !world_.dataDir().empty())
-                world_.module<DataFiles>().writeAtomically(file, NavMeshCache::encode(*mesh_, key));
-        }
         if (mesh_) remember(key, mesh_);
         lastBuildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (mesh_) {

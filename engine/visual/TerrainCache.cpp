@@ -20,6 +20,13 @@ std::uint64_t stampOf(const Heightfield& field) {
 }
 } // namespace
 
+std::uint64_t GeneratedLand::trianglesStamp(float side) const {
+    ContentHash h;
+    h.value(stamp);
+    h.value(side);
+    return h.result();
+}
+
 GeneratedLand TerrainCache::land(const TerrainRecipe& recipe) {
     const auto found = std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.recipe == recipe; });
     if (found != kept_.end()) {

@@ -17,6 +17,9 @@ struct GeneratedLand {
     // The same for the same heights, in every run: what follows from the land alone (the
     // walked triangles) can be named by it instead of by its own content.
     std::uint64_t stamp = 0;
+
+    // A stamp for terrainTriangles(*field, side).
+    std::uint64_t trianglesStamp(float side) const;
 };
 
 // The land follows from its recipe alone, and a scene loaded again (play again, the next

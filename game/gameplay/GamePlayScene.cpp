@@ -232,7 +232,8 @@ Named buildWorld(World& world, const GameplayContent& content) {
     for (const SceneryDescription& piece : content.scenery)
         if (piece.kind == SceneryKind::Water)
             recipe.hollows.push_back({{piece.position.x, piece.position.z}, {piece.size.x, piece.size.z}});
-    const std::shared_ptr<const Heightfield> field = world.module<TerrainCache>().land(recipe).field;
+    const GeneratedLand generated = world.module<TerrainCache>().land(recipe);
+    const std::shared_ptr<const Heightfield>& field = generated.field;
     world.module<Terrain>().field = field;
 
     // One set of heights is drawn, walked and hit: shots stop at the hillside they are aimed
@@ -246,6 +247,7 @@ Named buildWorld(World& world, const GameplayContent& content) {
     auto& walk = land.addComponent<NavMeshSource>();
     walk.shape = NavMeshSource::Shape::Triangles;
     terrainTriangles(*field, recipe.playSide, walk.vertices, walk.indices);
+    walk.contentStamp = generated.trianglesStamp(recipe.playSide);
 
     Named scenery;
     for (const SceneryDescription& piece : content.scenery) {

@@ -23,52 +23,111 @@ using navtest::Field;
 using test::LogCapture;
 using Origin = Navigation::MeshOrigin;
 
-NavGeometry fieldGeometry(float wallLength = 12.0f, bool wallWalkable = false) {
+NavGeometry fieldGeometry() {
     NavGeometry g;
     const Vec3 a{-10, 0, -10}, b{-10, 0, 10}, c{10, 0, 10}, d{10, 0, -10};
     g.addTriangle(a, b, c, true);
     g.addTriangle(a, c, d, true);
-    const float h = wallLength / 2;
-    g.addTriangle({-0.5f, 0, -h}, {-0.5f, 3, -h}, {0.5f, 3, h}, wallWalkable);
-    g.addTriangle({-0.5f, 0, -h}, {0.5f, 3, h}, {0.5f, 0, h}, wallWalkable);
+    g.addTriangle({-0.5f, 0, -6}, {-0.5f, 3, -6}, {0.5f, 3, 6}, false);
+    g.addTriangle({-0.5f, 0, -6}, {0.5f, 3, 6}, {0.5f, 0, 6}, false);
     return g;
 }
 
+// The field's sources in a world of their own, with a change made to them first.
+std::uint64_t fieldKey(const std::function<void(World&)>& change = {}, const NavMeshBuildSettings& settings = {}) {
+    World world;
+    Field::build(world);
+    auto& hill = world.createObject("Hill").addComponent<NavMeshSource>();
+    hill.shape = NavMeshSource::Shape::Triangles;
+    hill.vertices = {{20, 0, 0}, {20, 0, 4}, {24, 1, 0}};
+    hill.indices = {0, 1, 2};
+    if (change) change(world);
+    const std::vector<NavMeshSource*> sources = world.findObjectsOfType<NavMeshSource>();
+    return NavMeshCache::keyOf(sources, settings);
+}
+
+NavMeshSource& sourceOf(World& world, std::string_view name) {
+    return *world.find(name)->getComponent<NavMeshSource>();
+}
+
 TEST(NavMeshCache, TheKeyFollowsEveryInputOfTheBuild) {
-    const NavMeshBuildSettings defaults;
-    const std::uint64_t base = NavMeshCache::keyOf(fieldGeometry(), defaults);
-    EXPECT_EQ(NavMeshCache::keyOf(fieldGeometry(), defaults), base) << "the same input, the same key";
+    const std::uint64_t base = fieldKey();
+    EXPECT_EQ(fieldKey(), base) << "the same input, the same key";
 
     struct Case {
         const char* what;
-        std::function<std::uint64_t()> key;
+        std::function<void(World&)> change;
+        NavMeshBuildSettings settings;
     };
-    auto withSetting = [&](std::function<void(NavMeshBuildSettings&)> change) {
-        return [change, &defaults] {
-            NavMeshBuildSettings s = defaults;
-            change(s);
-            return NavMeshCache::keyOf(fieldGeometry(), s);
-        };
+    auto setting = [](std::function<void(NavMeshBuildSettings&)> change) {
+        NavMeshBuildSettings s;
+        change(s);
+        return s;
     };
     const Case cases[] = {
-        {"a longer wall", [&] { return NavMeshCache::keyOf(fieldGeometry(12.5f), defaults); }},
-        {"the wall walkable", [&] { return NavMeshCache::keyOf(fieldGeometry(12.0f, true), defaults); }},
-        {"a triangle fewer",
-         [&] {
-             NavGeometry g;
-             g.addTriangle({-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, true);
-             return NavMeshCache::keyOf(g, defaults);
-         }},
-        {"cell size", withSetting([](auto& s) { s.cellSize = 0.25f; })},
-        {"cell height", withSetting([](auto& s) { s.cellHeight = 0.1f; })},
-        {"agent radius", withSetting([](auto& s) { s.agentRadius = 0.4f; })},
-        {"agent height", withSetting([](auto& s) { s.agentHeight = 1.5f; })},
-        {"slope", withSetting([](auto& s) { s.agentMaxSlope = 30.0f; })},
-        {"climb", withSetting([](auto& s) { s.agentMaxClimb = 0.5f; })},
-        {"region area", withSetting([](auto& s) { s.minRegionArea = 3.0f; })},
-        {"tile size", withSetting([](auto& s) { s.tileSize = 64; })},
+        {"a longer wall", [](World& w) { sourceOf(w, "Wall").size.z = 12.5f; }, {}},
+        {"the wall walkable", [](World& w) { sourceOf(w, "Wall").role = NavMeshSource::Role::Walkable; }, {}},
+        {"the wall's centre", [](World& w) { sourceOf(w, "Wall").center.y = 0.1f; }, {}},
+        {"the wall a plane", [](World& w) { sourceOf(w, "Wall").shape = NavMeshSource::Shape::Plane; }, {}},
+        {"the wall moved",
+         [](World& w) {
+             w.find("Wall")->transform().setLocalPosition({0, 1.5f, 0.5f});
+         },
+         {}},
+        {"the wall turned",
+         [](World& w) { w.find("Wall")->transform().setLocalRotation(Quat::angleAxis(10, Vec3::up())); },
+         {}},
+        {"the ground mirrored",
+         [](World& w) {
+             w.find("Ground")->transform().setLocalScale({-20, 1, 20});
+         },
+         {}},
+        {"the ground under a moved parent",
+         [](World& w) {
+             GameObject& parent = w.createObject("Parent");
+             parent.transform().setLocalPosition({0, 0.5f, 0});
+             w.find("Ground")->setParent(&parent, false);
+         },
+         {}},
+        {"a source fewer", [](World& w) { w.destroyImmediate(*w.find("Wall")); }, {}},
+        {"a vertex moved", [](World& w) { sourceOf(w, "Hill").vertices[2].y = 1.5f; }, {}},
+        {"the triangle wound the other way",
+         [](World& w) {
+             sourceOf(w, "Hill").indices = {0, 2, 1};
+         },
+         {}},
+        {"a triangle more",
+         [](World& w) {
+             auto& hill = sourceOf(w, "Hill");
+             hill.vertices.push_back({24, 1, 4});
+             hill.indices.insert(hill.indices.end(), {1, 3, 2});
+         },
+         {}},
+        {"a stamp in place of the triangles", [](World& w) { sourceOf(w, "Hill").contentStamp = 7; }, {}},
+        {"cell size", {}, setting([](auto& s) { s.cellSize = 0.25f; })},
+        {"cell height", {}, setting([](auto& s) { s.cellHeight = 0.1f; })},
+        {"agent radius", {}, setting([](auto& s) { s.agentRadius = 0.4f; })},
+        {"agent height", {}, setting([](auto& s) { s.agentHeight = 1.5f; })},
+        {"slope", {}, setting([](auto& s) { s.agentMaxSlope = 30.0f; })},
+        {"climb", {}, setting([](auto& s) { s.agentMaxClimb = 0.5f; })},
+        {"region area", {}, setting([](auto& s) { s.minRegionArea = 3.0f; })},
+        {"tile size", {}, setting([](auto& s) { s.tileSize = 64; })},
     };
-    for (const Case& c : cases) EXPECT_NE(c.key(), base) << c.what;
+    for (const Case& c : cases) EXPECT_NE(fieldKey(c.change, c.settings), base) << c.what;
+}
+
+// The stamp stands for the triangles: whoever sets it answers for them, and the key then
+// reads them no more.
+TEST(NavMeshCache, AStampedSourceIsKeyedByItsStampAlone) {
+    auto stamped = [](std::uint64_t stamp, float height) {
+        return fieldKey([=](World& w) {
+            auto& hill = sourceOf(w, "Hill");
+            hill.contentStamp = stamp;
+            hill.vertices[2].y = height;
+        });
+    };
+    EXPECT_EQ(stamped(7, 1), stamped(7, 1.5f));
+    EXPECT_NE(stamped(7, 1), stamped(8, 1));
 }
 
 class NavMeshCacheBytes : public ::testing::Test {
@@ -76,7 +135,7 @@ protected:
     void SetUp() override {
         built = NavMeshBuilder::build(fieldGeometry(), {}).mesh;
         ASSERT_TRUE(built);
-        key = NavMeshCache::keyOf(fieldGeometry(), {});
+        key = fieldKey();
         bytes = NavMeshCache::encode(*built, key);
     }
     std::unique_ptr<NavMesh> built;
@@ -241,6 +300,26 @@ TEST_F(NavMeshReuse, ADamagedFileIsReportedAndBuiltOver) {
         EXPECT_GT(run.route(), 15.0f) << c.what;
         EXPECT_EQ(fileBytes(), good) << c.what << ": written again, whole";
     }
+}
+
+TEST_F(NavMeshReuse, AStampedGroundIsFoundKeptUntilItsStampChanges) {
+    auto stampedGround = [](std::uint64_t stamp) {
+        return [stamp](World& w) {
+            auto& ground = w.createObject("Ground").addComponent<NavMeshSource>();
+            ground.shape = NavMeshSource::Shape::Triangles;
+            ground.vertices = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, -10}, {10, 0, 10}};
+            ground.indices = {0, 1, 2, 2, 1, 3};
+            ground.contentStamp = stamp;
+        };
+    };
+    Run run(folder.path(), stampedGround(1));
+    EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Built);
+    run.world.loadSceneNow("Field");
+    EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Memory);
+    EXPECT_NEAR(run.route(), 10.0f, 0.05f);
+    run.world.registerScene("Field", stampedGround(2));
+    run.world.loadSceneNow("Field");
+    EXPECT_EQ(run.nav().lastMeshOrigin(), Origin::Built);
 }
 
 TEST_F(NavMeshReuse, WithoutADataFolderNothingIsWritten) {

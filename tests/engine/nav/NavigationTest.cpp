@@ -357,6 +357,9 @@ TEST_F(NavigationTest, MalformedTrianglesAreReportedOnceAndTheSourceLeftOut) {
         EXPECT_EQ(lines.countContaining(c.reported), 1);
         EXPECT_TRUE(nav.hasMesh());
         EXPECT_FALSE(nav.samplePosition({0, 0, 0}, 0.5f)); // the bad source's ground is not there
+        world.loadSceneNow("Bad");
+        EXPECT_EQ(nav.lastMeshOrigin(), Navigation::MeshOrigin::Memory);
+        EXPECT_EQ(lines.countContaining(c.reported), 2) << "reported again when the mesh is found kept";
     }
 }
 

@@ -29,6 +29,9 @@ TEST(TerrainCache, TheSameRecipeIsGeneratedOnceAndSharedAfter) {
     EXPECT_EQ(cache.generatedCount(), 1);
     EXPECT_EQ(first.field->heights, generateTerrain(smallLand()).heights) << "the same land as generated directly";
 
+    EXPECT_EQ(again.trianglesStamp(30), first.trianglesStamp(30));
+    EXPECT_NE(first.trianglesStamp(30), first.trianglesStamp(40)) << "another part of the land is walked";
+
     World another;
     EXPECT_EQ(another.module<TerrainCache>().land(smallLand()).stamp, first.stamp)
         << "the stamp is the same run to run";
