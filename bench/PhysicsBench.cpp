@@ -109,6 +109,79 @@ void BM_TriggerStepWithScenery(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerStepWithScenery)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
+// The gameplay scene's physics at 300 opponents: each a kinematic body with its solid box
+// and a 30 m wide volume round it on a layer that meets only the rider's, all walking and
+// turning every step over the ground among a thousand still trunks and a few zones; the
+// rider rides through them. Measures a step's sync and touches.
+void BM_HerdStep(benchmark::State& state) {
+    constexpr int kAnimals = 300, kTrunks = 1000, kVolumes = 9, kPlayer = 8;
+    constexpr float kHalf = 100, kStep = 0.02f;
+    World world;
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> across(-kHalf, kHalf), heading(0, 360), turn(-40, 40);
+    TerrainRecipe recipe;
+    recipe.seed = 7;
+    world.createObject("Terrain").addComponent<TerrainCollider>().setField(
+        std::make_shared<const Heightfield>(generateTerrain(recipe)));
+    for (int i = 0; i < kTrunks; ++i) {
+        GameObject& trunk = world.createObject("Trunk" + std::to_string(i));
+        trunk.transform().setLocalPosition({across(rng), 2, across(rng)});
+        trunk.addComponent<BoxCollider>().setSize({0.5f, 4, 0.5f});
+    }
+    for (int i = 0; i < 4; ++i) {
+        GameObject& zone = world.createObject("Zone" + std::to_string(i));
+        zone.transform().setLocalPosition({across(rng), 1, across(rng)});
+        auto& box = zone.addComponent<BoxCollider>();
+        box.setSize({12, 2, 12});
+        box.setTrigger(true);
+    }
+    struct Walker {
+        Transform* transform;
+        float yaw, turnRate;
+    };
+    std::vector<Walker> walkers;
+    auto addBody = [&](const std::string& name, int layer) -> GameObject& {
+        GameObject& o = world.createObject(name);
+        o.layer = layer;
+        o.transform().setLocalPosition({across(rng), 0, across(rng)});
+        auto& box = o.addComponent<BoxCollider>();
+        box.setCenter({0, 0.7f, 0});
+        box.setSize({1, 1.4f, 2});
+        o.addComponent<Rigidbody>().isKinematic = true;
+        walkers.push_back({&o.transform(), heading(rng), turn(rng)});
+        return o;
+    };
+    addBody("Rider", kPlayer);
+    for (int i = 0; i < kAnimals; ++i) {
+        GameObject& animal = addBody("Animal" + std::to_string(i), 0);
+        GameObject& volume = world.createObject("AttackHelpVolume", &animal);
+        volume.layer = kVolumes;
+        volume.transform().setLocalPosition({0, 3, 0});
+        auto& box = volume.addComponent<BoxCollider>();
+        box.setSize({30, 6, 30});
+        box.setTrigger(true);
+    }
+    Physics& physics = world.module<Physics>();
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != kPlayer) physics.ignoreLayerCollision(kVolumes, layer);
+    fixedStep(physics);
+    for (auto _ : state) {
+        for (Walker& w : walkers) {
+            w.yaw += w.turnRate * kStep;
+            const Quat facing = Quat::angleAxis(w.yaw, Vec3::up());
+            Vec3 at = w.transform->localPosition() + facing * Vec3::forward() * (3 * kStep);
+            if (std::abs(at.x) > kHalf || std::abs(at.z) > kHalf) {
+                w.yaw += 180;
+                at = w.transform->localPosition();
+            }
+            w.transform->setPositionAndRotation(at, facing);
+        }
+        fixedStep(physics);
+    }
+    state.counters["contacts"] = static_cast<double>(physics.contactCount());
+}
+BENCHMARK(BM_HerdStep)->Unit(benchmark::kMicrosecond);
+
 // Colliders of every kind scattered over the field with a floor under them; rays from
 // about head height in random directions, as aiming and line-of-sight checks cast them.
 void BM_Raycast(benchmark::State& state) {

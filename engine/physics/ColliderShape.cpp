@@ -221,9 +221,12 @@ ColliderShape ColliderShape::box(Vec3 center, Quat rotation, Vec3 halfExtents) {
     ColliderShape s;
     s.kind = Kind::Box;
     s.center = center;
-    s.axes[0] = rotation * Vec3::right();
-    s.axes[1] = rotation * Vec3::up();
-    s.axes[2] = rotation * Vec3::forward();
+    // The rotation's matrix columns, read straight off the unit quaternion: three
+    // quaternion-vector products cost more, and every moving box makes this.
+    const float x = rotation.x, y = rotation.y, z = rotation.z, w = rotation.w;
+    s.axes[0] = {1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)};
+    s.axes[1] = {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)};
+    s.axes[2] = {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)};
     s.halfExtents = {std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z)};
     return s;
 }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <exception>
@@ -46,7 +47,7 @@ void Physics::addCollider(Collider& collider) {
     collider.slot_ = static_cast<std::int32_t>(slot);
     collider.id_ = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
-    entries_[slot] = {Ref<Collider>(&collider), collider.id_};
+    entries_[slot] = {Ref<Collider>(&collider), &collider, collider.id_};
     Synced& s = synced_[slot];
     s.placed = false;
     s.linked = false;
@@ -95,7 +96,7 @@ void Physics::colliderChanged(const Collider& collider) {
 }
 
 void Physics::watchTransformOf(std::uint32_t slot) {
-    Transform& t = entries_[slot].collider->transform();
+    Transform& t = entries_[slot].live->transform();
     std::uint32_t tag = 0;
     if (t.watcher() == this) {
         tag = t.watchTag();
@@ -140,8 +141,9 @@ void Physics::markStale(std::uint32_t slot) {
     stale_.push_back(slot);
 }
 
-std::uint8_t Physics::gridOf(int layer) {
-    return layerBit(layer) ? static_cast<std::uint8_t>(layer) : static_cast<std::uint8_t>(kGrids - 1);
+std::uint8_t Physics::gridOf(int layer, bool trigger) {
+    const int pair = layerBit(layer) ? layer : static_cast<int>(kGrids / 2 - 1);
+    return static_cast<std::uint8_t>(pair * 2 + (trigger ? 1 : 0));
 }
 
 template <typename F>
@@ -216,8 +218,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     forEachGrid([&](const SpatialGrid& grid) {
         grid.forEachAlongRay(origin, unit, best ? best->distance : maxDistance, [&](std::uint32_t k, float limit) {
             const Synced& s = synced_[k];
-            if (!inMask(entries_[k].collider->gameObject().layer, layerMask) || (s.trigger && !queryTriggers))
-                return limit;
+            if (!inMask(entries_[k].live->gameObject().layer, layerMask) || (s.trigger && !queryTriggers)) return limit;
             const auto hit = s.shape.raycast(origin, unit, limit);
             if (!hit || (best && hit->distance >= best->distance)) return limit;
             best = hit;
@@ -226,7 +227,7 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
         });
     });
     if (!best) return std::nullopt;
-    return RaycastHit{origin + unit * best->distance, best->normal, best->distance, entries_[bestItem].collider.get()};
+    return RaycastHit{origin + unit * best->distance, best->normal, best->distance, entries_[bestItem].live};
 }
 
 std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMask layerMask, bool queryTriggers) {
@@ -237,8 +238,8 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, LayerMa
     forEachGrid([&](const SpatialGrid& grid) {
         grid.forEachTouching(probe.bounds(), [&](std::uint32_t k) {
             const Synced& s = synced_[k];
-            if (!inMask(entries_[k].collider->gameObject().layer, layerMask) || (s.trigger && !queryTriggers)) return;
-            if (overlaps(probe, s.shape)) found.push_back(entries_[k].collider.get());
+            if (!inMask(entries_[k].live->gameObject().layer, layerMask) || (s.trigger && !queryTriggers)) return;
+            if (overlaps(probe, s.shape)) found.push_back(entries_[k].live);
         });
     });
     return found;
@@ -271,7 +272,7 @@ void Physics::sync() {
 void Physics::syncOne(std::uint32_t slot) {
     // Colliders leave the list in onDisable, which runs before any is destroyed.
     assert(entries_[slot].collider);
-    const Collider& c = *entries_[slot].collider;
+    const Collider& c = *entries_[slot].live;
     Synced& s = synced_[slot];
     // A body destroyed since reads empty; the next one up may take its place.
     if (!s.linked || (s.hasBody && !s.body)) {
@@ -288,7 +289,7 @@ void Physics::syncOne(std::uint32_t slot) {
     s.owner = owner;
     s.trigger = c.isTrigger();
     s.layer = layer;
-    if (const std::uint8_t grid = gridOf(layer); s.placed && grid != s.grid) {
+    if (const std::uint8_t grid = gridOf(layer, s.trigger); s.placed && grid != s.grid) {
         grids_[s.grid].remove(slot);
         s.grid = grid;
         grids_[grid].place(slot, s.bounds);
@@ -296,7 +297,7 @@ void Physics::syncOne(std::uint32_t slot) {
     if (moved) {
         s.shape = shape;
         s.bounds = s.shape.bounds();
-        s.grid = gridOf(layer);
+        s.grid = gridOf(layer, s.trigger);
         grids_[s.grid].place(slot, s.bounds);
         s.placed = true;
     }
@@ -394,21 +395,35 @@ std::optional<float> Physics::landingHeight(const Bounds& footprint, float drop,
 void Physics::updateContacts() {
     // Only pairs with a changed side can start or end touching; the rest stay as they were.
     found_.clear();
+    // Bit p: the pair of broad phases p (layer p, or the layers outside 0..31 for the last)
+    // holds solids, or triggers. Asked once a step rather than per collider and phase.
+    constexpr std::size_t kOutside = kGrids / 2 - 1;
+    std::uint64_t solidGrids = 0, triggerGrids = 0;
+    for (std::size_t p = 0; p <= kOutside; ++p) {
+        if (!grids_[p * 2].empty()) solidGrids |= std::uint64_t{1} << p;
+        if (!grids_[p * 2 + 1].empty()) triggerGrids |= std::uint64_t{1} << p;
+    }
     for (const std::uint32_t i : changed_) {
         if (entries_[i].id == 0) continue; // gone since: its touches ended with it
         const Synced& s = synced_[i];
         // Only the broad phases of the layers it touches: the others cannot hold a touch.
-        for (std::uint8_t g = 0; g < kGrids; ++g) {
-            const bool outside = g == kGrids - 1;
-            if (grids_[g].empty() || (!outside && getIgnoreLayerCollision(s.layer, g))) continue;
-            grids_[g].forEachTouching(s.bounds, [&](std::uint32_t j) {
-                // A pair of two changed colliders is looked at from the lower slot only.
-                if (j == i || (changedFlag_[j] && j < i)) return;
-                const Synced& t = synced_[j];
-                if (!(s.trigger || t.trigger) || s.owner == t.owner || !overlaps(s.shape, t.shape)) return;
-                found_.push_back({ContactTable::keyOf(entries_[i].id, entries_[j].id), i, j});
-            });
-        }
+        const std::uint64_t layers =
+            (layerBit(s.layer) ? touchesLayers_[static_cast<std::size_t>(s.layer)] : kAllLayers) | std::uint64_t{1}
+                                                                                                       << kOutside;
+        auto lookIn = [&](std::uint64_t pairs, bool triggers) {
+            for (; pairs != 0; pairs &= pairs - 1) {
+                const auto pair = static_cast<std::size_t>(std::countr_zero(pairs));
+                grids_[pair * 2 + (triggers ? 1 : 0)].forEachTouching(s.bounds, [&](std::uint32_t j) {
+                    // A pair of two changed colliders is looked at from the lower slot only.
+                    if (j == i || (changedFlag_[j] && j < i)) return;
+                    const Synced& t = synced_[j];
+                    if (!(s.trigger || t.trigger) || s.owner == t.owner || !overlaps(s.shape, t.shape)) return;
+                    found_.push_back({ContactTable::keyOf(entries_[i].id, entries_[j].id), i, j});
+                });
+            }
+        };
+        lookIn(layers & triggerGrids, true);
+        if (s.trigger) lookIn(layers & solidGrids, false);
     }
     auto byKey = [](const auto& x, const auto& y) { return x.key < y.key; };
     std::sort(found_.begin(), found_.end(), byKey);

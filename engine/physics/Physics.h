@@ -85,6 +85,9 @@ private:
 
     struct Entry {
         Ref<Collider> collider;
+        // The same, read without the handle's indirection on every sync and query: a collider
+        // leaves its slot in onDisable, before it can be destroyed.
+        Collider* live = nullptr;
         std::uint32_t id = 0; // 0: a free slot
     };
     // A watched transform and the colliders on its object.
@@ -147,10 +150,13 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveColliders_ = 0;
     std::vector<Ref<Rigidbody>> bodies_;
-    // One broad phase per layer, and a last one for layers outside 0..31, so a collider
-    // looks for touches only among the layers its own touches; queries look in all.
-    static constexpr std::size_t kGrids = 33;
-    static std::uint8_t gridOf(int layer);
+    // Two broad phases per layer, one of its triggers and one of its solids, and a last pair
+    // for layers outside 0..31: a collider looks for touches only among the layers its own
+    // touches, and a solid only among triggers, since two solids never touch. Most of what
+    // moves is solid (the animals' bodies), so it passes over the crowd it walks in.
+    // Queries look in all.
+    static constexpr std::size_t kGrids = 66;
+    static std::uint8_t gridOf(int layer, bool trigger);
     template <typename F>
     void forEachGrid(F&& visit) const;
     std::array<SpatialGrid, kGrids> grids_;

@@ -54,7 +54,7 @@ void SpatialGrid::reset(float cellSize) {
     oversized_.clear();
     cells_.clear();
     table_.assign(64, 0);
-    inCells_ = 0;
+    inCells_.clear();
     extent_ = {};
     extentCells_ = {};
     anyInCells_ = false;
@@ -113,7 +113,8 @@ void SpatialGrid::enter(std::uint32_t item) {
         oversized_.push_back(item);
         return;
     }
-    ++inCells_;
+    items_[item].listed = static_cast<std::uint32_t>(inCells_.size());
+    inCells_.push_back(item);
     grow(it.bounds);
     const CellRange& r = it.range;
     for (std::int32_t x = r.lo.x; x <= r.hi.x; ++x)
@@ -127,7 +128,10 @@ void SpatialGrid::leave(std::uint32_t item) {
         std::erase(oversized_, item);
         return;
     }
-    --inCells_;
+    const std::uint32_t last = inCells_.back();
+    inCells_[it.listed] = last;
+    items_[last].listed = it.listed;
+    inCells_.pop_back();
     const CellRange& r = it.range;
     for (std::int32_t x = r.lo.x; x <= r.hi.x; ++x)
         for (std::int32_t y = r.lo.y; y <= r.hi.y; ++y)

@@ -34,7 +34,7 @@ public:
     void place(std::uint32_t item, const Bounds& box);
     void remove(std::uint32_t item);
     bool contains(std::uint32_t item) const { return item < items_.size() && items_[item].present; }
-    bool empty() const { return inCells_ == 0 && oversized_.empty() && (!coarse_ || coarse_->empty()); }
+    bool empty() const { return inCells_.empty() && oversized_.empty() && (!coarse_ || coarse_->empty()); }
 
     // Every item whose box touches `box`, once each: visit(i).
     template <typename F>
@@ -71,7 +71,8 @@ private:
         CellRange range{};
         bool present = false;
         bool oversized = false;
-        bool coarse = false; // held by coarse_, not here
+        bool coarse = false;      // held by coarse_, not here
+        std::uint32_t listed = 0; // its place in inCells_ while in cells
     };
 
     CellCoord cellOf(Vec3 p) const;
@@ -94,9 +95,9 @@ private:
     float inverseCell_ = 0.25f;
     std::vector<Item> items_;
     std::vector<std::uint32_t> oversized_;
-    std::vector<Cell> cells_;          // every cell ever occupied; some may be empty now
-    std::vector<std::uint32_t> table_; // open addressing: index into cells_ plus one, 0 empty
-    std::size_t inCells_ = 0;          // items not oversized
+    std::vector<Cell> cells_;            // every cell ever occupied; some may be empty now
+    std::vector<std::uint32_t> table_;   // open addressing: index into cells_ plus one, 0 empty
+    std::vector<std::uint32_t> inCells_; // items in cells: neither oversized nor coarse
     // Of every item that has been in cells since the reset: it only grows, which keeps it a
     // safe bound for clipping rays and queries.
     Bounds extent_{};
@@ -136,12 +137,11 @@ void SpatialGrid::touching(const Bounds& box, F& visit) const {
                 std::max(range.lo.z, extentCells_.lo.z)};
     range.hi = {std::min(range.hi.x, extentCells_.hi.x), std::min(range.hi.y, extentCells_.hi.y),
                 std::min(range.hi.z, extentCells_.hi.z)};
-    if (range.count() > static_cast<std::int64_t>(std::max(cells_.size(), inCells_))) {
-        // Probing more cells than are occupied costs more than looking at every item.
-        for (std::uint32_t k = 0; k < items_.size(); ++k) {
-            const Item& item = items_[k];
-            if (item.present && !item.oversized && !item.coarse && item.bounds.intersects(box)) visit(k);
-        }
+    if (range.count() > static_cast<std::int64_t>(inCells_.size())) {
+        // Probing more cells than there are items costs more than looking at every item: a
+        // layer of a few colliders (the rider's) asked about by the wide volumes round it.
+        for (const std::uint32_t k : inCells_)
+            if (items_[k].bounds.intersects(box)) visit(k);
         return;
     }
     const std::uint32_t stamp = nextStamp();

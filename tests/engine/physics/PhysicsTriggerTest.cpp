@@ -314,6 +314,77 @@ TEST_F(PhysicsTriggers, BroadPhaseFindsEveryTouchingPairThatTestingAllPairsFinds
     }
 }
 
+// The game's shape: wide volumes round every animal, on a layer that meets only the few
+// bodies of the player's, which roam the whole map and come and go. The player's layer is
+// sparse over a wide area, so the volumes' look-ups there take another path than among the
+// crowd, and solids among solids are never looked at; the touches must still be exactly
+// the pairs.
+TEST_F(PhysicsTriggers, WideVolumesMeetAFewRoamingBodiesOnTheirLayerExactlyAsTestingAllPairs) {
+    constexpr int kVolumes = 9, kPlayer = 8;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> across(-100, 100), nudge(-3, 3), size(0.5f, 2);
+    std::vector<Collider*> all;
+    auto add = [&](const std::string& name, int layer, Vec3 boxSize, bool trigger) -> Collider& {
+        GameObject& o = world.createObject(name);
+        o.layer = layer;
+        o.transform().setLocalPosition({across(rng), 0, across(rng)});
+        auto& box = o.addComponent<BoxCollider>();
+        box.setSize(boxSize);
+        box.setTrigger(trigger);
+        o.addComponent<Listener>(heard);
+        all.push_back(&box);
+        return box;
+    };
+    for (int i = 0; i < 60; ++i) add("Volume" + std::to_string(i), kVolumes, {30, 6, 30}, true);
+    std::vector<Collider*> players;
+    for (int i = 0; i < 6; ++i) players.push_back(&add("Player" + std::to_string(i), kPlayer, {1, 2, 1}, false));
+    for (int i = 0; i < 80; ++i) add("Crowd" + std::to_string(i), 0, {size(rng), size(rng), size(rng)}, i % 4 == 0);
+    Physics& p = physics();
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != kPlayer) p.ignoreLayerCollision(kVolumes, layer);
+
+    auto touchingPairs = [&] {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const Collider& a = *all[i];
+                const Collider& b = *all[j];
+                if (!a.enabled() || !b.enabled() || !(a.isTrigger() || b.isTrigger()) ||
+                    p.getIgnoreLayerCollision(a.gameObject().layer, b.gameObject().layer))
+                    continue;
+                if (overlaps(a.worldShape(), b.worldShape())) ++count;
+            }
+        return count;
+    };
+    step();
+    EXPECT_EQ(p.contactCount(), touchingPairs());
+
+    std::uniform_int_distribution<std::size_t> pickPlayer(0, players.size() - 1), pickAny(0, all.size() - 1);
+    std::size_t volumeTouches = 0;
+    for (int round = 0; round < 30; ++round) {
+        // Far across the map, so the layer's few bodies are spread over all of it.
+        for (Collider* c : players) c->transform().setLocalPosition({across(rng), 0, across(rng)});
+        // One goes and another comes back, from the middle of the layer's list too.
+        Collider* going = players[pickPlayer(rng)];
+        Collider* coming = players[pickPlayer(rng)];
+        going->setEnabled(false);
+        coming->setEnabled(true);
+        for (int k = 0; k < 20; ++k) {
+            Transform& t = all[pickAny(rng)]->transform();
+            t.setLocalPosition(t.localPosition() + Vec3{nudge(rng), 0, nudge(rng)});
+        }
+        step();
+        ASSERT_EQ(p.contactCount(), touchingPairs()) << "round " << round;
+        for (const std::string& line : take())
+            if (line.starts_with("Volume")) ++volumeTouches;
+    }
+    EXPECT_GT(volumeTouches, 10u) << "the players should have met the volumes often enough to mean something";
+
+    for (Collider* c : players) c->setEnabled(false);
+    step();
+    EXPECT_EQ(p.contactCount(), touchingPairs());
+}
+
 TEST_F(PhysicsTriggers, AStepsExitsComeBeforeItsEntersEachInTheOrderTheCollidersCame) {
     ball("West1", {-10, 0, 0}, true);
     ball("West2", {-10.3f, 0, 0}, true);
