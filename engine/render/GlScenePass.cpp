@@ -3,6 +3,7 @@
 #include "engine/render/GlTextures.h"
 #include "engine/render/SceneShaders.h"
 #include "engine/visual/PrimitiveMesh.h"
+#include "engine/visual/TerrainMesh.h"
 
 #include <epoxy/gl.h>
 
@@ -93,7 +94,7 @@ GlScenePass::~GlScenePass() {
         release(gpu.far);
     }
     for (GlMesh& m : meshes_) release(m);
-    for (auto& [field, m] : terrains_) release(m);
+    for (GpuTerrain& t : terrains_) release(t.mesh);
     release(disc_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
@@ -431,81 +432,53 @@ const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
     return gpu;
 }
 
-namespace {
-
-struct TerrainVertex {
-    Vec3 position, normal, color;
-};
-
-Vec3 mixColor(Vec3 a, Vec3 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-
-float ramp(float from, float to, float x) {
-    const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-// The ground's own colour at a post: grass, drier higher up, sand at the water's edge, mud
-// under it, rock where it is steep.
-Vec3 groundColor(Vec3 grass, float height, float steepness) {
-    const Vec3 dry{0.66f, 0.6f, 0.34f}, sand{0.78f, 0.71f, 0.52f}, mud{0.36f, 0.29f, 0.2f}, rock{0.52f, 0.5f, 0.47f};
-    Vec3 c = mixColor(grass, dry, 0.75f * ramp(1.1f, 2.4f, height));
-    c = mixColor(c, dry * 0.9f, ramp(3.0f, 6.0f, height));
-    c = mixColor(c, sand, ramp(0.25f, 0.02f, height));
-    c = mixColor(c, mud, ramp(-0.1f, -0.45f, height));
-    return mixColor(c, rock, ramp(0.18f, 0.4f, steepness));
-}
-
-} // namespace
-
-const GlMesh& GlScenePass::terrainMesh(const std::shared_ptr<const Heightfield>& field, Color grass) {
-    for (auto& [known, mesh] : terrains_)
-        if (known == field) return mesh;
-    const Heightfield& f = *field;
-    std::vector<TerrainVertex> vertices;
-    vertices.reserve(static_cast<std::size_t>(f.posts) * static_cast<std::size_t>(f.posts));
-    const Vec3 base{grass.r, grass.g, grass.b};
-    for (int z = 0; z < f.posts; ++z)
-        for (int x = 0; x < f.posts; ++x) {
-            const Vec3 p = f.point(x, z);
-            // The post's normal from its neighbours, so the light changes smoothly over a hill.
-            const Vec3 n =
-                Vec3{f.post(x - 1, z) - f.post(x + 1, z), 2 * f.cell, f.post(x, z - 1) - f.post(x, z + 1)}.normalized();
-            vertices.push_back({p, n, groundColor(base, p.y, 1 - n.y)});
-        }
-    std::vector<std::uint32_t> indices;
-    const auto posts = static_cast<std::uint32_t>(f.posts);
-    for (std::uint32_t z = 0; z + 1 < posts; ++z)
-        for (std::uint32_t x = 0; x + 1 < posts; ++x) {
-            const std::uint32_t a = z * posts + x, b = a + 1, c = a + posts, d = c + 1;
-            indices.insert(indices.end(), {a, c, d, a, d, b});
-        }
-    terrains_.emplace_back(field, upload(vertices.data(), vertices.size(), sizeof(TerrainVertex), indices,
-                                         {{0, 3, offsetof(TerrainVertex, position)},
-                                          {1, 3, offsetof(TerrainVertex, normal)},
-                                          {2, 3, offsetof(TerrainVertex, color)}}));
-    return terrains_.back().second;
+const GlScenePass::GpuTerrain& GlScenePass::terrainMesh(const std::shared_ptr<const Heightfield>& field, Color grass) {
+    for (const GpuTerrain& known : terrains_)
+        if (known.field == field) return known;
+    TerrainMesh built = buildTerrainMesh(*field, grass);
+    GpuTerrain gpu;
+    gpu.field = field;
+    gpu.mesh = upload(built.vertices.data(), built.vertices.size(), sizeof(TerrainVertex), built.indices,
+                      {{0, 3, offsetof(TerrainVertex, position)},
+                       {1, 3, offsetof(TerrainVertex, normal)},
+                       {2, 3, offsetof(TerrainVertex, color)}});
+    gpu.chunks = std::move(built.chunks);
+    terrains_.push_back(std::move(gpu));
+    return terrains_.back();
 }
 
 void GlScenePass::drawTerrains(const SceneView& scene, GlTextures& textures) {
     // A ground no longer shown lets its GPU copy go.
-    std::erase_if(terrains_, [&](auto& entry) {
+    std::erase_if(terrains_, [&](GpuTerrain& entry) {
         const bool shown = std::any_of(scene.terrains.begin(), scene.terrains.end(),
-                                       [&](const TerrainItem& t) { return t.field == entry.first; });
-        if (!shown) release(entry.second);
+                                       [&](const TerrainItem& t) { return t.field == entry.field; });
+        if (!shown) release(entry.mesh);
         return !shown;
     });
     if (scene.terrains.empty()) return;
     useLit(terrainProgram_, scene);
+    // Only the chunks in view, each only as fine as the screen can tell, nearest first
+    // so hills hide what lies behind them before it is shaded.
+    const ViewVolume seen = viewVolumeOf(scene.view, scene.light.fogEnd);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
     for (const TerrainItem& t : scene.terrains) {
-        const GlMesh& m = terrainMesh(t.field, t.color);
+        const GpuTerrain& gpu = terrainMesh(t.field, t.color);
+        const std::vector<TerrainPatch> patches =
+            terrainPatchesSeen(gpu.chunks, seen, scene.view.projection.at(1, 1), static_cast<float>(viewport[3]));
         glUniform1f(terrainProgram_.uniform("uTile"), t.tile);
         glBindTexture(GL_TEXTURE_2D, textures.get(t.texture.get()).id);
         if (t.texture) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         }
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(gpu.mesh.vao);
+        for (const TerrainPatch& patch : patches) {
+            const IndexRange& range =
+                gpu.chunks[static_cast<std::size_t>(patch.chunk)].lods[static_cast<std::size_t>(patch.lod)];
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(range.first * sizeof(std::uint32_t)));
+        }
     }
 }
 

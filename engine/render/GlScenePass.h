@@ -4,6 +4,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/visual/ParticleVisuals.h"
 #include "engine/visual/SceneView.h"
+#include "engine/visual/TerrainMesh.h"
 
 #include <array>
 #include <map>
@@ -41,6 +42,12 @@ private:
         GlMesh mesh, far;
         std::shared_ptr<const Texture> texture;
     };
+    // A ground's GPU copy with its chunks' bounds and index ranges.
+    struct GpuTerrain {
+        std::shared_ptr<const Heightfield> field;
+        GlMesh mesh;
+        std::vector<TerrainChunk> chunks;
+    };
     // Where each instanced item's matrices start in the frame's instance buffer.
     struct InstanceRange {
         std::size_t near = 0, far = 0, casters = 0;
@@ -51,7 +58,7 @@ private:
     void drawMeshes(const SceneView& scene, GlTextures& textures);
     void drawShadowMap(const SceneView& scene);
     void drawTerrains(const SceneView& scene, GlTextures& textures);
-    const GlMesh& terrainMesh(const std::shared_ptr<const Heightfield>& field, Color grass);
+    const GpuTerrain& terrainMesh(const std::shared_ptr<const Heightfield>& field, Color grass);
     void drawModels(const SceneView& scene, const std::vector<const MeshItem*>& items, GlTextures& textures);
     void drawInstanced(const SceneView& scene, GlTextures& textures);
     void uploadInstances(const SceneView& scene);
@@ -75,7 +82,7 @@ private:
     bool shadowReady_ = false;
     Mat4 lightViewProjection_;
     // Each ground's GPU copy, made when first shown, while it is shown.
-    std::vector<std::pair<std::shared_ptr<const Heightfield>, GlMesh>> terrains_;
+    std::vector<GpuTerrain> terrains_;
     std::map<const Model*, GpuModel> models_;
     std::array<GlMesh, 6> meshes_{};
     GlMesh disc_; // the patches of shade: a flat round of diameter 1
