@@ -20,7 +20,13 @@ void BoxCollider::setSize(Vec3 size) {
 
 ColliderShape BoxCollider::worldShape() const {
     const Transform& t = transform();
-    return ColliderShape::box(t.transformPoint(center_), t.rotation(), scale(size_, t.lossyScale()) * 0.5f);
+    const Vec3 worldScale = t.lossyScale();
+    ColliderShape shape = ColliderShape::box(t.position(), t.rotation(), scale(size_, worldScale) * 0.5f);
+    // The centre along the box's own axes, which are the rotation's: a moving box is worked
+    // out every step, and this spares a quaternion product.
+    const Vec3 offset = scale(worldScale, center_);
+    shape.center += shape.axes[0] * offset.x + shape.axes[1] * offset.y + shape.axes[2] * offset.z;
+    return shape;
 }
 
 } // namespace wr

@@ -274,14 +274,13 @@ void Physics::syncOne(std::uint32_t slot) {
     assert(entries_[slot].collider);
     const Collider& c = *entries_[slot].live;
     Synced& s = synced_[slot];
-    // A body destroyed since reads empty; the next one up may take its place.
-    if (!s.linked || (s.hasBody && !s.body)) {
-        s.body.reset(c.attachedRigidbody());
-        s.hasBody = s.body.get() != nullptr;
+    const GameObject* owner = s.owner;
+    if (!s.linked) {
+        Rigidbody* body = c.attachedRigidbody();
+        s.body.reset(body);
         s.linked = true;
+        owner = body ? &body->gameObject() : &c.gameObject();
     }
-    const Rigidbody* body = s.body.get();
-    const GameObject* owner = body ? &body->gameObject() : &c.gameObject();
     const ColliderShape shape = c.worldShape();
     const bool moved = !s.placed || !(shape == s.shape);
     const int layer = c.gameObject().layer;

@@ -105,9 +105,10 @@ private:
         int layer = 0;                     // its object's, when last worked out
         std::uint8_t grid = 0;             // the broad phase it is in, when placed
         bool trigger = false;
-        bool placed = false;  // shape and bounds worked out since it came
-        bool linked = false;  // body looked up since the hierarchy or the bodies changed
-        bool hasBody = false; // when linked; the handle reads empty once that body is gone
+        bool placed = false; // shape and bounds worked out since it came
+        // Body looked up since the hierarchy or the bodies changed: a Rigidbody tells when it
+        // wakes or is destroyed, so a still link needs no look at the body each sync.
+        bool linked = false;
         Ref<Rigidbody> body;
     };
     struct Found {
