@@ -120,6 +120,34 @@ TEST(Scatter, ClearGroundKeepsEveryPieceAFootprintAway) {
     for (const Placement& p : pieces) EXPECT_GE(clearanceAt(clear, {p.position.x, p.position.z}), r.footprint);
 }
 
+// Clear ground only takes pieces away: what stays is exactly the pieces of the same scatter
+// without it whose clearance is at least the footprint, however many pieces of clear ground
+// there are and wherever they lie (long lanes across the square, spots past its edge).
+TEST(Scatter, ClearGroundRemovesExactlyThePiecesTooCloseToIt) {
+    std::vector<KeepClear> many;
+    for (int i = 0; i < 60; ++i) {
+        const float a = static_cast<float>(i) * 0.7f;
+        many.push_back({{std::cos(a) * 55, std::sin(a) * 55}, {std::cos(a) * 55, std::sin(a) * 55}, 2.5f});
+    }
+    const std::vector<std::vector<KeepClear>> sets{
+        {{{0, 0}, {0, 0}, 10}, {{-50, -50}, {50, -20}, 3}},
+        {{{-90, 0}, {90, 5}, 1.5f}, {{70, 70}, {70, 70}, 4}}, // a lane past both edges, a spot beyond the reach
+        many,
+    };
+    ScatterRule r = thick();
+    r.footprint = 2.5f;
+    const Heightfield f = level(1);
+    const auto everything = scatter(f, r, 4, {}, {});
+    for (std::size_t n = 0; n < sets.size(); ++n) {
+        std::vector<Placement> expected;
+        for (const Placement& p : everything)
+            if (clearanceAt(sets[n], {p.position.x, p.position.z}) >= r.footprint) expected.push_back(p);
+        const auto kept = scatter(f, r, 4, {}, sets[n]);
+        EXPECT_LT(kept.size(), everything.size()) << "set " << n;
+        EXPECT_TRUE(samePieces(kept, expected)) << "set " << n << ": " << kept.size() << " against " << expected.size();
+    }
+}
+
 TEST(Scatter, ClearanceIsTheDistanceFromTheNearestSpotOrLaneLessItsRadius) {
     const std::vector<KeepClear> clear{{{0, 0}, {0, 0}, 2}, {{10, 0}, {30, 0}, 1}};
     struct Case {
