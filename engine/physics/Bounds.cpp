@@ -1,6 +1,7 @@
 #include "engine/physics/Bounds.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace wr {
 
@@ -37,6 +38,26 @@ void Bounds::encapsulate(Vec3 point) { *this = fromMinMax(componentMin(min(), po
 
 void Bounds::encapsulate(const Bounds& other) {
     *this = fromMinMax(componentMin(min(), other.min()), componentMax(max(), other.max()));
+}
+
+bool clipRay(const Bounds& box, Vec3 origin, Vec3 direction, float& enter, float& exit) {
+    const Vec3 lo = box.min(), hi = box.max();
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    const float l[3] = {lo.x, lo.y, lo.z};
+    const float h[3] = {hi.x, hi.y, hi.z};
+    for (int a = 0; a < 3; ++a) {
+        if (d[a] == 0) {
+            if (o[a] < l[a] || o[a] > h[a]) return false;
+            continue;
+        }
+        float t1 = (l[a] - o[a]) / d[a], t2 = (h[a] - o[a]) / d[a];
+        if (t1 > t2) std::swap(t1, t2);
+        enter = std::max(enter, t1);
+        exit = std::min(exit, t2);
+        if (enter > exit) return false;
+    }
+    return true;
 }
 
 } // namespace wr

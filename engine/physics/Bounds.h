@@ -29,6 +29,10 @@ struct Bounds {
     constexpr bool operator==(const Bounds&) const = default;
 };
 
+// Narrows [enter, exit] to the part of the ray along `direction` (any length; axes it does
+// not move along must hold the origin) that lies within the box; false when none does.
+bool clipRay(const Bounds& box, Vec3 origin, Vec3 direction, float& enter, float& exit);
+
 Vec3 componentMin(Vec3 a, Vec3 b);
 Vec3 componentMax(Vec3 a, Vec3 b);
 

@@ -1,6 +1,7 @@
 #include "engine/physics/ColliderShape.h"
 
 #include "engine/physics/HeightfieldShape.h"
+#include "engine/physics/SegmentSearch.h"
 #include "engine/visual/Terrain.h"
 
 #include <algorithm>
@@ -68,30 +69,7 @@ float roundBoxDistanceSquared(const ColliderShape& round, const ColliderShape& b
     const Vec3 a = toBoxSpace(box, round.a);
     const Vec3 b = toBoxSpace(box, round.b);
     const Vec3 h = box.halfExtents;
-    auto at = [&](float t) { return pointBoxDistanceSquared(lerp(a, b, t), h); };
-    // The distance from a point moving along a segment to a convex solid is convex in
-    // the segment parameter, so a golden-section search finds its least value; 40
-    // rounds narrow the parameter to 1e-8 of the segment.
-    constexpr float kInvPhi = 0.618034f;
-    float lo = 0, hi = 1;
-    float x1 = hi - kInvPhi * (hi - lo), x2 = lo + kInvPhi * (hi - lo);
-    float f1 = at(x1), f2 = at(x2);
-    for (int i = 0; i < 40 && f1 + f2 > 0; ++i) {
-        if (f1 < f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - kInvPhi * (hi - lo);
-            f1 = at(x1);
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + kInvPhi * (hi - lo);
-            f2 = at(x2);
-        }
-    }
-    return std::min({f1, f2, at(0), at(1)});
+    return leastAlongSegment([&](float t) { return pointBoxDistanceSquared(lerp(a, b, t), h); });
 }
 
 // Separating-axis test of two oriented boxes, after Ericson 4.4.1.

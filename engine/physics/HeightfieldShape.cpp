@@ -1,11 +1,12 @@
 #include "engine/physics/HeightfieldShape.h"
 
+#include "engine/physics/CellWalk.h"
+#include "engine/physics/SegmentSearch.h"
 #include "engine/visual/Terrain.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace wr {
 
@@ -14,7 +15,6 @@ namespace {
 // Barycentric slack for ray hits, so a ray down an edge or a corner shared by two
 // triangles meets one of them rather than slipping between.
 constexpr float kEdgeSlack = 1e-5f;
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 using Triangle = std::array<Vec3, 3>;
 
@@ -76,25 +76,6 @@ std::optional<float> rayDownOnto(const Triangle& t, Vec3 origin, Vec3 direction,
     return distance;
 }
 
-// The part [enter, exit] of the ray within the box, when any.
-bool clip(const Bounds& box, Vec3 origin, Vec3 direction, float& enter, float& exit) {
-    const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
-    const Vec3 lo = box.min(), hi = box.max();
-    const float l[3] = {lo.x, lo.y, lo.z}, h[3] = {hi.x, hi.y, hi.z};
-    for (int a = 0; a < 3; ++a) {
-        if (d[a] == 0) {
-            if (o[a] < l[a] || o[a] > h[a]) return false;
-            continue;
-        }
-        float t1 = (l[a] - o[a]) / d[a], t2 = (h[a] - o[a]) / d[a];
-        if (t1 > t2) std::swap(t1, t2);
-        enter = std::max(enter, t1);
-        exit = std::min(exit, t2);
-        if (enter > exit) return false;
-    }
-    return true;
-}
-
 // Ericson, Real-Time Collision Detection 5.1.5.
 Vec3 closestOnTriangle(Vec3 p, const Triangle& t) {
     const Vec3 a = t[0], b = t[1], c = t[2];
@@ -123,28 +104,7 @@ float segmentTriangleDistanceSquared(Vec3 a, Vec3 b, const Triangle& t) {
         return (p - closestOnTriangle(p, t)).lengthSquared();
     };
     if ((b - a).lengthSquared() <= 1e-12f) return at(0);
-    // The distance from a point sliding along a segment to a convex solid is convex in
-    // where it is, so a golden-section search finds the least.
-    constexpr float kInvPhi = 0.618034f;
-    float lo = 0, hi = 1;
-    float x1 = hi - kInvPhi * (hi - lo), x2 = lo + kInvPhi * (hi - lo);
-    float f1 = at(x1), f2 = at(x2);
-    for (int i = 0; i < 40 && f1 + f2 > 0; ++i) {
-        if (f1 < f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - kInvPhi * (hi - lo);
-            f1 = at(x1);
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + kInvPhi * (hi - lo);
-            f2 = at(x2);
-        }
-    }
-    return std::min({f1, f2, at(0), at(1)});
+    return leastAlongSegment(at);
 }
 
 // Separating axes of a triangle and an oriented box (Akenine-Moller's triangle-box test,
@@ -179,45 +139,28 @@ std::optional<ShapeHit> raycastHeightfield(const ColliderShape& ground, Vec3 ori
     if (!ground.field || ground.field->posts < 2) return std::nullopt;
     const Grid g{*ground.field, ground.a};
     float enter = 0, exit = maxDistance;
-    if (!clip(ground.bounds(), origin, direction, enter, exit)) return std::nullopt;
+    if (!clipRay(ground.bounds(), origin, direction, enter, exit)) return std::nullopt;
 
     // Cells along the ray nearest first: a hit in a cell lies within the stretch of the
     // ray over that cell, so the first cell with a hit holds the nearest.
     const int n = g.cells();
     const Vec3 start = origin + direction * enter;
-    int cell[2] = {std::clamp(static_cast<int>(std::floor(g.gridX(start.x))), 0, n - 1),
-                   std::clamp(static_cast<int>(std::floor(g.gridZ(start.z))), 0, n - 1)};
+    const std::int32_t first[2] = {std::clamp(static_cast<int>(std::floor(g.gridX(start.x))), 0, n - 1),
+                                   std::clamp(static_cast<int>(std::floor(g.gridZ(start.z))), 0, n - 1)};
     const float d[2] = {direction.x, direction.z};
     const float o[2] = {origin.x - g.offset.x - g.field.origin.x, origin.z - g.offset.z - g.field.origin.y};
-    const float size = g.field.cell;
-    int step[2];
-    float next[2], delta[2];
-    for (int a = 0; a < 2; ++a) {
-        if (d[a] > 0) {
-            step[a] = 1;
-            next[a] = (static_cast<float>(cell[a] + 1) * size - o[a]) / d[a];
-            delta[a] = size / d[a];
-        } else if (d[a] < 0) {
-            step[a] = -1;
-            next[a] = (static_cast<float>(cell[a]) * size - o[a]) / d[a];
-            delta[a] = -size / d[a];
-        } else {
-            step[a] = 0;
-            next[a] = delta[a] = kInf;
-        }
-    }
+    CellWalk<2> walk(o, d, first, g.field.cell);
     for (;;) {
         std::optional<ShapeHit> best;
-        for (const Triangle& t : g.triangles(cell[0], cell[1]))
+        for (const Triangle& t : g.triangles(walk.cell(0), walk.cell(1)))
             if (const auto hit = rayDownOnto(t, origin, direction, maxDistance);
                 hit && (!best || *hit < best->distance))
                 best = ShapeHit{*hit, upwardNormal(t).normalized()};
         if (best) return best;
-        const int a = next[0] < next[1] ? 0 : 1;
-        if (next[a] > exit) return std::nullopt;
-        cell[a] += step[a];
-        if (cell[a] < 0 || cell[a] >= n) return std::nullopt;
-        next[a] += delta[a];
+        const int a = walk.nextAxis();
+        if (walk.exitDistance() > exit) return std::nullopt;
+        walk.advance(a);
+        if (walk.cell(a) < 0 || walk.cell(a) >= n) return std::nullopt;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/Bounds.h"
+#include "engine/physics/CellWalk.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -88,8 +89,6 @@ private:
     void grow(const Bounds& box);
     std::uint32_t nextStamp() const;
     bool visitOnce(std::uint32_t item, std::uint32_t stamp) const;
-    // The part [enter, exit] of the ray within `box`, when any.
-    static bool clip(const Bounds& box, Vec3 origin, Vec3 direction, float& enter, float& exit);
 
     float cellSize_ = 4;
     float inverseCell_ = 0.25f;
@@ -159,46 +158,30 @@ template <typename F>
 float SpatialGrid::alongRay(Vec3 origin, Vec3 direction, float limit, F& visit) const {
     for (std::uint32_t big : oversized_) {
         float enter = 0, exit = limit;
-        if (clip(items_[big].bounds, origin, direction, enter, exit)) limit = visit(big, limit);
+        if (clipRay(items_[big].bounds, origin, direction, enter, exit)) limit = visit(big, limit);
     }
     float enter = 0, exit = limit;
-    if (!anyInCells_ || !clip(extent_, origin, direction, enter, exit)) return limit;
+    if (!anyInCells_ || !clipRay(extent_, origin, direction, enter, exit)) return limit;
 
     const float d[3] = {direction.x, direction.y, direction.z};
     const float o[3] = {origin.x, origin.y, origin.z};
-    const CellCoord start = cellOf(origin + direction * enter);
-    std::int32_t cell[3] = {start.x, start.y, start.z};
+    const CellCoord first = cellOf(origin + direction * enter);
     const std::int32_t lo[3] = {extentCells_.lo.x, extentCells_.lo.y, extentCells_.lo.z};
     const std::int32_t hi[3] = {extentCells_.hi.x, extentCells_.hi.y, extentCells_.hi.z};
-    std::int32_t step[3];
-    float next[3], delta[3]; // ray distance to the next cell wall on each axis, and between walls
-    for (int a = 0; a < 3; ++a) {
-        cell[a] = std::clamp(cell[a], lo[a], hi[a]);
-        if (d[a] > 0) {
-            step[a] = 1;
-            next[a] = (static_cast<float>(cell[a] + 1) * cellSize_ - o[a]) / d[a];
-            delta[a] = cellSize_ / d[a];
-        } else if (d[a] < 0) {
-            step[a] = -1;
-            next[a] = (static_cast<float>(cell[a]) * cellSize_ - o[a]) / d[a];
-            delta[a] = -cellSize_ / d[a];
-        } else {
-            step[a] = 0;
-            next[a] = delta[a] = std::numeric_limits<float>::infinity();
-        }
-    }
+    const std::int32_t start[3] = {std::clamp(first.x, lo[0], hi[0]), std::clamp(first.y, lo[1], hi[1]),
+                                   std::clamp(first.z, lo[2], hi[2])};
+    CellWalk<3> walk(o, d, start, cellSize_);
     const std::uint32_t stamp = nextStamp();
     for (;;) {
-        if (const Cell* c = find({cell[0], cell[1], cell[2]}))
+        if (const Cell* c = find({walk.cell(0), walk.cell(1), walk.cell(2)}))
             for (const std::uint32_t i : c->items)
                 if (visitOnce(i, stamp)) limit = visit(i, limit);
-        const int a = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
+        const int a = walk.nextAxis();
         // Items not met so far lie wholly beyond this cell, so no hit among them can be
         // nearer than its far wall.
-        if (next[a] >= limit || next[a] > exit) return limit;
-        cell[a] += step[a];
-        if (cell[a] < lo[a] || cell[a] > hi[a]) return limit;
-        next[a] += delta[a];
+        if (walk.exitDistance() >= limit || walk.exitDistance() > exit) return limit;
+        walk.advance(a);
+        if (walk.cell(a) < lo[a] || walk.cell(a) > hi[a]) return limit;
     }
 }
 
