@@ -40,6 +40,10 @@ Quat yawOf(Flat f) {
     return {0, f.x * inverse, 0, w * inverse};
 }
 
+// The sine of the gap below which a heading counts as faced: about 0.00006 degrees, a
+// few float roundings of a direction worked out from positions.
+constexpr float kFacedSine = 1e-6f;
+
 // Turned right by an angle given as its cosine and sine.
 Flat turned(Flat f, float c, float s) { return {f.x * c + f.z * s, f.z * c - f.x * s}; }
 
@@ -71,6 +75,16 @@ Quat turnTowards(const Quat& current, Vec3 heading, const TurnStep& step) {
     // right, so the choice does not flicker with the last bit of the input.
     const float sinGap = to.x * from.z - to.z * from.x;
     return yawOf(turned(from, c, sinGap >= -1e-5f ? s : -s));
+}
+
+bool facesAlong(const Quat& current, Vec3 heading) {
+    if (current.x != 0 || current.z != 0) return false; // tilted or rolled: a turn would level it
+    Flat to;
+    if (!flatten(heading, to)) return false;
+    const Flat from = headingOf(current);
+    const float cosGap = from.x * to.x + from.z * to.z;
+    const float sinGap = to.x * from.z - to.z * from.x;
+    return cosGap > 0 && std::abs(sinGap) <= kFacedSine;
 }
 
 Quat turnBy(const Quat& current, float degrees) {

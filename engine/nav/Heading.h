@@ -25,6 +25,12 @@ struct TurnStep {
 Quat turnTowards(const Quat& current, Vec3 heading, float maxDegrees);
 Quat turnTowards(const Quat& current, Vec3 heading, const TurnStep& step);
 
+// True when `current` is a pure yaw rotation that already faces along `heading`'s
+// horizontal part to within rounding, so turning it towards `heading` would give it back:
+// a walker on a straight line can leave its rotation alone instead of rewriting it (and
+// everything below it) every frame.
+bool facesAlong(const Quat& current, Vec3 heading);
+
 // `current`'s heading turned by `degrees` (positive turns right, seen from above), as a
 // yaw rotation.
 Quat turnBy(const Quat& current, float degrees);

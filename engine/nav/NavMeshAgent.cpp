@@ -140,8 +140,10 @@ void NavMeshAgent::step(float deltaTime, const NavMesh* mesh) {
 
 void NavMeshAgent::face(Vec3 motion, float deltaTime) {
     if (motion.x * motion.x + motion.z * motion.z < 1e-10f) return;
+    const Quat current = transform().rotation();
+    if (facesAlong(current, motion)) return;
     if (const float degrees = angularSpeed * deltaTime; !(degrees == turn_.degrees)) turn_ = TurnStep(degrees);
-    transform().setRotation(turnTowards(transform().rotation(), motion, turn_));
+    transform().setRotation(turnTowards(current, motion, turn_));
 }
 
 } // namespace wr

@@ -75,5 +75,32 @@ TEST(Heading, YawFacingAndTurnByAgreeWithAngles) {
     EXPECT_EQ(yawFacing({0, 1, 0}), Quat::identity());
 }
 
+TEST(Heading, FacesAlongOnlyALevelRotationAlreadyFacingTheWay) {
+    struct Case {
+        const char* what;
+        Quat current;
+        Vec3 heading;
+        bool faces;
+    };
+    const Quat yaw30 = yawFacing(headingAt(30));
+    const Case cases[] = {
+        {"facing it", yaw30, headingAt(30) * 4.0f, true},
+        {"facing it, the heading climbing", yaw30, headingAt(30) + Vec3{0, 3, 0}, true},
+        {"a hundredth of a degree off", yaw30, headingAt(30.01f), false},
+        {"the other way", yaw30, headingAt(210), false},
+        {"tilted but facing it", Quat::fromEuler({10, 30, 0}), headingAt(30), false},
+        {"rolled but facing it", Quat::fromEuler({0, 30, 5}), headingAt(30), false},
+        {"no horizontal heading", yaw30, {0, -2, 0}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(facesAlong(c.current, c.heading), c.faces) << c.what;
+    // Whatever it says yes to, a turn would have given back to within rounding.
+    for (float yaw : {0.0f, 89.0f, 180.0f, -120.0f}) {
+        const Quat q = yawFacing(headingAt(yaw));
+        ASSERT_TRUE(facesAlong(q, headingAt(yaw))) << yaw;
+        const Quat turned = turnTowards(q, headingAt(yaw), 10);
+        EXPECT_LT(angleBetween(q, turned), 1e-3f) << yaw;
+    }
+}
+
 } // namespace
 } // namespace wr

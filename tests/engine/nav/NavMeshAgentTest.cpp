@@ -121,6 +121,26 @@ TEST_F(NavMeshAgentTest, TurnsToFaceItsMotionAtItsAngularSpeed) {
     EXPECT_NEAR(agent.transform().eulerAngles().y, 270.0f, 0.01f);
 }
 
+TEST_F(NavMeshAgentTest, OnAStraightLineItStopsRewritingItsFacingButStillLevelsATilt) {
+    NavMeshAgent& agent = load(Field::build, {-8, 0, -8});
+    // Along a slant, so each step's direction carries its own rounding.
+    const Vec3 way = Vec3{16, 0, 1}.normalized();
+    agent.transform().setRotation(yawFacing(way) * Quat::fromEuler({20, 0, 0})); // facing the way, nose up
+    ASSERT_TRUE(agent.setDestination({8, 0, -7}));
+    world.frame(kFrame);
+    EXPECT_NEAR(agent.transform().rotation().x, 0, 1e-6f);
+    EXPECT_NEAR(agent.transform().rotation().z, 0, 1e-6f);
+    run(0.5);
+    // Facing the way now: the rotation stays as it is, bit for bit, for the rest of the line.
+    const Quat faced = agent.transform().localRotation();
+    EXPECT_TRUE(approxEqual(agent.transform().forward(), way, 1e-4f));
+    for (int i = 0; i < 60; ++i) {
+        world.frame(kFrame);
+        ASSERT_EQ(agent.transform().localRotation(), faced) << "frame " << i;
+    }
+    EXPECT_GT(agent.velocity().lengthSquared(), 0);
+}
+
 TEST_F(NavMeshAgentTest, ZeroAngularSpeedNeverTurns) {
     NavMeshAgent& agent = load(Field::build, {-8, 0, -8});
     agent.angularSpeed = 0;
