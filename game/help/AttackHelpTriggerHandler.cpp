@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -11,9 +12,37 @@
 #include "kit/animal/AnimalController.h"
 #include "kit/animal/Rider.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace wr {
 
 WR_DEFINE_COMPONENT(AttackHelpTriggerHandler)
+
+// The volumes the player is in now. A leaving asks whether the player is still at another
+// target; searching the scene for every volume there made each leaving cost as much as a
+// whole frame with hundreds of targets about.
+class OccupiedAttackHelpVolumes final : public WorldModule {
+public:
+    explicit OccupiedAttackHelpVolumes(World&) {}
+
+    void join(AttackHelpTriggerHandler& handler) {
+        if (std::find(volumes_.begin(), volumes_.end(), &handler) == volumes_.end()) volumes_.emplace_back(&handler);
+    }
+    void leave(AttackHelpTriggerHandler& handler) {
+        std::erase_if(volumes_, [&](const Ref<AttackHelpTriggerHandler>& v) { return !v || v.get() == &handler; });
+    }
+    template <typename Visit>
+    bool any(Visit&& test) const {
+        return std::any_of(volumes_.begin(), volumes_.end(), [&](const Ref<AttackHelpTriggerHandler>& v) {
+            const AttackHelpTriggerHandler* handler = v.get();
+            return handler && test(*handler);
+        });
+    }
+
+private:
+    std::vector<Ref<AttackHelpTriggerHandler>> volumes_;
+};
 
 bool isPlayerOnFoot(const Collider& body, std::string_view playerTag) {
     const GameObject& object = body.gameObject();
@@ -43,6 +72,7 @@ void AttackHelpTriggerHandler::onTriggerEnter(Collider& other) {
     if (onceTriggered && occupant_.get() && occupant_->isActiveAndEnabled()) return;
     onceTriggered = true;
     occupant_.reset(&other);
+    world().module<OccupiedAttackHelpVolumes>().join(*this);
     if (isPlayerOnFoot(other, playerComparingTag)) {
         help->showRidingHelp();
     } else {
@@ -51,16 +81,27 @@ void AttackHelpTriggerHandler::onTriggerEnter(Collider& other) {
     }
 }
 
+// A volume switched off or put away is no target the player is at; switched on again
+// with the player still counted in, it is one again.
+void AttackHelpTriggerHandler::onEnable() {
+    if (onceTriggered) world().module<OccupiedAttackHelpVolumes>().join(*this);
+}
+
+void AttackHelpTriggerHandler::onDisable() {
+    if (auto* occupied = world().findModule<OccupiedAttackHelpVolumes>()) occupied->leave(*this);
+}
+
 void AttackHelpTriggerHandler::onTriggerExit(Collider& other) {
     if (!onceTriggered || occupant_.get() != &other) return;
     onceTriggered = false;
     occupant_.reset();
+    auto& occupied = world().module<OccupiedAttackHelpVolumes>();
+    occupied.leave(*this);
     auto* help = GamePlayAttackHelpManager::Instance.get();
     if (!help) return;
     // Targets go in herds: out of one's volume and still in another's, the player is still
     // hunting, and no target got away.
-    for (const AttackHelpTriggerHandler* other : world().findObjectsOfType<AttackHelpTriggerHandler>())
-        if (other != this && other->onceTriggered && !other->targetIsDead()) return;
+    if (occupied.any([](const AttackHelpTriggerHandler& at) { return !at.targetIsDead(); })) return;
     help->setHelpTrigger(false);
     // Nothing is left to chase once the target is down.
     if (!targetIsDead()) help->showChaseHelp();

@@ -31,6 +31,8 @@ public:
     void onTriggerExit(Collider& other) override;
 
 private:
+    void onEnable() override;
+    void onDisable() override;
     bool isPlayerBody(const Collider& body) const;
     bool targetIsDead() const;
 

@@ -351,6 +351,40 @@ TEST_F(AttackHelp, LeavingOneTargetOfAHerdWhileAtAnotherIsNoGettingAway) {
     EXPECT_EQ(line(), K::CHASE_HELP);
 }
 
+TEST_F(AttackHelp, AnotherTargetThatIsGoneOrDownNoLongerHoldsThePlayerAtTheHerd) {
+    struct Case {
+        const char* what;
+        void (*change)(World& world, GameObject& other);
+        bool chased;
+    };
+    const Case cases[] = {
+        {"still there", [](World&, GameObject&) {}, false},
+        {"its volume switched off", [](World&, GameObject& o) { o.find("AttackHelpVolume")->setActive(false); }, true},
+        {"its handler disabled",
+         [](World&, GameObject& o) {
+             o.find("AttackHelpVolume")->getComponent<AttackHelpTriggerHandler>()->setEnabled(false);
+         },
+         true},
+        {"its animal destroyed", [](World& w, GameObject& o) { w.destroyImmediate(o); }, true},
+        {"its animal dead", [](World&, GameObject& o) { o.getComponent<AnimalController>()->getDamaged({1e6f}); },
+         true},
+    };
+    for (const Case& c : cases) {
+        GameObject& second = world.createObject("Gazelle2");
+        second.addComponent<AnimalController>();
+        second.addComponent<Rigidbody>().isKinematic = true;
+        auto* other = addAttackHelpVolume(world, second, {24, 6, 24}).getComponent<AttackHelpTriggerHandler>();
+        rideIn();
+        other->onTriggerEnter(*horse);
+        help->hideHelp();
+        c.change(world, second);
+        rideOut();
+        EXPECT_EQ(line(), c.chased ? K::CHASE_HELP : "") << c.what;
+        help->hideHelp();
+        if (GameObject* left = world.find("Gazelle2")) world.destroyImmediate(*left);
+    }
+}
+
 TEST_F(AttackHelp, NoManagerNoCoaching) {
     world.destroyImmediate(help->gameObject());
     rideIn();
