@@ -75,16 +75,56 @@ float latticeValue(std::uint64_t seed, int x, int z) {
 
 float smooth(float t) { return t * t * (3 - 2 * t); }
 
-// Value noise in -1..1 with a lattice every `wavelength` metres.
-float valueNoise(std::uint64_t seed, float x, float z, float wavelength) {
-    const float gx = x / wavelength, gz = z / wavelength;
-    const int i = static_cast<int>(std::floor(gx)), j = static_cast<int>(std::floor(gz));
-    const float u = smooth(gx - static_cast<float>(i)), v = smooth(gz - static_cast<float>(j));
-    const float a = latticeValue(seed, i, j), b = latticeValue(seed, i + 1, j);
-    const float c = latticeValue(seed, i, j + 1), d = latticeValue(seed, i + 1, j + 1);
-    const float top = a + (b - a) * u, bottom = c + (d - c) * u;
-    return (top + (bottom - top) * v) * 2 - 1;
-}
+// Value noise in -1..1 with a lattice every `wavelength` metres, at every post of a field.
+// A post's lattice cell and its eased place in it depend on its column alone along x and
+// on its row alone along z, so they are worked out once per column and once per row, and
+// the lattice values under a row once for that row.
+class PostNoise {
+public:
+    PostNoise(std::uint64_t seed, float wavelength, const Heightfield& f) : seed_(seed) {
+        for (int n = 0; n < f.posts; ++n) {
+            const float gx = (f.origin.x + f.cell * static_cast<float>(n)) / wavelength;
+            const float gz = (f.origin.y + f.cell * static_cast<float>(n)) / wavelength;
+            const int i = static_cast<int>(std::floor(gx)), j = static_cast<int>(std::floor(gz));
+            columns_.push_back({i, smooth(gx - static_cast<float>(i))});
+            rows_.push_back({j, smooth(gz - static_cast<float>(j))});
+        }
+        // Along a row the columns' lattice cells only grow.
+        firstColumn_ = columns_.empty() ? 0 : columns_.front().cell;
+        const int span = columns_.empty() ? 0 : columns_.back().cell - firstColumn_ + 2;
+        near_.resize(static_cast<std::size_t>(span));
+        far_.resize(static_cast<std::size_t>(span));
+    }
+
+    void startRow(int z) {
+        row_ = rows_[static_cast<std::size_t>(z)];
+        for (std::size_t k = 0; k < near_.size(); ++k) {
+            const int i = firstColumn_ + static_cast<int>(k);
+            near_[k] = latticeValue(seed_, i, row_.cell);
+            far_[k] = latticeValue(seed_, i, row_.cell + 1);
+        }
+    }
+
+    float at(int x) const {
+        const Place& column = columns_[static_cast<std::size_t>(x)];
+        const auto k = static_cast<std::size_t>(column.cell - firstColumn_);
+        const float u = column.eased, v = row_.eased;
+        const float a = near_[k], b = near_[k + 1], c = far_[k], d = far_[k + 1];
+        const float top = a + (b - a) * u, bottom = c + (d - c) * u;
+        return (top + (bottom - top) * v) * 2 - 1;
+    }
+
+private:
+    struct Place {
+        int cell = 0;
+        float eased = 0;
+    };
+    std::uint64_t seed_;
+    std::vector<Place> columns_, rows_;
+    Place row_;
+    int firstColumn_ = 0;
+    std::vector<float> near_, far_; // lattice values on the row's cell edge and the next
+};
 
 float smoothstep(float from, float to, float x) { return smooth(std::clamp((x - from) / (to - from), 0.0f, 1.0f)); }
 
@@ -108,19 +148,21 @@ Heightfield generateTerrain(const TerrainRecipe& r) {
     f.origin = {-f.span() / 2, -f.span() / 2};
     f.heights.resize(static_cast<std::size_t>(f.posts) * static_cast<std::size_t>(f.posts));
     const float half = r.playSide / 2;
-    for (int z = 0; z < f.posts; ++z)
+    PostNoise swells(r.seed, 55, f), ripples(r.seed + 1, 19, f), hills(r.seed + 2, 40, f), shores(r.seed + 3, 13, f);
+    for (int z = 0; z < f.posts; ++z) {
+        for (PostNoise* layer : {&swells, &ripples, &hills, &shores}) layer->startRow(z);
         for (int x = 0; x < f.posts; ++x) {
             const float wx = f.origin.x + f.cell * static_cast<float>(x),
                         wz = f.origin.y + f.cell * static_cast<float>(z);
             // Long swells and shorter ripples, from zero up: the water's level is the lowest
             // land, so only the hollows hold water.
-            const float rolling = 0.65f * valueNoise(r.seed, wx, wz, 55) + 0.35f * valueNoise(r.seed + 1, wx, wz, 19);
+            const float rolling = 0.65f * swells.at(x) + 0.35f * ripples.at(x);
             float h = r.roll * (0.5f + 0.5f * rolling);
             // Beyond the playable square the land rises into hills that close the view.
             // They start inside its edge, so the player near it sees them rise.
             const float outside = std::max(std::abs(wx), std::abs(wz)) - half * 0.75f;
             const float rise = smoothstep(0, r.margin * 0.7f, outside);
-            const float hill = 0.5f + 0.5f * valueNoise(r.seed + 2, wx, wz, 40);
+            const float hill = 0.5f + 0.5f * hills.at(x);
             h += rise * r.hills * (0.35f + 0.65f * hill);
             // Low land about the water stays above its level, so a surface drawn past the
             // footprint shows only where the banks hold it.
@@ -129,7 +171,7 @@ Heightfield generateTerrain(const TerrainRecipe& r) {
                     h = std::max(h, kShoreHeight);
             // The distance from each footprint is pushed outwards by a wobble along its edge,
             // so the shore winds like a real one while all of the footprint stays under water.
-            const float wander = smoothstep(-0.5f, 0.5f, valueNoise(r.seed + 3, wx, wz, 13));
+            const float wander = smoothstep(-0.5f, 0.5f, shores.at(x));
             for (const TerrainHollow& hollow : r.hollows) {
                 const float outsideBy = footprintDistance(hollow, wx, wz) - shoreWobble(hollow) * wander;
                 // The bed is deepest a little inside the edge; the bank reaches the land
@@ -140,6 +182,7 @@ Heightfield generateTerrain(const TerrainRecipe& r) {
             f.heights[static_cast<std::size_t>(z) * static_cast<std::size_t>(f.posts) + static_cast<std::size_t>(x)] =
                 h;
         }
+    }
     return f;
 }
 
