@@ -3,7 +3,8 @@
 # runs a scene for a short and a long count of frames and divides the extra frames by the
 # extra seconds, so start-up and loading do not count.
 #   tools/measure_fps.sh SCENE|LEVEL_INDEX [frames] [build folder]
-# CORES picks the two cores (default 0,1, the timing runs' own).
+# CORES picks the two cores (default 0,1, the timing runs' own); SCALE the 3D scene's share
+# of the window's sides (default 1: every pixel, whatever the renderer would pick itself).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 what=$1 frames=${2:-600}
@@ -26,7 +27,7 @@ run() {
   start=$(date +%s.%N)
   LIBGL_ALWAYS_SOFTWARE=1 /usr/bin/time -f "%U %S" -o "$work/cpu" taskset -c "${CORES:-0,1}" \
     xvfb-run -a -s "-screen 0 1280x720x24" "$game" --prefs "$work/p.db" \
-    --no-sound --fps 0 --width 1280 --height 720 --script "$work/run.wrs" >/dev/null 2>&1 || true
+    --no-sound --fps 0 --width 1280 --height 720 --render-scale "${SCALE:-1}" --script "$work/run.wrs" >/dev/null 2>&1 || true
   end=$(date +%s.%N)
   read -r user system <"$work/cpu"
   echo "$(echo "$end - $start" | bc -l) $(echo "$user + $system" | bc -l)"

@@ -2,6 +2,7 @@
 
 #include "engine/render/GlTextures.h"
 #include "engine/render/SceneShaders.h"
+#include "engine/render/SkyHorizon.h"
 #include "engine/visual/PrimitiveMesh.h"
 #include "engine/visual/TerrainMesh.h"
 
@@ -82,6 +83,26 @@ void release(GlMesh& m) {
     m = {};
 }
 
+std::string compose(std::initializer_list<const char*> pieces) {
+    std::string source;
+    for (const char* piece : pieces) source += piece;
+    return source;
+}
+
+// The projection with its far plane pulled in to `farthest` when that is nearer: everything
+// beyond the haze's end is the haze's colour, which the sky below the horizon already is,
+// so the land and the scenery out there need not be drawn.
+Mat4 clippedAt(Mat4 projection, float farthest) {
+    // Only a perspective projection (w from z) has a far plane worth moving.
+    if (projection.at(3, 2) != 1.0f || projection.at(3, 3) != 0.0f) return projection;
+    const float a = projection.at(2, 2), b = projection.at(2, 3);
+    const float nearPlane = -b / (a + 1), farPlane = -b / (a - 1);
+    if (!(farthest > nearPlane * 1.01f) || !(farthest < farPlane)) return projection;
+    projection.at(2, 2) = (farthest + nearPlane) / (farthest - nearPlane);
+    projection.at(2, 3) = -2.0f * farthest * nearPlane / (farthest - nearPlane);
+    return projection;
+}
+
 bool skinnedItem(const MeshItem& item) {
     return !item.skin.empty() && item.skin.size() <= static_cast<std::size_t>(kMaxJoints);
 }
@@ -106,25 +127,30 @@ GlScenePass::~GlScenePass() {
 
 bool GlScenePass::init(bool gles, std::string& problem) {
     gles_ = gles;
-    const std::string lit = kSunShare;
     const std::string instanced = "#define INSTANCED\n";
-    if (!meshPrograms_[0].build(kMeshVertex, lit + kMeshFragment, gles, problem) ||
-        !meshPrograms_[1].build(kMeshVertex, "#define TEXTURED\n" + lit + kMeshFragment, gles, problem) ||
+    const std::string meshVertex = compose({kLight, kMeshVertex});
+    const std::string meshFragment = compose({kHaze, kSunShare, kMeshFragment});
+    const std::string shadowVertex = compose({kSkin, kShadowVertex});
+    if (!meshPrograms_[0].build(meshVertex, meshFragment, gles, problem) ||
+        !meshPrograms_[1].build(meshVertex, "#define TEXTURED\n" + meshFragment, gles, problem) ||
         !skyProgram_.build(kSkyVertex, kSkyFragment, gles, problem) ||
-        !terrainProgram_.build(kTerrainVertex, lit + kTerrainFragment, gles, problem) ||
-        !shadowProgram_.build(kShadowVertex, kShadowFragment, gles, problem) ||
-        !instancedShadowProgram_.build(instanced + kShadowVertex, kShadowFragment, gles, problem) ||
+        !terrainProgram_.build(compose({kLight, kHaze, kTerrainVertex}), compose({kSunShare, kTerrainFragment}), gles,
+                               problem) ||
+        !shadowProgram_.build(shadowVertex, kShadowFragment, gles, problem) ||
+        !instancedShadowProgram_.build(instanced + shadowVertex, kShadowFragment, gles, problem) ||
         !pointProgram_.build(kPointVertex, kPointFragment, gles, problem))
         return false;
+    const std::string modelVertex = compose({kSkin, kLight, kHaze, kModelVertex});
+    const std::string modelFragment = compose({kSunShare, kModelFragment});
     for (std::size_t variant = 0; variant < modelPrograms_.size(); ++variant) {
         std::string defines;
         if (variant & kCoat) defines += "#define COAT\n";
         if (variant & kDyed) defines += "#define DYED\n";
-        if (!modelPrograms_[variant].build(kModelVertex, defines + lit + kModelFragment, gles, problem)) return false;
+        if (!modelPrograms_[variant].build(modelVertex, defines + modelFragment, gles, problem)) return false;
     }
     for (std::size_t variant = 0; variant < instancedPrograms_.size(); ++variant) {
         const std::string defines = variant & kCoat ? "#define COAT\n" : "";
-        if (!instancedPrograms_[variant].build(instanced + kModelVertex, defines + lit + kModelFragment, gles, problem))
+        if (!instancedPrograms_[variant].build(instanced + modelVertex, defines + modelFragment, gles, problem))
             return false;
     }
     for (PrimitiveShape shape : kShapes)
@@ -174,6 +200,8 @@ bool GlScenePass::init(bool gles, std::string& problem) {
 
 void GlScenePass::draw(const SceneView& scene, const std::vector<ParticlePoint>& particles, GlTextures& textures,
                        Vec2 viewport) {
+    projection_ = scene.view.sky ? clippedAt(scene.view.projection, scene.light.fogEnd) : scene.view.projection;
+    viewProjection_ = projection_ * scene.view.view;
     uploadInstances(scene);
     drawShadowMap(scene);
     clear(scene.view);
@@ -183,7 +211,10 @@ void GlScenePass::draw(const SceneView& scene, const std::vector<ParticlePoint>&
 }
 
 void GlScenePass::clear(const ViewSetup& view) {
-    const Color c = view.clearFlags == CameraClearFlags::DepthOnly ? Color::black() : view.background;
+    Color c = view.clearFlags == CameraClearFlags::DepthOnly ? Color::black() : view.background;
+    // Below the horizon, the sky is its ground colour: cleared to it, so only the part above
+    // is drawn.
+    if (view.sky) c = view.sky->ground;
     glClearColor(c.r, c.g, c.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -201,8 +232,7 @@ void GlScenePass::useLit(const GlProgram& program, const SceneView& scene) const
     glUniform1i(program.uniform("uTexture"), 0);
     glUniform1i(program.uniform("uDye"), kDyeUnit);
     glUniform1f(program.uniform("uTime"), scene.time);
-    const Mat4 viewProjection = scene.view.projection * scene.view.view;
-    glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, viewProjection_.m.data());
     // Clip space to the map's 0..1; without a map, every point falls outside it and is lit.
     Mat4 toMap = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scaling({0.5f, 0.5f, 0.5f}) * lightViewProjection_;
     if (!shadowReady_) toMap = Mat4::translation({-10, -10, -10});
@@ -329,23 +359,26 @@ void GlScenePass::drawShadowMap(const SceneView& scene) {
     shadowReady_ = true;
 }
 
-void GlScenePass::drawSky(const ViewSetup& view, const SkyGradient& sky) {
+void GlScenePass::drawSky(Vec3 eye, const SkyGradient& sky) {
+    const Mat4 inverse = viewProjection_.inverse();
+    const Vec3 centre = inverse.transformPoint({0, 0, 1}) - eye;
+    const Vec3 right = inverse.transformPoint({1, 0, 1}) - eye - centre;
+    const Vec3 up = inverse.transformPoint({0, 1, 1}) - eye - centre;
+    const std::vector<Vec2> corners = aboveHorizon(centre.y, right.y, up.y);
+    if (corners.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     skyProgram_.use();
-    const Mat4 inverse = (view.projection * view.view).inverse();
-    const Vec3 centre = inverse.transformPoint({0, 0, 1});
-    glUniform3f(skyProgram_.uniform("uRayCentre"), centre.x - view.eye.x, centre.y - view.eye.y, centre.z - view.eye.z);
-    const Vec3 right = inverse.transformPoint({1, 0, 1}) - centre, up = inverse.transformPoint({0, 1, 1}) - centre;
+    glUniform2fv(skyProgram_.uniform("uCorners[0]"), static_cast<GLsizei>(corners.size()), &corners.front().x);
+    glUniform3f(skyProgram_.uniform("uRayCentre"), centre.x, centre.y, centre.z);
     glUniform3f(skyProgram_.uniform("uRayRight"), right.x, right.y, right.z);
     glUniform3f(skyProgram_.uniform("uRayUp"), up.x, up.y, up.z);
     setColor(skyProgram_.uniform("uZenith"), sky.zenith);
     setColor(skyProgram_.uniform("uHorizon"), sky.horizon);
-    setColor(skyProgram_.uniform("uGround"), sky.ground);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(corners.size()));
     glDepthMask(GL_TRUE);
 }
 
@@ -391,7 +424,6 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     glDisable(GL_CULL_FACE);
     drawTerrains(scene, textures);
     glEnable(GL_CULL_FACE);
-    const Mat4 viewProjection = scene.view.projection * scene.view.view;
     const GlProgram* current = nullptr;
     auto drawItem = [&](const MeshItem& item) {
         const GlProgram& program = meshPrograms_[item.texture ? 1 : 0];
@@ -399,7 +431,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
             current = &program;
             useLit(program, scene);
         }
-        const Mat4 mvp = viewProjection * item.model;
+        const Mat4 mvp = viewProjection_ * item.model;
         const Mat4 normal = item.model.normalMatrix();
         glUniformMatrix4fv(program.uniform("uMvp"), 1, GL_FALSE, mvp.m.data());
         glUniformMatrix4fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, normal.m.data());
@@ -414,7 +446,7 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     };
     for (const MeshItem* item : opaque) drawItem(*item);
     glDisable(GL_CULL_FACE);
-    if (scene.view.sky) drawSky(scene.view, *scene.view.sky);
+    if (scene.view.sky) drawSky(scene.view.eye, *scene.view.sky);
     current = nullptr;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -533,8 +565,7 @@ void GlScenePass::drawParticles(const SceneView& scene, const std::vector<Partic
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     pointProgram_.use();
-    const Mat4 viewProjection = scene.view.projection * scene.view.view;
-    glUniformMatrix4fv(pointProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    glUniformMatrix4fv(pointProgram_.uniform("uViewProjection"), 1, GL_FALSE, viewProjection_.m.data());
     glUniform1f(pointProgram_.uniform("uPixelsAtOneMetre"), scene.view.projection.at(1, 1) * viewport.y * 0.5f);
     glBindVertexArray(pointVao_);
     glBindBuffer(GL_ARRAY_BUFFER, pointVbo_);

@@ -54,7 +54,7 @@ private:
     };
 
     void clear(const ViewSetup& view);
-    void drawSky(const ViewSetup& view, const SkyGradient& sky);
+    void drawSky(Vec3 eye, const SkyGradient& sky);
     void drawMeshes(const SceneView& scene, GlTextures& textures);
     void drawShadowMap(const SceneView& scene);
     void drawTerrains(const SceneView& scene, GlTextures& textures);
@@ -69,6 +69,8 @@ private:
     void useLit(const GlProgram& program, const SceneView& scene) const;
 
     bool gles_ = false;
+    // This frame's projection, its far plane at the haze's end, and with the view.
+    Mat4 projection_, viewProjection_;
     // Shader variants: meshes without and with a texture; models by kCoat | kDyed;
     // instanced copies without and with a coat.
     static constexpr std::size_t kCoat = 1, kDyed = 2;

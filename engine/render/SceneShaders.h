@@ -9,8 +9,28 @@
 
 namespace wr::shaders {
 
+// Shared pieces, put in front of the bodies that use them (after any #define of a variant),
+// so the light, the haze, the shadow and the skinning read the same in every program.
+
+// The sun's and the sky's light on a surface facing `n`.
+inline constexpr const char* kLight = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+vec3 directLight(vec3 n) { return uLightColor * max(dot(n, -uLightDirection), 0.0); }
+)";
+
+// How much of the haze's colour covers a point seen from the eye: none before the haze's
+// start, all of it at its end.
+inline constexpr const char* kHaze = R"(
+uniform vec3 uEye;
+uniform vec2 uFogRange;
+float hazeAt(vec3 world) {
+    return clamp((distance(world, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+}
+)";
+
 // The sun's share at a point in the shadow map's 0..1 space; outside the map, all of it.
-// Put in front of the fragment bodies that call sunShare.
 inline constexpr const char* kSunShare = R"(
 uniform highp sampler2DShadow uShadow;
 float sunShare(vec3 s) {
@@ -19,6 +39,32 @@ float sunShare(vec3 s) {
 }
 )";
 
+// Where a model's vertex goes in the world: following up to four joints of its skeleton,
+// or, INSTANCED, placed by its copy's own matrix.
+inline constexpr const char* kSkin = R"(
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+#ifdef INSTANCED
+layout(location = 6) in mat4 aInstance;
+#endif
+uniform mat4 uModel;
+uniform mat4 uJoints[32];
+uniform int uSkinned;
+mat4 modelToWorld() {
+#ifdef INSTANCED
+    return aInstance;
+#else
+    mat4 skin = mat4(1.0);
+    if (uSkinned != 0)
+        skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+               aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    return uModel * skin;
+#endif
+}
+)";
+inline constexpr int kMaxJoints = 32;
+
+// Primitives: boxes, spheres, planes, glow rings and the water's surface. Put after kLight.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -27,9 +73,6 @@ uniform mat4 uMvp;
 uniform mat4 uNormalMatrix;
 uniform mat4 uModel;
 uniform mat4 uShadowMatrix;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec3 vAmbient;
 out vec3 vDirect;
 out vec2 vUv;
@@ -37,15 +80,16 @@ out vec3 vWorld;
 out vec3 vShadow;
 void main() {
     gl_Position = uMvp * vec4(aPosition, 1.0);
-    vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
     vAmbient = uAmbient;
-    vDirect = uLightColor * max(dot(n, -uLightDirection), 0.0);
+    vDirect = directLight(normalize(mat3(uNormalMatrix) * aNormal));
     vUv = aUv;
     vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
     vShadow = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;
 }
 )";
 
+// Put after kHaze and kSunShare. A big primitive (the water) spans the haze's whole range,
+// so its haze is found at each pixel.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vAmbient;
 in vec3 vDirect;
@@ -54,9 +98,7 @@ in vec3 vWorld;
 in vec3 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform int uGlow;
 uniform int uWater;
 uniform float uTime;
@@ -82,81 +124,57 @@ void main() {
         lit *= 0.92 + 0.12 * ripple;
         base.a = min(base.a, 0.7);
     }
-    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+    fragColor = vec4(mix(lit, uFogColor, hazeAt(vWorld)), base.a);
 }
 )";
 
 // The ground: tinted at its posts by height and slope, the detail texture laid over it
-// in world metres.
+// in world metres. Its posts are a few metres apart, so the haze, which changes slowly with
+// distance, is found at them and not at every pixel. Put after kLight and kHaze.
 inline constexpr const char* kTerrainVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform float uTile;
 out vec3 vAmbient;
 out vec3 vDirect;
 out vec2 vUv;
-out vec3 vWorld;
 out vec3 vShadow;
+out float vFog;
 void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
     vAmbient = aColor * uAmbient;
-    vDirect = aColor * uLightColor * max(dot(aNormal, -uLightDirection), 0.0);
+    vDirect = aColor * directLight(aNormal);
     vUv = aPosition.xz / uTile;
-    vWorld = aPosition;
     vShadow = (uShadowMatrix * vec4(aPosition, 1.0)).xyz;
+    vFog = hazeAt(aPosition);
 }
 )";
 
+// Put after kSunShare.
 inline constexpr const char* kTerrainFragment = R"(
 in vec3 vAmbient;
 in vec3 vDirect;
 in vec2 vUv;
-in vec3 vWorld;
 in vec3 vShadow;
+in float vFog;
 uniform sampler2D uTexture;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec3 lit = (vAmbient + vDirect * sunShare(vShadow)) * texture(uTexture, vUv).rgb * 1.25;
-    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
+    fragColor = vec4(mix(lit, uFogColor, vFog), 1.0);
 }
 )";
 
-// Depth from the sun for the shadow map: the models' skinned positions and nothing else.
-// INSTANCED: each copy placed by its own matrix.
+// Depth from the sun for the shadow map: the models' placed positions and nothing else.
+// Put after kSkin.
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 aJoints;
-layout(location = 5) in vec4 aWeights;
-#ifdef INSTANCED
-layout(location = 6) in mat4 aInstance;
-#endif
 uniform mat4 uLightViewProjection;
-uniform mat4 uModel;
-uniform mat4 uJoints[32];
-uniform int uSkinned;
-void main() {
-#ifdef INSTANCED
-    mat4 toWorld = aInstance;
-#else
-    mat4 skin = mat4(1.0);
-    if (uSkinned != 0)
-        skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-               aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    mat4 toWorld = uModel * skin;
-#endif
-    gl_Position = uLightViewProjection * (toWorld * vec4(aPosition, 1.0));
-}
+void main() { gl_Position = uLightViewProjection * (modelToWorld() * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* kShadowFragment = R"(
@@ -164,30 +182,15 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// Models skinned on the GPU: each vertex follows up to four joints of its skeleton. A model
-// is small on screen, so its haze is worked out at the vertices as well. INSTANCED: still
-// copies, each placed by its own matrix.
-inline constexpr int kMaxJoints = 32;
+// Models: a model is small on screen, so its haze is worked out at the vertices as well.
+// Put after kSkin, kLight and kHaze.
 inline constexpr const char* kModelVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aJoints;
-layout(location = 5) in vec4 aWeights;
-#ifdef INSTANCED
-layout(location = 6) in mat4 aInstance;
-#endif
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
-uniform mat4 uModel;
-uniform mat4 uJoints[32];
-uniform int uSkinned;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec2 uFogRange;
 out vec3 vAmbient;
 out vec3 vDirect;
 out vec3 vShadow;
@@ -195,25 +198,17 @@ out vec2 vUv;
 out vec4 vColor;
 out float vFog;
 void main() {
-#ifdef INSTANCED
-    mat4 toWorld = aInstance;
-#else
-    mat4 skin = mat4(1.0);
-    if (uSkinned != 0)
-        skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
-               aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
-    mat4 toWorld = uModel * skin;
-#endif
+    mat4 toWorld = modelToWorld();
     vec4 world = toWorld * vec4(aPosition, 1.0);
     gl_Position = uViewProjection * world;
     vec3 n = normalize(mat3(toWorld) * aNormal);
     // Light from the sky above and the ground below, so shaded sides keep their shape.
     vAmbient = uAmbient * (0.75 + 0.25 * n.y);
-    vDirect = uLightColor * max(dot(n, -uLightDirection), 0.0);
+    vDirect = directLight(n);
     // Looked up a little off the surface, so a body does not shade itself in speckles
     // where its coarse caster and its fine drawn mesh disagree.
     vShadow = (uShadowMatrix * vec4(world.xyz + n * 0.08, 1.0)).xyz;
-    vFog = clamp((distance(world.xyz, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vFog = hazeAt(world.xyz);
     // glTF counts v from the top of the image, the textures here from the bottom.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = aColor;
@@ -222,6 +217,7 @@ void main() {
 
 // COAT: the model has its own texture; DYED: the material's colour and texture dye the
 // parts whose vertex alpha is 0, as clothes are. The rest keep their own colours.
+// Put after kSunShare.
 inline constexpr const char* kModelFragment = R"(
 in vec3 vAmbient;
 in vec3 vDirect;
@@ -251,16 +247,20 @@ void main() {
 }
 )";
 
-// One triangle over the whole screen, made from the vertex number alone, on the far plane:
-// drawn after the opaque scene, it is shaded only where nothing else is. The far plane is
-// flat, so the view ray is an affine function of the screen position and is interpolated.
+// The part of the screen above the horizon, as a fan of up to five corners in clip space,
+// on the far plane: drawn after the opaque scene, it is shaded only where nothing else is.
+// Below the horizon the sky is the haze, which the clear colour already gives. The far
+// plane is flat, so the view ray is an affine function of the screen position and is
+// interpolated.
+inline constexpr int kSkyCorners = 5;
 inline constexpr const char* kSkyVertex = R"(
+uniform vec2 uCorners[5];
 uniform vec3 uRayCentre;
 uniform vec3 uRayRight;
 uniform vec3 uRayUp;
 out vec3 vRay;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec2 p = uCorners[gl_VertexID];
     vRay = uRayCentre + p.x * uRayRight + p.y * uRayUp;
     gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -270,12 +270,10 @@ inline constexpr const char* kSkyFragment = R"(
 in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
-uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
-    float y = vRay.y * inversesqrt(dot(vRay, vRay));
-    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(y)) : mix(uHorizon, uGround, min(-y * 4.0, 1.0));
-    fragColor = vec4(c, 1.0);
+    float y = max(vRay.y, 0.0) * inversesqrt(dot(vRay, vRay));
+    fragColor = vec4(mix(uHorizon, uZenith, sqrt(y)), 1.0);
 }
 )";
 

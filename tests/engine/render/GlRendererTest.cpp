@@ -129,6 +129,27 @@ TEST_P(GlRendererTest, TexturesAreReadFromTheContentFolderAndAMissingOneIsDrawnP
     EXPECT_EQ(logged.countContaining("gone"), 1);
 }
 
+// The sky above the horizon is its gradient; below it, its ground colour, and nothing past
+// the haze's end is drawn over that (out there all is haze anyway).
+TEST_P(GlRendererTest, BelowTheHorizonTheSkyIsItsGroundAndNothingBeyondTheHazeIsDrawn) {
+    SceneView scene = boxScene({1, 1, 1, 1});
+    scene.view.sky = SkyGradient{{0, 0, 1, 1}, {1, 1, 1, 1}, {0, 1, 0, 1}};
+    scene.meshes[0].model = Mat4::translation({0, -4, 40}) * Mat4::scaling({30, 4, 1});
+    scene.light.fogStart = 5;
+    scene.light.fogEnd = 20;
+    scene.light.fogColor = {1, 0, 0, 1};
+    const RgbaImage image = draw(scene);
+    const auto top = rgb(image, kWidth / 2, 1), bottom = rgb(image, kWidth / 2, kHeight - 2);
+    EXPECT_GT(top[2], 200) << "towards the zenith";
+    EXPECT_LT(top[0], 160);
+    EXPECT_GT(rgb(image, kWidth / 2, kHeight / 2 - 2)[0], 200) << "white at the horizon";
+    EXPECT_EQ(bottom, (std::array<int, 3>{0, 255, 0})) << "the ground colour";
+    EXPECT_EQ(rgb(image, kWidth / 2, kHeight / 2 + 10), (std::array<int, 3>{0, 255, 0}))
+        << "the bar 40 m off, past the haze's end, is not drawn";
+    scene.light.fogEnd = 200;
+    EXPECT_GT(rgb(draw(scene), kWidth / 2, kHeight / 2 + 10)[0], 200) << "within the haze it is";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GlEs3" : "GlCore33"; });
 
