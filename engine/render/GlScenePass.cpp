@@ -103,6 +103,9 @@ Mat4 clippedAt(Mat4 projection, float farthest) {
     return projection;
 }
 
+// A model's skin goes to the driver as one array of matrices straight from the vector.
+static_assert(sizeof(Mat4) == kMatrixBytes);
+
 bool skinnedItem(const MeshItem& item) {
     return !item.skin.empty() && item.skin.size() <= static_cast<std::size_t>(kMaxJoints);
 }
@@ -339,7 +342,7 @@ void GlScenePass::drawShadowMap(const SceneView& scene) {
         const bool skinned = skinnedItem(item);
         glUniform1i(skinnedAt, skinned ? 1 : 0);
         if (skinned)
-            glUniformMatrix4fv(jointsAt, static_cast<GLsizei>(item.skin.size()), GL_FALSE, item.skin.front().data());
+            glUniformMatrix4fv(jointsAt, static_cast<GLsizei>(item.skin.size()), GL_FALSE, item.skin.front().m.data());
         // A shadow is soft at the edges anyway: the far mesh casts it.
         const GlMesh& mesh = gpu.far.indexCount > 0 ? gpu.far : gpu.mesh;
         glBindVertexArray(mesh.vao);
@@ -528,7 +531,7 @@ void GlScenePass::drawModels(const SceneView& scene, const std::vector<const Mes
         glUniform1i(program.uniform("uSkinned"), skinned ? 1 : 0);
         if (skinned)
             glUniformMatrix4fv(program.uniform("uJoints[0]"), static_cast<GLsizei>(item->skin.size()), GL_FALSE,
-                               item->skin.front().data());
+                               item->skin.front().m.data());
         glUniform4f(program.uniform("uColor"), item->color.r, item->color.g, item->color.b, item->color.a);
         if (item->texture) {
             glActiveTexture(GL_TEXTURE0 + kDyeUnit);

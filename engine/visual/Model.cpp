@@ -12,28 +12,15 @@ namespace wr {
 
 namespace {
 
-Matrix4 identityMatrix() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
-
-Matrix4 trsMatrix(const JointPose& p) {
+Mat4 trsMatrix(const JointPose& p) {
     const Quat q = p.rotation;
     const float x = q.x, y = q.y, z = q.z, w = q.w;
     const Vec3 s = p.scale;
-    return {(1 - 2 * (y * y + z * z)) * s.x,
-            2 * (x * y + z * w) * s.x,
-            2 * (x * z - y * w) * s.x,
-            0,
-            2 * (x * y - z * w) * s.y,
-            (1 - 2 * (x * x + z * z)) * s.y,
-            2 * (y * z + x * w) * s.y,
-            0,
-            2 * (x * z + y * w) * s.z,
-            2 * (y * z - x * w) * s.z,
-            (1 - 2 * (x * x + y * y)) * s.z,
-            0,
-            p.translation.x,
-            p.translation.y,
-            p.translation.z,
-            1};
+    // Column by column: the turned and scaled axes, then the offset.
+    return {{(1 - 2 * (y * y + z * z)) * s.x, 2 * (x * y + z * w) * s.x, 2 * (x * z - y * w) * s.x, 0, // x
+             2 * (x * y - z * w) * s.y, (1 - 2 * (x * x + z * z)) * s.y, 2 * (y * z + x * w) * s.y, 0, // y
+             2 * (x * z + y * w) * s.z, 2 * (y * z - x * w) * s.z, (1 - 2 * (x * x + y * y)) * s.z, 0, // z
+             p.translation.x, p.translation.y, p.translation.z, 1}};
 }
 
 Quat nlerp(Quat a, Quat b, float t) {
@@ -168,23 +155,6 @@ bool noImageDecoding(tinygltf::Image*, const int, std::string*, std::string*, in
 
 } // namespace
 
-Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
-    Matrix4 r{};
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += a[static_cast<std::size_t>(k * 4 + row)] * b[static_cast<std::size_t>(c * 4 + k)];
-            r[static_cast<std::size_t>(c * 4 + row)] = s;
-        }
-    return r;
-}
-
-Vec3 transformPoint(const Matrix4& m, Vec3 p) {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
 const ModelClip* Model::clip(std::string_view clipName) const {
     for (const ModelClip& c : clips)
         if (c.name == clipName) return &c;
@@ -214,17 +184,17 @@ Pose Model::sample(const ModelClip& c, float seconds) const {
     return pose;
 }
 
-std::vector<Matrix4> Model::jointTransforms(const Pose& pose) const {
-    std::vector<Matrix4> global(joints.size(), identityMatrix());
+std::vector<Mat4> Model::jointTransforms(const Pose& pose) const {
+    std::vector<Mat4> global(joints.size(), Mat4::identity());
     std::vector<char> done(joints.size(), 0);
     // Parents may come after their children in an artist's file: resolve on demand.
-    std::function<const Matrix4&(std::size_t, int)> resolve = [&](std::size_t i, int depth) -> const Matrix4& {
+    std::function<const Mat4&(std::size_t, int)> resolve = [&](std::size_t i, int depth) -> const Mat4& {
         if (done[i]) return global[i];
-        const Matrix4 local = i < pose.size() ? trsMatrix(pose[i]) : identityMatrix();
+        const Mat4 local = i < pose.size() ? trsMatrix(pose[i]) : Mat4::identity();
         const int parent = joints[i].parent;
         const bool hasParent =
             parent >= 0 && static_cast<std::size_t>(parent) < joints.size() && depth < static_cast<int>(joints.size());
-        global[i] = hasParent ? multiply(resolve(static_cast<std::size_t>(parent), depth + 1), local) : local;
+        global[i] = hasParent ? resolve(static_cast<std::size_t>(parent), depth + 1) * local : local;
         done[i] = 1;
         return global[i];
     };
@@ -232,20 +202,20 @@ std::vector<Matrix4> Model::jointTransforms(const Pose& pose) const {
     return global;
 }
 
-std::vector<Matrix4> Model::skinMatrices(const Pose& pose) const {
-    std::vector<Matrix4> skin = jointTransforms(pose);
-    for (std::size_t i = 0; i < skin.size() && i < inverseBind.size(); ++i) skin[i] = multiply(skin[i], inverseBind[i]);
+std::vector<Mat4> Model::skinMatrices(const Pose& pose) const {
+    std::vector<Mat4> skin = jointTransforms(pose);
+    for (std::size_t i = 0; i < skin.size() && i < inverseBind.size(); ++i) skin[i] = skin[i] * inverseBind[i];
     return skin;
 }
 
-Vec3 Model::skinned(const ModelVertex& v, const std::vector<Matrix4>& skin) const {
+Vec3 Model::skinned(const ModelVertex& v, const std::vector<Mat4>& skin) const {
     if (skin.empty()) return v.position;
     Vec3 sum;
     for (int k = 0; k < 4; ++k) {
         const float w = v.weights[static_cast<std::size_t>(k)];
         if (w <= 0) continue;
         const auto j = static_cast<std::size_t>(v.joints[static_cast<std::size_t>(k)]);
-        if (j < skin.size()) sum = sum + transformPoint(skin[j], v.position) * w;
+        if (j < skin.size()) sum = sum + skin[j].transformPoint(v.position) * w;
     }
     return sum;
 }
@@ -378,12 +348,12 @@ std::optional<Model> loadModelFile(const std::filesystem::path& file, std::strin
                     model.joints[static_cast<std::size_t>(jointOfNode[static_cast<std::size_t>(child)])].parent =
                         static_cast<int>(j);
         }
-        model.inverseBind.assign(skin.joints.size(), identityMatrix());
+        model.inverseBind.assign(skin.joints.size(), Mat4::identity());
         if (skin.inverseBindMatrices >= 0) {
             std::vector<float> ibm;
             if (!readAccessor(m, skin.inverseBindMatrices, 16, ibm, problem)) return std::nullopt;
             for (std::size_t j = 0; j < model.inverseBind.size() && (j + 1) * 16 <= ibm.size(); ++j)
-                std::copy_n(ibm.begin() + static_cast<std::ptrdiff_t>(j * 16), 16, model.inverseBind[j].begin());
+                std::copy_n(ibm.begin() + static_cast<std::ptrdiff_t>(j * 16), 16, model.inverseBind[j].m.begin());
         }
         for (const ModelVertex& v : model.vertices)
             for (float j : v.joints)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Mat4.h"
 #include "engine/base/Math.h"
 
 #include <array>
@@ -14,9 +15,6 @@
 #include <vector>
 
 namespace wr {
-
-// A column-major 4x4 matrix, as GL and glTF store them.
-using Matrix4 = std::array<float, 16>;
 
 struct ModelVertex {
     Vec3 position;
@@ -75,7 +73,7 @@ struct Model {
     // The same shape with far fewer vertices, drawn when the model is small on screen.
     ModelMesh far;
     std::vector<ModelJoint> joints; // empty: a rigid mesh
-    std::vector<Matrix4> inverseBind;
+    std::vector<Mat4> inverseBind;
     std::vector<ModelClip> clips;
     std::filesystem::path texture; // the base colour image; empty: none
     Vec3 boundsMin, boundsMax;     // of the rest pose
@@ -86,12 +84,12 @@ struct Model {
     // that does not loop. Joints the clip leaves alone keep their rest pose.
     Pose sample(const ModelClip& clip, float seconds) const;
     // Each joint's transform from its space to the model's.
-    std::vector<Matrix4> jointTransforms(const Pose& pose) const;
+    std::vector<Mat4> jointTransforms(const Pose& pose) const;
     // What the vertex shader multiplies each joint's vertices by: the joint transform
     // after the inverse bind matrix.
-    std::vector<Matrix4> skinMatrices(const Pose& pose) const;
+    std::vector<Mat4> skinMatrices(const Pose& pose) const;
     // A vertex moved by the skin matrices.
-    Vec3 skinned(const ModelVertex& v, const std::vector<Matrix4>& skin) const;
+    Vec3 skinned(const ModelVertex& v, const std::vector<Mat4>& skin) const;
     int jointIndex(std::string_view jointName) const;
 };
 
@@ -102,9 +100,6 @@ ModelMesh simplifiedMesh(const Model& model, int cellsAlongLongest);
 
 // `a` towards `b` by `t` (0..1), joint by joint.
 Pose blendPoses(const Pose& a, const Pose& b, float t);
-
-Matrix4 multiply(const Matrix4& a, const Matrix4& b);
-Vec3 transformPoint(const Matrix4& m, Vec3 p);
 
 // Reads a .glb or .gltf file: its first skinned (else first) mesh primitive, the skin's
 // joints and every animation on them. Images are not decoded here; `texture` names the

@@ -71,7 +71,7 @@ struct MeshItem {
     std::shared_ptr<const Texture> texture; // null: the colour alone
     // A model drawn instead of the shape, with its joints' skin matrices (none: rigid).
     std::shared_ptr<const Model> asset;
-    std::vector<Matrix4> skin;
+    std::vector<Mat4> skin;
     bool far = false;   // small on screen: the model's far mesh
     bool shade = false; // the flat patch of shade under a model
     bool water = false; // a water surface: rippling, seen into

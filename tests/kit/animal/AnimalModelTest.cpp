@@ -164,8 +164,8 @@ TEST_P(EveryAnimalModel, DeathEndsLyingAndStaysDown) {
     ASSERT_GE(hips, 0);
     const Pose end = m.sample(*death, death->duration);
     const auto joints = m.jointTransforms(end);
-    const Matrix4& h = joints[static_cast<std::size_t>(hips)];
-    const Vec3 up = Vec3{h[4], h[5], h[6]}.normalized();
+    const Mat4& h = joints[static_cast<std::size_t>(hips)];
+    const Vec3 up = Vec3{h.m[4], h.m[5], h.m[6]}.normalized();
     EXPECT_LT(up.y, 0.5f) << "the body is turned over onto its side or back";
     const auto lying = skinnedPositions(m, end);
     const auto later = skinnedPositions(m, m.sample(*death, death->duration * 3));
