@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "kit/animal/Damageable.h"
+#include "kit/animal/HitMark.h"
 #include "kit/animal/RaycastPast.h"
 
 #include <algorithm>
@@ -33,7 +34,10 @@ void Projectile::fixedUpdate() {
         hit_ = true;
         transform().setPosition(hit->point);
         travelled_ += hit->distance;
-        if (Damageable* victim = findDamageable(hit->collider->gameObject())) victim->getDamaged({damage});
+        if (Damageable* victim = findDamageable(hit->collider->gameObject()))
+            victim->getDamaged({damage});
+        else
+            leaveHitMark(world(), *hit);
         world().destroy(gameObject());
         return;
     }

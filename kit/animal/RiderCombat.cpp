@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/visual/Camera.h"
 #include "kit/animal/Damageable.h"
+#include "kit/animal/HitMark.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Projectile.h"
 #include "kit/animal/RaycastPast.h"
@@ -152,7 +153,10 @@ void RiderCombat::shoot(const WeaponAbility& ability) {
     const auto hit = raycastPast(world().module<Physics>(), aimPosition(), aimDirection(), ability.range, hitMask,
                                  [this](const GameObject& body) { return isOwnBody(body); });
     if (!hit) return;
-    if (Damageable* victim = findDamageable(hit->collider->gameObject())) victim->getDamaged({ability.damage});
+    if (Damageable* victim = findDamageable(hit->collider->gameObject()))
+        victim->getDamaged({ability.damage});
+    else
+        leaveHitMark(world(), *hit);
 }
 
 void RiderCombat::launch(const WeaponHolder& holder) {

@@ -3,7 +3,11 @@
 #include "RidingTestScene.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/visual/MeshRenderer.h"
+#include "engine/visual/Terrain.h"
 #include "kit/animal/AnimalController.h"
+#include "kit/animal/HitMark.h"
 #include "kit/animal/Mountable.h"
 #include "kit/animal/Projectile.h"
 #include "kit/animal/Rider.h"
@@ -12,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +216,70 @@ TEST_F(RiderCombatTest, AShotStopsAtAWallButPassesTheRidersOwnBody) {
     run(world, 1);
     fireOnce();
     EXPECT_EQ(target.hits.size(), 1u);
+}
+
+// The ground under the rider, rising `alongX` and `alongZ` metres a metre.
+void addSlope(World& world, float alongX, float alongZ) {
+    auto field = std::make_shared<Heightfield>();
+    field->origin = {-20, -20};
+    field->cell = 1;
+    field->posts = 61;
+    for (int z = 0; z < field->posts; ++z)
+        for (int x = 0; x < field->posts; ++x)
+            field->heights.push_back(alongX * (field->origin.x + static_cast<float>(x)) +
+                                     alongZ * (field->origin.y + static_cast<float>(z)));
+    world.createObject("Ground").addComponent<TerrainCollider>().setField(std::move(field));
+}
+
+// Shots and arrows that strike the ground, flat or sloped, leave a mark lying on it there;
+// one that strikes an animal leaves none.
+TEST_F(RiderCombatTest, AShotIntoTheGroundLeavesAMarkLyingOnTheSlopeItStruck) {
+    struct Case {
+        const char* name;
+        float alongX, alongZ;
+        WeaponHolderSlot weapon;
+    };
+    const Case cases[] = {
+        {"flat, gun", 0, 0, kGun},
+        {"hillside ahead, gun", 0, 0.4f, kGun},
+        {"slope across, gun", 0.4f, 0, kGun},
+        {"falling away, sideways, arrow", -0.3f, -0.1f, kBow},
+    };
+    GameObject& camera = world.createObject("Camera");
+    camera.transform().setLocalPosition({0, 1.6f, -4});
+    camera.transform().setLocalEulerAngles({15, 0, 0}); // looking down ahead
+    combat->aimOrigin.reset(&camera);
+    combat->hitMask = kAllLayers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addSlope(world, c.alongX, c.alongZ);
+        combat->selectHolder(c.weapon);
+        combat->setAiming(true);
+        fireOnce();
+        run(world, 0.5);
+        const auto marks = world.findObjectsOfType<MeshRenderer>();
+        ASSERT_EQ(marks.size(), 1u);
+        const Transform& mark = marks.front()->transform();
+        const Vec3 slope = Vec3{-c.alongX, 1, -c.alongZ}.normalized();
+        EXPECT_GT(dot(mark.rotation() * Vec3::up(), slope), 0.999f);
+        const Vec3 at = mark.position();
+        const float surface = c.alongX * at.x + c.alongZ * at.z;
+        EXPECT_NEAR(dot(at - Vec3{at.x, surface, at.z}, slope), kHitMarkLift, 0.005f);
+        EXPECT_GT(at.z, -4.0f); // ahead of the camera, where it looked
+
+        run(world, kHitMarkSeconds);
+        EXPECT_TRUE(world.findObjectsOfType<MeshRenderer>().empty());
+        combat->putAwayWeapon();
+        world.destroyImmediate(*world.find("Ground"));
+    }
+
+    addSlope(world, 0, 0);
+    FakeHealth& target = deer({0, 0, 1.5f}); // before the line meets the ground
+    combat->selectHolder(kGun);
+    combat->setAiming(true);
+    fireOnce();
+    EXPECT_EQ(target.hits.size(), 1u);
+    EXPECT_TRUE(world.findObjectsOfType<MeshRenderer>().empty());
 }
 
 TEST_F(RiderCombatTest, EachWeaponWaitsOutItsOwnCooldown) {
