@@ -10,6 +10,7 @@
 #include "game/gameplay/ObjectiveManager.h"
 #include "game/gameplay/PlayerHealthManager.h"
 #include "game/gameplay/QuestManager.h"
+#include "game/gameplay/RoamingSkies.h"
 #include "game/gameplay/Timer.h"
 #include "game/help/HelpManager.h"
 #include "game/roaming/RoamingManager.h"
@@ -138,6 +139,8 @@ void GameController::startRoamingGame() {
     }
     setPlayerAnimal();
     setRandomSkybox();
+    auto& sky = world().module<RenderSettings>().skybox;
+    sky = world().module<RoamingSkies>().settle(sky, skyboxes);
 }
 
 void GameController::initLevel() {

@@ -1,5 +1,6 @@
 #include "engine/visual/RenderSettings.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/RoamingSkies.h"
 #include "game/state/PrefsConstants.h"
 #include "kit/animal/AnimalController.h"
 #include "tests/game/gameplay/ControllerTestScene.h"
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <set>
+#include <string>
+#include <utility>
 
 namespace wr {
 namespace {
@@ -326,6 +330,46 @@ TEST(GameControllerRoamingStart, PlacesTheRiderAndAnimalAtARandomStart) {
         EXPECT_NE(s.world.module<RenderSettings>().skybox, nullptr);
     }
     EXPECT_EQ(seen.size(), 2u) << "both starts come up";
+}
+
+// A player's first look at the open savanna is by day whatever the seed picks; the games
+// after it in the run keep the seed's variety, night included.
+TEST(GameControllerRoamingStart, TheRunsFirstRoamingGameOpensByDayAndLaterOnesUnderTheSeedsPick) {
+    const Color night{0.08f, 0.1f, 0.22f, 1}, dusk{0.85f, 0.5f, 0.35f, 1}, noon{0.45f, 0.65f, 0.95f, 1};
+    std::set<std::string> laterSkies;
+    for (std::uint64_t seed = 0; seed < 8; ++seed) {
+        ControllerScene s;
+        s.world.random().seed(seed);
+        s.levels = [&](ControllerScene&, GameController& c) {
+            c.skyboxes.clear();
+            const std::pair<const char*, Color> skies[] = {{"Night", night}, {"Dusk", dusk}, {"Noon", noon}};
+            for (const auto& [name, color] : skies) {
+                c.skyboxes.push_back(std::make_shared<Material>(name));
+                c.skyboxes.back()->color = color;
+            }
+        };
+        setMode(s.world, 1 + static_cast<int>(seed % 2)); // roaming and free alike
+        s.start();
+        ASSERT_NE(s.world.module<RenderSettings>().skybox, nullptr);
+        EXPECT_EQ(s.world.module<RenderSettings>().skybox->name, "Noon") << "seed " << seed;
+        for (int again = 0; again < 3; ++again) {
+            s.start();
+            laterSkies.insert(s.world.module<RenderSettings>().skybox->name);
+        }
+    }
+    EXPECT_EQ(laterSkies.size(), 3u) << "every sky comes up after the first game";
+}
+
+TEST(GameControllerRoamingStart, ADaySkyPickedOrNoDaySkyAtAllIsKept) {
+    World world;
+    const auto dawn = std::make_shared<Material>("Dawn"), night = std::make_shared<Material>("Night");
+    night->color = {0.08f, 0.1f, 0.22f, 1};
+    EXPECT_TRUE(readsAsDay(dawn->color));
+    EXPECT_FALSE(readsAsDay(night->color));
+    EXPECT_EQ(world.module<RoamingSkies>().settle(dawn, {night, dawn}), dawn);
+    World nightOnly;
+    EXPECT_EQ(nightOnly.module<RoamingSkies>().settle(night, {night}), night);
+    EXPECT_EQ(nightOnly.module<RoamingSkies>().settle(nullptr, {night}), nullptr);
 }
 
 TEST(GameControllerRoamingStart, WithoutStartsTheRiderStaysAndTheRunGoesOn) {
