@@ -1,22 +1,13 @@
 #include "engine/visual/Scatter.h"
 
+#include "engine/visual/LatticeHash.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace wr {
 
 namespace {
-
-// A repeatable number in 0..1 per grid cell, draw and seed.
-float chance(std::uint64_t seed, int x, int z, int draw) {
-    std::uint64_t h = seed * 0x9E3779B97F4A7C15ULL + static_cast<std::uint64_t>(draw) * 0xA24BAED4963EE407ULL;
-    h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) * 0xBF58476D1CE4E5B9ULL;
-    h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(z)) * 0x94D049BB133111EBULL;
-    h ^= h >> 31;
-    h *= 0xD6E8FEB86659FD93ULL;
-    h ^= h >> 32;
-    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
 
 // FNV-1a: the same on every platform, unlike std::hash.
 std::uint64_t nameHash(const std::string& name) {
@@ -115,8 +106,8 @@ std::vector<Placement> scatter(const Heightfield& land, const ScatterRule& rule,
     for (int j = 0; j < cells; ++j)
         for (int i = 0; i < cells; ++i) {
             // Within the middle of the cell, so neighbours keep a third of the spacing apart.
-            const float x = -rule.reach + spacing * (static_cast<float>(i) + 1.0f / 3 + chance(s, i, j, 0) / 3);
-            const float z = -rule.reach + spacing * (static_cast<float>(j) + 1.0f / 3 + chance(s, i, j, 1) / 3);
+            const float x = -rule.reach + spacing * (static_cast<float>(i) + 1.0f / 3 + latticeChance(s, i, j, 0) / 3);
+            const float z = -rule.reach + spacing * (static_cast<float>(j) + 1.0f / 3 + latticeChance(s, i, j, 1) / 3);
             const float h = land.heightAt(x, z);
             if (h < rule.minHeight || h > rule.maxHeight) continue;
             if (1 - land.normalAt(x, z).y > rule.maxSlope) continue;
@@ -124,13 +115,13 @@ std::vector<Placement> scatter(const Heightfield& land, const ScatterRule& rule,
             if (toWater < rule.footprint) continue;
             float like = chancePerCell;
             if (rule.byWater != 1) like *= 1 + (rule.byWater - 1) * std::max(0.0f, 1 - toWater / kWaterReach);
-            if (chance(s, i, j, 2) >= like) continue;
+            if (latticeChance(s, i, j, 2) >= like) continue;
             if (nearby.blocks({x, z})) continue;
             Placement p;
             // A little into the ground, so the foot never floats where the ground falls away.
             p.position = {x, h - 0.05f, z};
-            p.yaw = chance(s, i, j, 3) * 360;
-            p.scale = rule.minScale + (rule.maxScale - rule.minScale) * chance(s, i, j, 4);
+            p.yaw = latticeChance(s, i, j, 3) * 360;
+            p.scale = rule.minScale + (rule.maxScale - rule.minScale) * latticeChance(s, i, j, 4);
             out.push_back(p);
         }
     return out;

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/visual/EnabledSet.h"
+#include "engine/visual/LatticeHash.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,17 +63,6 @@ Vec3 Heightfield::normalAt(float x, float z) const {
 
 namespace {
 
-// A repeatable number in 0..1 for each post of a lattice and a seed.
-float latticeValue(std::uint64_t seed, int x, int z) {
-    std::uint64_t h = seed * 0x9E3779B97F4A7C15ULL;
-    h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) * 0xBF58476D1CE4E5B9ULL;
-    h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(z)) * 0x94D049BB133111EBULL;
-    h ^= h >> 31;
-    h *= 0xD6E8FEB86659FD93ULL;
-    h ^= h >> 32;
-    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
 float smooth(float t) { return t * t * (3 - 2 * t); }
 
 // Value noise in -1..1 with a lattice every `wavelength` metres, at every post of a field.
@@ -100,8 +90,8 @@ public:
         row_ = rows_[static_cast<std::size_t>(z)];
         for (std::size_t k = 0; k < near_.size(); ++k) {
             const int i = firstColumn_ + static_cast<int>(k);
-            near_[k] = latticeValue(seed_, i, row_.cell);
-            far_[k] = latticeValue(seed_, i, row_.cell + 1);
+            near_[k] = latticeChance(seed_, i, row_.cell);
+            far_[k] = latticeChance(seed_, i, row_.cell + 1);
         }
     }
 
