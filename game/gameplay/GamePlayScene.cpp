@@ -249,12 +249,16 @@ Named buildWorld(World& world, const GameplayContent& content) {
     terrainTriangles(*field, recipe.playSide, walk.vertices, walk.indices);
     walk.contentStamp = generated.trianglesStamp(recipe.playSide);
 
+    float waterTop = 0;
+    for (const SceneryDescription& piece : content.scenery)
+        if (piece.kind == SceneryKind::Water) waterTop = std::max(waterTop, piece.position.y + piece.size.y / 2);
     Named scenery;
     for (const SceneryDescription& piece : content.scenery) {
         const bool water = piece.kind == SceneryKind::Water;
-        GameObject& o =
-            createPrimitive(world, piece.name, PrimitiveShape::Box,
-                            water ? piece.position : onLand(world, piece.position), piece.size, piece.color);
+        const Crossing laid =
+            water ? Crossing{piece.position, piece.size} : spanTheWater(*field, waterTop, piece.position, piece.size);
+        GameObject& o = createPrimitive(world, piece.name, PrimitiveShape::Box,
+                                        water ? laid.position : onLand(world, laid.position), laid.size, piece.color);
         if (water) {
             o.getComponent<MeshRenderer>()->water = true;
             extendWaterSurface(world, o, {{piece.position.x, piece.position.z}, {piece.size.x, piece.size.z}});

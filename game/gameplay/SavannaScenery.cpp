@@ -21,9 +21,8 @@ constexpr float kZoneMargin = 2;
 
 Vec2 ground(Vec3 p) { return {p.x, p.z}; }
 
-void keepVolume(std::vector<KeepClear>& out, const VolumeDescription& v) {
-    out.push_back({ground(v.position), ground(v.position), std::max(v.size.x, v.size.z) / 2 + kZoneMargin});
-}
+// Metres kept clear about a volume's centre.
+float volumeClear(const VolumeDescription& v) { return std::max(v.size.x, v.size.z) / 2 + kZoneMargin; }
 
 struct ScatteredKind {
     ScatterRule rule;
@@ -83,27 +82,25 @@ std::vector<ScatteredKind> kinds(float playSide) {
 std::vector<KeepClear> groundToKeepClear(const GameplayContent& content) {
     std::vector<KeepClear> out;
     auto spot = [&](Vec3 at, float radius) { out.push_back({ground(at), ground(at), radius}); };
-    auto lane = [&](Vec3 from, Vec3 to) { out.push_back({ground(from), ground(to), kLaneHalfWidth}); };
+    // A place the player rides to, clear about it and on the way there from `from`.
+    auto stop = [&](Vec3 at, float radius, Vec3 from) {
+        spot(at, radius);
+        out.push_back({ground(from), ground(at), kLaneHalfWidth});
+    };
     for (const LevelDescription& level : content.levels) {
         const Vec3 start = level.player.position;
         spot(start, kStartClear);
         spot(level.animal.position, kStartClear);
         if (level.animalChild) spot(level.animalChild->position, kStartClear);
+        // Destinations are ridden to in turn; zones and spawn points each from the start.
         Vec3 from = start;
         for (const DestinationDescription& d : level.destinations) {
-            keepVolume(out, d.volume);
-            lane(from, d.volume.position);
+            stop(d.volume.position, volumeClear(d.volume), from);
             from = d.volume.position;
         }
         for (const ActionDescription& a : level.actions)
-            if (a.zone) {
-                keepVolume(out, *a.zone);
-                lane(start, a.zone->position);
-            }
-        for (const SpawnDescription& s : level.spawns) {
-            spot(s.place.position, kStartClear);
-            lane(start, s.place.position);
-        }
+            if (a.zone) stop(a.zone->position, volumeClear(*a.zone), start);
+        for (const SpawnDescription& s : level.spawns) stop(s.place.position, kStartClear, start);
     }
     for (const RoamingStartDescription& r : content.roamingStarts) {
         spot(r.player.position, kStartClear * 1.5f);
@@ -136,6 +133,31 @@ void scatterSavanna(World& world, const Heightfield& land, float playSide, std::
             trunk.addComponent<NavMeshSource>().role = NavMeshSource::Role::Obstacle;
         }
     }
+}
+
+Crossing spanTheWater(const Heightfield& land, float waterLevel, Vec3 position, Vec3 size, float footing) {
+    const bool alongX = size.x >= size.z;
+    const Vec2 axis = alongX ? Vec2{1, 0} : Vec2{0, 1}, side{axis.y, axis.x};
+    const Vec2 middle{position.x, position.z};
+    auto wet = [&](Vec2 p) { return land.heightAt(p.x, p.y) < waterLevel; };
+    if (!wet(middle)) return {position, size};
+    constexpr float kStep = 0.25f, kFarthest = 80;
+    const float breadth = alongX ? size.z : size.x;
+    // The water's reach along the piece's middle and both of its edges.
+    float from = 0, to = 0;
+    for (const float across : {-breadth / 2, 0.0f, breadth / 2}) {
+        const Vec2 line = middle + side * across;
+        float back = 0, ahead = 0;
+        while (back < kFarthest && wet(line - axis * (back + kStep))) back += kStep;
+        while (ahead < kFarthest && wet(line + axis * (ahead + kStep))) ahead += kStep;
+        from = std::min(from, -back - kStep);
+        to = std::max(to, ahead + kStep);
+    }
+    const Vec2 centre = middle + axis * ((from + to) / 2);
+    Crossing out{{centre.x, position.y, centre.y}, size};
+    float& length = alongX ? out.size.x : out.size.z;
+    length = std::max(length, to - from + 2 * footing);
+    return out;
 }
 
 void extendWaterSurface(World& world, GameObject& water, const TerrainHollow& hollow) {

@@ -22,6 +22,15 @@ std::vector<KeepClear> groundToKeepClear(const GameplayContent& content);
 void scatterSavanna(World& world, const Heightfield& land, float playSide, std::uint64_t seed,
                     const std::vector<TerrainHollow>& water, const std::vector<KeepClear>& clear);
 
+// A piece laid over water (a bridge), centred on the water along its long side and
+// stretched, if it falls short, to reach from bank to bank where it stands with `footing`
+// metres on the land at each end: the shore winds, so the authored length may not span the
+// water there. A piece whose middle is on dry land comes back as it was.
+struct Crossing {
+    Vec3 position, size;
+};
+Crossing spanTheWater(const Heightfield& land, float waterLevel, Vec3 position, Vec3 size, float footing = 1.5f);
+
 // A water piece's surface drawn past its footprint, over the banks: the land above the
 // water's level hides it, so the shore is where the land meets the water.
 void extendWaterSurface(World& world, GameObject& water, const TerrainHollow& hollow);

@@ -190,6 +190,38 @@ TEST_F(GamePlayScene, TheWalkedMeshAndEveryAnimalFollowTheDrawnLand) {
 }
 
 // Level 4 rides past three destinations: the way to each stays open and bare.
+// The river winds: the bridge of the river-crossing level is laid from its width where it
+// stands, so it reaches dry land at both ends and no water along it runs past an end.
+TEST_F(GamePlayScene, TheBridgeSpansTheRiverFromBankToBankWhereItStands) {
+    world.prefs().setInt(P::SELECTED_LEVEL, 5);
+    load();
+    GameObject* bridge = world.find("Bridge");
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_TRUE(bridge->activeInHierarchy());
+    const Terrain& land = world.module<Terrain>();
+    const Vec3 at = bridge->transform().position(), size = bridge->transform().localScale();
+    ASSERT_GT(size.x, size.z) << "laid across the river, which runs along z";
+    const float water = 0.045f; // the river's top
+    for (const float side : {-size.z / 2, 0.0f, size.z / 2}) {
+        const float z = at.z + side;
+        EXPECT_GT(land.heightAt(at.x - size.x / 2, z), water) << "west end, " << side;
+        EXPECT_GT(land.heightAt(at.x + size.x / 2, z), water) << "east end, " << side;
+        // Walking out from the middle, dry land comes a metre or more before either end,
+        // so the ends rest on the banks rather than on the water's edge.
+        for (const float way : {-1.0f, 1.0f}) {
+            float reach = 0;
+            while (reach < 40 && land.heightAt(at.x + way * reach, z) < water) reach += 0.1f;
+            EXPECT_LE(reach + 1, size.x / 2) << "the " << (way < 0 ? "west" : "east") << " end, " << side;
+        }
+    }
+    // The deck is a look: what crosses there wades the ford under it, bank to bank.
+    auto bank = [&](float way) {
+        const float x = at.x + way * (size.x / 2 + 1);
+        return Vec3{x, land.heightAt(x, at.z), at.z};
+    };
+    EXPECT_EQ(world.module<Navigation>().findPath(bank(1), bank(-1)).status, NavPathStatus::Complete);
+}
+
 TEST_F(GamePlayScene, ScatteredSceneryLeavesTheStartAndTheWayToEveryDestinationClear) {
     world.prefs().setInt(P::SELECTED_LEVEL, 3);
     load();
