@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneInstance.h"
-#include "game/economy/CoinAddedEvent.h"
+#include "game/state/CoinAddedEvent.h"
 
 #include <vector>
 
@@ -27,7 +27,7 @@ public:
     Ref<AnimateText> Coins_dnor_Text; // the size of the last change
     std::vector<Ref<Text>> coinsText; // the balance texts this handler refreshes
     // Made anew by each handler, so an earlier scene's listeners go with the old one.
-    static inline CoinAddedEvent coinsAddedEvent;
+    static inline CoinAddedEvent& coinsAddedEvent = coinChangeEvent();
     Ref<GameObject> notEnoughCoinsDialog;
     // The coins of a watched Cash video.
     static constexpr int kCashReward = 250;

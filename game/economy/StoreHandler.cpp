@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Text.h"
-#include "game/economy/CoinBalance.h"
 #include "game/economy/StoreClickHandler.h"
+#include "game/state/CoinBalance.h"
 #include "game/state/PrefsConstants.h"
 #include "game/ui/motion/AnimateText.h"
 

@@ -10,12 +10,11 @@
 #include "game/audio_text/LocalizationManager.h"
 #include "game/audio_text/SoundsManager.h"
 #include "game/services/AdmobManager.h"
+#include "game/state/CoinAddedEvent.h"
 #include "game/state/GameSettings.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/SharedEnums.h"
 #include "game/ui/GameUi.h"
-
-#include <climits>
 
 namespace wr {
 
@@ -101,9 +100,7 @@ void MainMenuButtonHandler::WatchAd() {
 
 void MainMenuButtonHandler::onReward(RewardType reward) {
     if (reward != RewardType::Cash) return;
-    const int before = prefs().getInt(PrefsConstants::TOTAL_COINS, 0);
-    const int after = before > INT_MAX - kVideoCoins ? INT_MAX : before + kVideoCoins;
-    prefs().setInt(PrefsConstants::TOTAL_COINS, after);
+    const int after = changeCoinsAnnounced(prefs(), kVideoCoins);
     if (Text* text = coinsText.get()) text->text = std::to_string(after);
 }
 

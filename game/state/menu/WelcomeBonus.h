@@ -11,7 +11,7 @@ struct WelcomeBonus {
     static constexpr int kCoins = 500;
 
     // Adds the bonus to the saved balance, which stops at the integer limit rather than
-    // wrapping; returns the new balance.
+    // wrapping, and announces it; returns the new balance.
     static int credit(PrefsStore& prefs);
 };
 

@@ -5,10 +5,19 @@
 #include "engine/ui/Text.h"
 #include "engine/visual/Sprite.h"
 #include "game/audio_text/LocalizationManager.h"
+#include "game/services/AdmobManager.h"
+#include "game/state/CoinAddedEvent.h"
 #include "game/state/PrefsConstants.h"
 #include "game/state/menu/MenuScenes.h"
 #include "game/state/menu/WelcomeBonus.h"
+#include "kit/ads/StandInAdNetwork.h"
 #include "tests/game/state/menu/MenuTestSupport.h"
+#include "tests/support/Frames.h"
+
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace wr {
 namespace {
@@ -60,6 +69,33 @@ TEST_F(MainMenu, FirstLaunchOffersTheSettingsThenTheBonusThenNeverAgain) {
 TEST_F(MainMenu, TheBonusNeverWrapsTheBalance) {
     m.world.prefs().setInt(P::TOTAL_COINS, INT_MAX - 1);
     EXPECT_EQ(WelcomeBonus::credit(m.world.prefs()), INT_MAX);
+}
+
+// The menu's coins reach the coin-change event as the wallet's do, so every balance shown
+// hears of them: the first-run bonus and a watched coin video.
+TEST_F(MainMenu, TheBonusAndTheCoinVideoAnnounceTheirCoins) {
+    m.world.module<StandInMediationNetwork>().fill.fillRate = 0; // the first network's video plays
+    m.world.registerScene("Ads", [](World& w) { AdmobManager::ensureIn(w); });
+    ASSERT_TRUE(m.world.loadSceneNow("Ads"));
+    test::runFor(m.world, 3, kFrame);       // the ads load two seconds after start-up
+    std::vector<std::pair<int, int>> heard; // change, balance saved when heard
+    const Connection listening = coinChangeEvent().connect(
+        [&](int change) { heard.emplace_back(change, m.world.prefs().getInt(P::TOTAL_COINS, -1)); });
+    open();
+    m.click("Canvas/SettingsDialog/Box/CloseButton");
+    m.click("Canvas/ClaimDialog/Box/ClaimButton");
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{WelcomeBonus::kCoins, WelcomeBonus::kCoins}}));
+
+    m.click("Canvas/FreeCoinsButton");
+    ASSERT_TRUE(m.world.module<StandInAdNetwork>().finishVideo());
+    const int total = WelcomeBonus::kCoins + MainMenuButtonHandler::kVideoCoins;
+    EXPECT_EQ(heard.back(), (std::pair<int, int>{MainMenuButtonHandler::kVideoCoins, total}));
+    EXPECT_EQ(m.at("Canvas/Coins/Text").getComponent<Text>()->text, std::to_string(total));
+
+    // At the limit the notice carries the change made, not the one asked for.
+    m.world.prefs().setInt(P::TOTAL_COINS, INT_MAX - 1);
+    WelcomeBonus::credit(m.world.prefs());
+    EXPECT_EQ(heard.back(), (std::pair<int, int>{1, INT_MAX}));
 }
 
 TEST_F(MainMenu, ALanguageButtonMarksItselfShowsItsLogoLoadsItsTableAndIsSaved) {
