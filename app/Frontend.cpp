@@ -132,7 +132,7 @@ bool WindowGame::setUp() {
 void WindowGame::startSound() {
     std::string problem;
     if (auto device = MixerAudioDevice::open(problem)) {
-        world_->log().write("Sound: SDL2_mixer on " + device->driver());
+        world_->log().write("Sound: SDL audio on " + device->driver());
         world_->module<Audio>().setDevice(std::move(device));
     } else {
         world_->log().write("Sound: no audio device (" + problem + "); playing silently");

@@ -24,7 +24,7 @@ struct WindowRunOptions {
 };
 
 // Plays the game in a window: SDL2 and OpenGL drawing, pointer and keys as input, sound
-// through SDL2_mixer. With a script or a screenshot, the world advances by the fixed frame
+// through SDL audio. With a script or a screenshot, the world advances by the fixed frame
 // step so the run is the same on every machine; otherwise by the time that passed.
 // Returns the process exit code, or nothing when no window could be opened (the reason is
 // printed), so a caller can fall back to a headless run.

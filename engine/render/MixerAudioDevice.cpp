@@ -1,7 +1,6 @@
 #include "engine/render/MixerAudioDevice.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -49,25 +48,33 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(std::string& problem) {
         problem = SDL_GetError();
         return nullptr;
     }
-    // No allowed changes: SDL converts to whatever the hardware wants, so the hook always
-    // gets 16-bit stereo at kRate.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-        problem = Mix_GetError();
+    const char* driver = SDL_GetCurrentAudioDriver();
+    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice(kRate, driver ? driver : "unknown"));
+    SDL_AudioSpec wanted{};
+    wanted.freq = kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kChunkFrames;
+    wanted.callback = &MixerAudioDevice::feed;
+    wanted.userdata = device.get();
+    // No allowed changes: SDL converts to whatever the hardware wants, so the callback
+    // always fills 16-bit stereo at kRate.
+    device->id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device->id_ == 0) {
+        problem = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    const char* driver = SDL_GetCurrentAudioDriver();
-    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice(kRate, driver ? driver : "unknown"));
-    Mix_HookMusic(&MixerAudioDevice::feed, device.get());
+    SDL_PauseAudioDevice(device->id_, 0);
     return device;
 }
 
 MixerAudioDevice::MixerAudioDevice(int rate, std::string driver) : mixer_(rate), driver_(std::move(driver)) {}
 
 MixerAudioDevice::~MixerAudioDevice() {
-    // The hook goes first, so the device's thread never mixes into a mixer being destroyed.
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    if (id_ == 0) return; // never opened: SDL's audio was let go already
+    // Closing waits for the device's thread, so it never mixes into a mixer being destroyed.
+    SDL_CloseAudioDevice(id_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -75,7 +82,7 @@ void MixerAudioDevice::play(VoiceId voice, std::shared_ptr<const AudioClip> clip
     mixer_.play(voice, std::move(clip), settings);
 }
 
-void MixerAudioDevice::feed(void* self, unsigned char* stream, int bytes) {
+void MixerAudioDevice::feed(void* self, std::uint8_t* stream, int bytes) {
     auto* device = static_cast<MixerAudioDevice*>(self);
     const auto frames = static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t));
     device->mixer_.mix(reinterpret_cast<std::int16_t*>(stream), frames);

@@ -3,14 +3,16 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/VoiceMixer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace wr {
 
-// Sound through SDL2_mixer: the mixer's device is opened for 16-bit stereo and its music
-// hook is fed from a VoiceMixer, since mixer channels can neither change pitch nor say how
-// far a sound has played. SDL_AUDIODRIVER=disk writes the mix to a file.
+// Sound through SDL's own audio device, opened for 16-bit stereo and fed from a VoiceMixer
+// (which changes pitch and says how far a sound has played). SDL2_mixer is not used: its
+// codec and synthesiser libraries were a dozen of the front end's libraries at every start
+// for a device this opens as well. SDL_AUDIODRIVER=disk writes the mix to a file.
 class MixerAudioDevice final : public AudioDevice {
 public:
     // Null, with the reason, when no audio device can be opened.
@@ -36,10 +38,11 @@ public:
 
 private:
     MixerAudioDevice(int rate, std::string driver);
-    static void feed(void* self, unsigned char* stream, int bytes);
+    static void feed(void* self, std::uint8_t* stream, int bytes);
 
     VoiceMixer mixer_;
     std::string driver_;
+    std::uint32_t id_ = 0; // SDL's device, 0 until opened
 };
 
 } // namespace wr
