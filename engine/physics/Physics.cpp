@@ -95,6 +95,26 @@ void Physics::colliderChanged(const Collider& collider) {
     dirty_ = true;
 }
 
+void Physics::Watched::add(std::uint32_t slot) {
+    if (first == kNone)
+        first = slot;
+    else
+        more.push_back(slot);
+}
+
+bool Physics::Watched::drop(std::uint32_t slot) {
+    if (first == slot) {
+        first = kNone;
+        if (!more.empty()) {
+            first = more.back();
+            more.pop_back();
+        }
+    } else {
+        std::erase(more, slot);
+    }
+    return first == kNone;
+}
+
 void Physics::watchTransformOf(std::uint32_t slot) {
     Transform& t = entries_[slot].live->transform();
     std::uint32_t tag = 0;
@@ -112,14 +132,13 @@ void Physics::watchTransformOf(std::uint32_t slot) {
         watched_[tag].transform = &t;
         t.watch(this, tag);
     }
-    watched_[tag].slots.push_back(slot);
+    watched_[tag].add(slot);
     synced_[slot].watchTag = tag;
 }
 
 void Physics::unwatchTransformOf(std::uint32_t slot) {
     Watched& w = watched_[synced_[slot].watchTag];
-    std::erase(w.slots, slot);
-    if (!w.slots.empty()) return;
+    if (!w.drop(slot)) return;
     w.transform->watch(nullptr, 0);
     w.transform = nullptr;
     // A record still in moved_ is passed over there, or serves its next owner.
@@ -128,8 +147,7 @@ void Physics::unwatchTransformOf(std::uint32_t slot) {
 
 void Physics::transformMoved(std::uint32_t tag, bool reparented) {
     Watched& w = watched_[tag];
-    if (reparented)
-        for (const std::uint32_t slot : w.slots) synced_[slot].linked = false;
+    if (reparented) w.forEachSlot([this](std::uint32_t slot) { synced_[slot].linked = false; });
     if (w.queued) return;
     w.queued = true;
     moved_.push_back(tag);
@@ -257,7 +275,7 @@ void Physics::sync() {
     for (const std::uint32_t tag : moved_) {
         Watched& w = watched_[tag];
         w.queued = false;
-        for (const std::uint32_t slot : w.slots) markStale(slot);
+        w.forEachSlot([this](std::uint32_t slot) { markStale(slot); });
     }
     moved_.clear();
     for (const std::uint32_t slot : stale_) {

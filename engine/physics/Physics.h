@@ -90,11 +90,23 @@ private:
         Collider* live = nullptr;
         std::uint32_t id = 0; // 0: a free slot
     };
-    // A watched transform and the colliders on its object.
+    // A watched transform and the colliders on its object. Nearly every object has one
+    // collider, kept in the record itself: a move then reads no list elsewhere in memory.
     struct Watched {
+        static constexpr std::uint32_t kNone = ~std::uint32_t{0};
         Transform* transform = nullptr; // null: a free record
-        std::vector<std::uint32_t> slots;
+        std::uint32_t first = kNone;
+        std::vector<std::uint32_t> more;
         bool queued = false; // in moved_
+
+        void add(std::uint32_t slot);
+        // True when no collider is left.
+        bool drop(std::uint32_t slot);
+        template <typename F>
+        void forEachSlot(F&& visit) const {
+            if (first != kNone) visit(first);
+            for (const std::uint32_t slot : more) visit(slot);
+        }
     };
     // A collider as the last sync found it, by slot.
     struct Synced {
