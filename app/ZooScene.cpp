@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LabelLayout.h"
 #include "engine/ui/RectTransform.h"
@@ -40,7 +41,14 @@ constexpr float kGap = 1.4f;
 constexpr float kFirstRowZ = 18;
 constexpr float kRowSpacing = 10;
 constexpr float kSpacingShrink = 1.5f;
+// The view the stage is framed for: degrees up and down, on a screen this much wider than high.
+constexpr float kFramedFieldOfView = 50;
+constexpr float kFramedAspect = 16.0f / 9;
+// Pairs in each row, the far row first.
+constexpr std::size_t kRowSizes[] = {4, 5, 6, 6};
 constexpr float kNameHeight = 22;
+// Pixels kept between neighbouring pairs' names.
+constexpr float kNamePadding = 24;
 
 // Plays each clip on every animal in turn and keeps each name under its animal.
 class ZooDirector final : public Component {
@@ -56,6 +64,7 @@ public:
     std::vector<Exhibit> exhibits;
     Ref<Text> caption;
     Ref<Camera> camera;
+    Ref<CanvasScaler> canvas;
 
 private:
     void update() override {
@@ -85,9 +94,18 @@ private:
         Camera* cam = camera.get();
         if (!cam) return;
         const Vec2 screen = world().module<Screen>().size();
+        // A squarer screen than the stage was framed for sees as wide, so no pair is cut off.
+        const float aspect = screen.x / std::max(screen.y, 1.0f);
+        cam->fieldOfView =
+            aspect >= kFramedAspect
+                ? kFramedFieldOfView
+                : 2 * std::atan(std::tan(kFramedFieldOfView * 0.5f * kDegToRad) * kFramedAspect / aspect) / kDegToRad;
         const Quat inverse = cam->transform().rotation().inverse();
         const Vec3 eye = cam->transform().position();
         const float f = 1.0f / std::tan(cam->fieldOfView * 0.5f * kDegToRad);
+        // Pixels a canvas unit: the names shrink with the stage on a narrower screen.
+        const CanvasScaler* scaler = canvas.get();
+        const float units = scaler ? scaler->scaleFactorFor(screen) : 1.0f;
         std::vector<Rect> wanted;
         std::vector<RectTransform*> shown;
         for (Exhibit& e : exhibits) {
@@ -95,8 +113,9 @@ private:
             if (!rt) continue;
             const Vec3 p = inverse * (e.labelAt - eye);
             if (p.z <= 0.1f) continue;
-            const Vec2 at{((p.x / p.z) * f * (screen.y / screen.x) * 0.5f + 0.5f) * screen.x,
-                          ((p.y / p.z) * f * 0.5f + 0.5f) * screen.y};
+            const Vec2 at = Vec2{((p.x / p.z) * f * (screen.y / screen.x) * 0.5f + 0.5f) * screen.x,
+                                 ((p.y / p.z) * f * 0.5f + 0.5f) * screen.y} *
+                            (1 / units);
             const Vec2 size = rt->sizeDelta;
             wanted.push_back({at.x - size.x / 2, at.y - size.y, size.x, size.y});
             shown.push_back(rt);
@@ -193,14 +212,17 @@ void buildZooScene(World& world) {
 
     GameObject& cameraObject = world.createObject("Main Camera");
     cameraObject.tag = std::string(Camera::kMainCameraTag);
-    cameraObject.transform().setLocalPosition({0, 18, -18});
-    cameraObject.transform().lookAt({0, 0, 7});
+    cameraObject.transform().setLocalPosition({0, 19, -25});
+    cameraObject.transform().lookAt({0, 0, 3.5f});
     auto& camera = cameraObject.addComponent<Camera>();
-    camera.fieldOfView = 50;
+    camera.fieldOfView = kFramedFieldOfView;
 
     GameObject& canvas = world.createObject("Canvas");
     canvas.addComponent<Canvas>();
     canvas.addComponent<RectTransform>();
+    auto& scaler = canvas.addComponent<CanvasScaler>();
+    scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1280, 720};
     GameObject& title = world.createObject("Caption", &canvas);
     auto& titleRect = title.addComponent<RectTransform>();
     titleRect.anchorMin = titleRect.anchorMax = titleRect.pivot = {0.5f, 1};
@@ -208,28 +230,38 @@ void buildZooScene(World& world) {
     titleRect.sizeDelta = {600, 48};
     auto& director = world.createObject("Zoo").addComponent<ZooDirector>();
     director.camera.reset(&camera);
+    director.canvas.reset(&scaler);
     Text& caption = addLabel(world, title, "CaptionText", "Zoo", 34);
     director.caption.reset(&caption);
 
+    const Vec3 eye = camera.transform().position();
     // Rows of animals side on, facing right, spaced by their lengths, each with its young
     // at its shoulder on the camera's side and the pair's two names under them.
     const auto kinds = allAnimalNames();
-    const std::size_t perRow = 7;
-    for (std::size_t row = 0; row * perRow < kinds.size(); ++row) {
-        const auto first = kinds.begin() + static_cast<std::ptrdiff_t>(row * perRow);
-        const std::vector<AnimalName> members(
-            first, first + static_cast<std::ptrdiff_t>(std::min(perRow, kinds.size() - row * perRow)));
-        float width = 0;
-        std::vector<float> lengths;
-        for (AnimalName kind : members) {
-            lengths.push_back(animalBodyLayout(animalKindInfo(kind).body).length);
-            width += lengths.back() + kGap;
-        }
-        float x = -width * 0.5f;
+    std::size_t placed = 0;
+    for (std::size_t row = 0; placed < kinds.size(); ++row) {
+        // The far rows are the narrow ones on screen: fewer pairs there, so their names fit.
+        const std::size_t count = std::min(kinds.size() - placed, kRowSizes[std::min(row, std::size(kRowSizes) - 1)]);
+        const auto first = kinds.begin() + static_cast<std::ptrdiff_t>(placed);
+        const std::vector<AnimalName> members(first, first + static_cast<std::ptrdiff_t>(count));
+        placed += count;
         const float r = static_cast<float>(row);
         const float z = kFirstRowZ - r * kRowSpacing + kSpacingShrink * r * (r - 1) / 2;
+        // Metres a pixel of a 720-high screen covers at the row: each pair's place is as wide
+        // as its names there, or its own length if that is more.
+        const float metresPerPixel =
+            (Vec3{0, 0, z} - eye).length() * std::tan(camera.fieldOfView * 0.5f * kDegToRad) / 360;
+        float width = 0;
+        std::vector<float> lengths, places;
+        for (AnimalName kind : members) {
+            lengths.push_back(animalBodyLayout(animalKindInfo(kind).body).length);
+            const float names = estimatedTextWidth(animalObjectName(kind, AnimalRole::Young), kNameFont) + kNamePadding;
+            places.push_back(std::max(lengths.back() + kGap, names * metresPerPixel));
+            width += places.back();
+        }
+        float x = -width * 0.5f;
         for (std::size_t i = 0; i < members.size(); ++i) {
-            x += (lengths[i] + kGap) * 0.5f;
+            x += places[i] * 0.5f;
             const float across = animalKindInfo(members[i]).body.bodySize.x;
             const Vec3 youngAt{x + lengths[i] * 0.2f, 0, z - across * (0.5f + 0.5f * kYoungAnimalScale) - 0.5f};
             std::vector<std::string> names;
@@ -261,10 +293,9 @@ void buildZooScene(World& world) {
                 addLabel(world, half, line ? id + "YoungText" : id + "Text", names[line], kNameFont);
             }
             director.exhibits.push_back({&rect, standing(land, youngAt) - Vec3{0, 0.15f, 0}});
-            x += (lengths[i] + kGap) * 0.5f;
+            x += places[i] * 0.5f;
         }
     }
-    const Vec3 eye = camera.transform().position();
     std::stable_sort(director.exhibits.begin(), director.exhibits.end(), [eye](const auto& a, const auto& b) {
         return (a.labelAt - eye).length() < (b.labelAt - eye).length();
     });
