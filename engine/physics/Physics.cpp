@@ -218,9 +218,7 @@ void Physics::addBody(Rigidbody& body) {
     if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.emplace_back(&body);
 }
 
-void Physics::removeBody(Rigidbody& body) {
-    std::erase_if(bodies_, [&body](const Ref<Rigidbody>& b) { return b.get() == &body || !b; });
-}
+void Physics::removeBody(Rigidbody& body) { std::erase(bodies_, &body); }
 
 void Physics::syncTransforms() { sync(); }
 
@@ -333,8 +331,7 @@ void Physics::fixedStep() {
 }
 
 void Physics::moveBodies(float dt) {
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
-        if (Rigidbody* body = bodies_[i].get()) moveBody(*body, dt);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) moveBody(*bodies_[i], dt);
 }
 
 void Physics::moveBody(Rigidbody& body, float dt) {

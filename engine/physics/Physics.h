@@ -162,7 +162,9 @@ private:
     std::vector<Synced> synced_;              // by slot
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveColliders_ = 0;
-    std::vector<Ref<Rigidbody>> bodies_;
+    // Enabled bodies. Each leaves in its onDisable, before it can be destroyed, so the step
+    // reads them without a handle's indirection.
+    std::vector<Rigidbody*> bodies_;
     // Two broad phases per layer, one of its triggers and one of its solids, and a last pair
     // for layers outside 0..31: a collider looks for touches only among the layers its own
     // touches, and a solid only among triggers, since two solids never touch. Most of what
