@@ -309,8 +309,18 @@ Mat4 sunViewProjection(const LightSetup& light, int mapSize) {
 } // namespace
 
 void GlScenePass::drawShadowMap(const SceneView& scene) {
-    shadowReady_ = false;
-    if (!shadowFramebuffer_ || scene.light.shadowRadius <= 0) return;
+    if (!shadowFramebuffer_ || scene.light.shadowRadius <= 0) {
+        shadowReady_ = false;
+        return;
+    }
+    // The map is drawn every second frame and kept, with the matrix it was drawn with, for
+    // the frame between: still things cast the same shadow, and a moving one's shadow a
+    // frame behind is not seen at 60 frames a second. A new sun is drawn at once.
+    const std::array<float, 4> sun{scene.light.direction.x, scene.light.direction.y, scene.light.direction.z,
+                                   scene.light.shadowRadius};
+    const bool kept = shadowReady_ && sun == shadowSun_ && (++shadowFrame_ & 1) != 0;
+    if (kept) return;
+    shadowSun_ = sun;
     GLint framebuffer = 0;
     GLint viewport[4] = {};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);

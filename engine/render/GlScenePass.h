@@ -7,6 +7,7 @@
 #include "engine/visual/TerrainMesh.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +83,8 @@ private:
     static constexpr int kShadowSize = 1024;
     unsigned shadowFramebuffer_ = 0, shadowTexture_ = 0;
     bool shadowReady_ = false;
+    std::array<float, 4> shadowSun_{}; // the sun's way and reach the map was drawn for
+    std::uint64_t shadowFrame_ = 0;
     Mat4 lightViewProjection_;
     // Each ground's GPU copy, made when first shown, while it is shown.
     std::vector<GpuTerrain> terrains_;

@@ -31,24 +31,30 @@ void main() {
 }
 )";
 
+// TEXTURED: images and texts; ROUNDED: a plain panel or button of uPanelSize pixels, with
+// rounded corners of uRadius and a light from above; neither: a plain shape. Kept apart,
+// as a software renderer pays for every instruction at every pixel, whether a branch is
+// taken or not, and the UI covers more than the whole screen on some frames.
 constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-// A plain panel or button: its size in pixels, drawn with rounded corners of uRadius and a
-// light from above; 0 for anything else.
 uniform vec2 uPanelSize;
 uniform float uRadius;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 c = uColor * texture(uTexture, vUv);
-    if (uRadius > 0.0) {
-        vec2 p = vUv * uPanelSize;
-        vec2 inner = clamp(p, vec2(uRadius), uPanelSize - vec2(uRadius));
-        float outside = length(p - inner) - uRadius;
-        c.a *= clamp(0.5 - outside, 0.0, 1.0);
-        c.rgb *= 0.94 + 0.12 * vUv.y;
-    }
+#else
+    vec4 c = uColor;
+#endif
+#ifdef ROUNDED
+    vec2 p = vUv * uPanelSize;
+    vec2 inner = clamp(p, vec2(uRadius), uPanelSize - vec2(uRadius));
+    float outside = length(p - inner) - uRadius;
+    c.a *= clamp(0.5 - outside, 0.0, 1.0);
+    c.rgb *= 0.94 + 0.12 * vUv.y;
+#endif
     fragColor = c;
 }
 )";
@@ -61,10 +67,11 @@ GlUiPass::~GlUiPass() {
 }
 
 bool GlUiPass::init(bool gles, std::string& problem) {
-    if (!program_.build(kUiVertex, kUiFragment, gles, problem)) return false;
-    colorAt_ = program_.uniform("uColor");
-    panelSizeAt_ = program_.uniform("uPanelSize");
-    radiusAt_ = program_.uniform("uRadius");
+    const std::string fragment = kUiFragment;
+    if (!programs_[kTextured].build(kUiVertex, "#define TEXTURED\n" + fragment, gles, problem) ||
+        !programs_[kPlain].build(kUiVertex, fragment, gles, problem) ||
+        !programs_[kRounded].build(kUiVertex, "#define ROUNDED\n" + fragment, gles, problem))
+        return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -83,11 +90,13 @@ void GlUiPass::draw(const std::vector<UiItem>& items, GlTextures& textures, Text
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
     const Mat4 projection = Mat4::orthographic(viewport.x, viewport.y);
-    glUniformMatrix4fv(program_.uniform("uProjection"), 1, GL_FALSE, projection.m.data());
-    glUniform1i(program_.uniform("uTexture"), 0);
-    glUniform1f(radiusAt_, 0);
+    for (const GlProgram& program : programs_) {
+        program.use();
+        glUniformMatrix4fv(program.uniform("uProjection"), 1, GL_FALSE, projection.m.data());
+        glUniform1i(program.uniform("uTexture"), 0);
+    }
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -101,7 +110,7 @@ void GlUiPass::draw(const std::vector<UiItem>& items, GlTextures& textures, Text
             mapped.clear();
             const Vec2 size{static_cast<float>(image->image.width), static_cast<float>(image->image.height)};
             appendQuad(mapped, placeText(item.rect, size, item.alignment));
-            drawTriangles(mapped, image->texture, item.color);
+            drawTriangles(programs_[kTextured], mapped, image->texture, item.color);
             continue;
         }
         const GlTexture& texture = item.texture ? textures.get(item.texture.get()) : textures.white();
@@ -117,22 +126,30 @@ void GlUiPass::draw(const std::vector<UiItem>& items, GlTextures& textures, Text
         const bool panel = !item.texture && mapped.size() == 6 && mapped[0].uv.x == 0 && mapped[0].uv.y == 0 &&
                            mapped[2].uv.x == 1 && mapped[2].uv.y == 1 &&
                            mapped[2].position.x - mapped[0].position.x < viewport.x - 1;
+        const GlProgram& program = programs_[item.texture ? kTextured : panel ? kRounded : kPlain];
         if (panel) {
             const Vec2 size = mapped[2].position - mapped[0].position;
-            glUniform2f(panelSizeAt_, size.x, size.y);
-            glUniform1f(radiusAt_, std::min(kCornerRadius * viewport.y / 720.0f, std::min(size.x, size.y) * 0.3f));
+            current_ = &program;
+            program.use();
+            glUniform2f(program.uniform("uPanelSize"), size.x, size.y);
+            glUniform1f(program.uniform("uRadius"),
+                        std::min(kCornerRadius * viewport.y / 720.0f, std::min(size.x, size.y) * 0.3f));
         }
-        drawTriangles(mapped, texture.id, item.color);
-        if (panel) glUniform1f(radiusAt_, 0);
+        drawTriangles(program, mapped, texture.id, item.color);
     }
     for (std::uint32_t id : texts.evict(frame, kTextKeepFrames)) GlTextures::destroy(id);
     glBindVertexArray(0);
 }
 
-void GlUiPass::drawTriangles(const std::vector<UiVertex>& vertices, unsigned texture, Color color) {
+void GlUiPass::drawTriangles(const GlProgram& program, const std::vector<UiVertex>& vertices, unsigned texture,
+                             Color color) {
     if (vertices.empty()) return;
+    if (current_ != &program) {
+        current_ = &program;
+        program.use();
+    }
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform4f(colorAt_, color.r, color.g, color.b, color.a);
+    glUniform4f(program.uniform("uColor"), color.r, color.g, color.b, color.a);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));

@@ -4,6 +4,8 @@
 #include "engine/render/GlProgram.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,13 +30,13 @@ public:
               std::int64_t frame);
 
 private:
-    void drawTriangles(const std::vector<UiVertex>& vertices, unsigned texture, Color color);
+    void drawTriangles(const GlProgram& program, const std::vector<UiVertex>& vertices, unsigned texture, Color color);
 
-    GlProgram program_;
+    // Images and texts; plain shapes; the skin's rounded panels and buttons.
+    static constexpr std::size_t kTextured = 0, kPlain = 1, kRounded = 2;
+    std::array<GlProgram, 3> programs_;
+    const GlProgram* current_ = nullptr; // in use during a draw
     unsigned vao_ = 0, vbo_ = 0;
-    int colorAt_ = -1;
-    int panelSizeAt_ = -1;
-    int radiusAt_ = -1;
 };
 
 } // namespace wr

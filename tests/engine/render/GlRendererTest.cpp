@@ -112,6 +112,33 @@ TEST_P(GlRendererTest, UiDrawsOverTheSceneWhereItsPixelsSay) {
     EXPECT_GT(yellow, 100) << "the text's glyphs, tinted yellow, near the top";
 }
 
+// Panels (untextured whole rectangles) have rounded corners; images keep their texture's
+// colour; any other shape is drawn flat, corners and all.
+TEST_P(GlRendererTest, UiPanelsAreRoundedWhileImagesAndOtherShapesAreNot) {
+    RgbaImage blue(4, 4);
+    for (std::size_t i = 0; i < blue.pixels.size(); i += 4) blue.pixels[i + 2] = 255, blue.pixels[i + 3] = 255;
+    std::string problem;
+    ASSERT_TRUE(writePng(blue, dir / "blue.png", problem)) << problem;
+    std::vector<UiItem> ui(3);
+    ui[0].color = {0, 1, 0, 1};
+    appendQuad(ui[0].triangles, {10, 10, 60, 40}); // a panel, bottom-left
+    ui[1].color = {1, 1, 1, 1};
+    ui[1].texture = std::make_shared<Texture>(Texture{"blue", "blue.png", 4, 4});
+    appendQuad(ui[1].triangles, {90, 10, 60, 40}); // an image, bottom-right
+    ui[2].color = {1, 1, 0, 1};
+    ui[2].triangles = {{{10, 110}, {0, 0}}, {{70, 110}, {1, 0}}, {{10, 70}, {0, 1}}}; // a triangle, top-left
+    const RgbaImage image = draw(boxScene({1, 0, 0, 1}), ui);
+    // Pixels from the top-left here, y up in the UI.
+    EXPECT_GT(rgb(image, 40, kHeight - 30)[1], 240) << "the panel's middle";
+    EXPECT_LT(rgb(image, 10, kHeight - 11)[1], 200) << "the panel's corner is cut";
+    const auto imageCorner = rgb(image, 90, kHeight - 11);
+    EXPECT_GT(imageCorner[2], 240) << "the image's corner";
+    EXPECT_LT(imageCorner[1], 20);
+    const auto triangleCorner = rgb(image, 10, kHeight - 110);
+    EXPECT_GT(triangleCorner[0], 240) << "the triangle's corner, flat yellow";
+    EXPECT_GT(triangleCorner[1], 240);
+}
+
 TEST_P(GlRendererTest, TexturesAreReadFromTheContentFolderAndAMissingOneIsDrawnPlain) {
     RgbaImage blue(4, 4);
     for (std::size_t i = 0; i < blue.pixels.size(); i += 4) blue.pixels[i + 2] = 255, blue.pixels[i + 3] = 255;
