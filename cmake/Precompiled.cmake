@@ -2,7 +2,8 @@
 # what each of our sources compiles, so they are compiled once per build tree and reused by every
 # target (a second copy for the tests, with GoogleTest). Only headers outside the project go in:
 # a change to one of ours must still rebuild just what includes it, and ccache hits alike in
-# every checkout. A source must still include what it uses: clang-tidy reads them without these.
+# every checkout. A source must still include what it uses: tools/tidy.py compiles each of the
+# game's alone without them.
 #
 # Not with clang: its precompiled headers remember the absolute paths and times of their
 # inputs, which breaks ccache between checkouts (the clang tree builds only the fuzz targets).

@@ -49,7 +49,7 @@ stage format tools/format.sh --check
 
 stage release-build cmake_build build/release -DCMAKE_BUILD_TYPE=Release -DWILDRIDE_WERROR=ON
 stage release-tests ctest --test-dir build/release --output-on-failure -j "$jobs"
-# Only the files whose sources, headers or flags changed since they last passed.
+# clang-tidy, and each grouped source compiled alone; only what changed since it last passed.
 stage tidy tools/tidy.py build/release -j "$jobs"
 
 stage sanitize-build cmake_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DWILDRIDE_WERROR=ON -DWILDRIDE_SANITIZE=ON \
