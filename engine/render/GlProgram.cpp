@@ -54,6 +54,10 @@ bool GlProgram::build(std::string_view vertexBody, std::string_view fragmentBody
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // A shader still attached is only marked for deletion and keeps its source and compiled
+    // form for as long as the program lives; the linked program needs neither.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/res/HeapTrim.h"
 
 #include <epoxy/gl.h>
 
@@ -19,6 +20,12 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Log& log, const std::filesystem::
         return nullptr;
     }
     r->setSceneScale(0);
+    // Every program is built: the compiler's built-in functions and its passes' garbage
+    // (megabytes in a software driver) would otherwise stay for the whole run. OpenGL has
+    // the call from 4.1 on (or with ES2 compatibility), ES from 2.0.
+    if (gles || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+    trimHeap();
     return r;
 }
 
