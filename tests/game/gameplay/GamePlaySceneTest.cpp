@@ -9,6 +9,7 @@
 #include "engine/visual/ModelInstances.h"
 #include "engine/visual/RenderSettings.h"
 #include "engine/visual/Terrain.h"
+#include "engine/visual/TerrainCache.h"
 #include "game/audio_text/LocalizationManager.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameplayScenes.h"
@@ -122,6 +123,18 @@ TEST_F(GamePlayScene, ReloadingRestoresEveryAuthoredCountAndFlag) {
     EXPECT_EQ(level.animalsToKill[0].totalAnimals, 1);
     EXPECT_FALSE(level.actionsToPerform[0].isActionPerformedYet);
     EXPECT_EQ(liveOfKind(AnimalName::Gazelle), 2);
+}
+
+// Play again and the next level ask for the same land: it is neither generated again nor
+// its triangles gathered again for the walked mesh, and it is the same land.
+TEST_F(GamePlayScene, ALoadAgainFindsItsLandAndWalkedMeshKept) {
+    load();
+    const auto firstLand = world.module<Terrain>().field;
+    world.prefs().setInt(P::SELECTED_LEVEL, 4);
+    load();
+    EXPECT_EQ(world.module<TerrainCache>().generatedCount(), 1);
+    EXPECT_EQ(world.module<Terrain>().field, firstLand);
+    EXPECT_EQ(world.module<Navigation>().lastMeshOrigin(), Navigation::MeshOrigin::Memory);
 }
 
 TEST_F(GamePlayScene, EveryLevelSetsUpItsOwnObjectsAnimalAndOpponents) {
