@@ -126,6 +126,15 @@ float footprintDistance(const TerrainHollow& hollow, float x, float z) {
     return std::sqrt(std::max(dx, 0.0f) * std::max(dx, 0.0f) + std::max(dz, 0.0f) * std::max(dz, 0.0f));
 }
 
+// Whether (x, z) is so far from a hollow that neither its shore nor its banks reach there:
+// a metre past the shore's reach (which is farther than the banks'), by a bound on the
+// distance that needs no root, so most of the land skips the hollow's arithmetic.
+bool farFrom(const TerrainHollow& hollow, float x, float z) {
+    const float dx = std::abs(x - hollow.centre.x) - hollow.size.x / 2;
+    const float dz = std::abs(z - hollow.centre.y) - hollow.size.y / 2;
+    return std::max(dx, dz) > (kBank + shoreWobble(hollow)) * 1.5f + 1;
+}
+
 } // namespace
 
 float shoreWobble(const TerrainHollow& hollow) { return std::min(4.0f, 0.3f * std::min(hollow.size.x, hollow.size.y)); }
@@ -157,12 +166,14 @@ Heightfield generateTerrain(const TerrainRecipe& r) {
             // Low land about the water stays above its level, so a surface drawn past the
             // footprint shows only where the banks hold it.
             for (const TerrainHollow& hollow : r.hollows)
-                if (footprintDistance(hollow, wx, wz) < (kBank + shoreWobble(hollow)) * 1.5f)
+                if (!farFrom(hollow, wx, wz) &&
+                    footprintDistance(hollow, wx, wz) < (kBank + shoreWobble(hollow)) * 1.5f)
                     h = std::max(h, kShoreHeight);
             // The distance from each footprint is pushed outwards by a wobble along its edge,
             // so the shore winds like a real one while all of the footprint stays under water.
             const float wander = smoothstep(-0.5f, 0.5f, shores.at(x));
             for (const TerrainHollow& hollow : r.hollows) {
+                if (farFrom(hollow, wx, wz)) continue;
                 const float outsideBy = footprintDistance(hollow, wx, wz) - shoreWobble(hollow) * wander;
                 // The bed is deepest a little inside the edge; the bank reaches the land
                 // kBank metres out and the shore itself is just above the water.
