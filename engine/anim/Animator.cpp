@@ -180,6 +180,11 @@ std::string_view Animator::currentStateName() const {
     return controller_->states[*current_].name;
 }
 
+int Animator::currentStateHash() const {
+    if (!controller_ || !current_) return 0;
+    return controller_->states[*current_].nameHash;
+}
+
 float Animator::stateLength(std::string_view path) const {
     if (controller_) {
         if (auto state = controller_->stateIndex(path)) return controller_->states[*state].length();

@@ -73,6 +73,9 @@ public:
     // All zero before the first state is entered.
     AnimatorStateInfo currentStateInfo() const;
     std::string_view currentStateName() const;
+    // Its name's hash: a cheap way to tell, frame after frame, whether the state is still
+    // the same one. 0 before the first state is entered.
+    int currentStateHash() const;
     // Seconds at speed 1 of a state named by path or full path; 0, logged, for no such state.
     float stateLength(std::string_view path) const;
     // Switches to the state at the next update, `normalizedTime` into it.

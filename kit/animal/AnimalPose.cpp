@@ -23,14 +23,18 @@ constexpr float kSpeedSmoothing = 0.1f;
 
 } // namespace
 
-AnimalPose::Choice AnimalPose::choose(std::string_view state, float groundSpeed) const {
-    if (state == AnimalStates::kDeath) return {"Death"};
-    if (state == AnimalStates::kJump) return {"Jump"};
-    if (state == AnimalStates::kAttack) return {"Attack"};
-    if (state == AnimalStates::kEat) return {"Eat"};
-    if (state == AnimalStates::kDrink) return {"Drink"};
-    if (state == AnimalStates::kSwim) return {"Swim"};
-    if (state == AnimalStates::kDamaged) return {"Hit"};
+std::string_view AnimalPose::clipOfState(std::string_view state) {
+    if (state == AnimalStates::kDeath) return "Death";
+    if (state == AnimalStates::kJump) return "Jump";
+    if (state == AnimalStates::kAttack) return "Attack";
+    if (state == AnimalStates::kEat) return "Eat";
+    if (state == AnimalStates::kDrink) return "Drink";
+    if (state == AnimalStates::kSwim) return "Swim";
+    if (state == AnimalStates::kDamaged) return "Hit";
+    return {};
+}
+
+AnimalPose::Choice AnimalPose::gaitAt(float groundSpeed) const {
     if (groundSpeed < kPoseStandingSpeed) return {"Idle"};
     // Each gait covers the speeds nearer to its own than to its neighbours'.
     auto rate = [&](float made) { return std::clamp(groundSpeed / std::max(made, 0.1f), 0.4f, 2.5f); };
@@ -39,9 +43,15 @@ AnimalPose::Choice AnimalPose::choose(std::string_view state, float groundSpeed)
     return {"Run", rate(runSpeed)};
 }
 
+AnimalPose::Choice AnimalPose::choose(std::string_view state, float groundSpeed) const {
+    const std::string_view clip = clipOfState(state);
+    return clip.empty() ? gaitAt(groundSpeed) : Choice{clip};
+}
+
 void AnimalPose::onEnable() {
     havePosition_ = false;
     animatorFound_ = false;
+    poseState_.reset();
 }
 
 void AnimalPose::lateUpdate() {
@@ -64,7 +74,13 @@ void AnimalPose::lateUpdate() {
         animatorFound_ = true;
     }
     const Animator* animator = animator_.get();
-    const Choice choice = choose(animator ? animator->currentStateName() : AnimalStates::kIdle, speed_);
+    // A state is held for many frames: its hash tells it is the same one, and its clip is
+    // known without comparing names.
+    if (const int state = animator ? animator->currentStateHash() : 0; !poseState_ || *poseState_ != state) {
+        poseState_ = state;
+        stateClip_ = clipOfState(animator ? animator->currentStateName() : AnimalStates::kIdle);
+    }
+    const Choice choice = stateClip_.empty() ? gaitAt(speed_) : Choice{stateClip_};
     ClipPlayback& p = renderer->playback;
     if (p.clip != choice.clip) {
         const bool gaitChange = (p.clip == "Walk" || p.clip == "Trot" || p.clip == "Run") &&

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <optional>
 #include <string_view>
 
 namespace wr {
@@ -33,6 +34,10 @@ public:
         float rate = 1;
     };
     Choice choose(std::string_view state, float groundSpeed) const;
+    // The clip a state always plays; empty for the states on the ground, whose clip is
+    // the gait for the speed.
+    static std::string_view clipOfState(std::string_view state);
+    Choice gaitAt(float groundSpeed) const;
     // Metres per second over the last frames.
     float measuredSpeed() const { return speed_; }
 
@@ -42,6 +47,8 @@ private:
 
     Ref<Animator> animator_;
     bool animatorFound_ = false;
+    std::optional<int> poseState_; // hash of the animator state stateClip_ was worked out for
+    std::string_view stateClip_;   // that state's clipOfState
     Vec3 lastPosition_;
     bool havePosition_ = false;
     float speed_ = 0;

@@ -184,11 +184,14 @@ TEST_F(AnimatorTest, AnExitTimeWaitsForTheNormalizedTime) {
                     "transitions": [{"to": "B", "hasExitTime": true, "exitTime": 0.75}]},
                    {"name": "B", "transitions": [{"to": "C", "hasExitTime": true, "exitTime": 1.5}]},
                    {"name": "C"}]})");
+    EXPECT_EQ(animator.currentStateHash(), 0) << "no state before the first frame";
     frames(89);
     EXPECT_EQ(animator.currentStateName(), "A");
+    EXPECT_EQ(animator.currentStateHash(), Animator::stringToHash("A"));
     EXPECT_NEAR(animator.currentStateInfo().normalizedTime, 89.0 / 120, 1e-4);
     frames(1);
     EXPECT_EQ(animator.currentStateName(), "B");
+    EXPECT_EQ(animator.currentStateHash(), Animator::stringToHash("B"));
     EXPECT_EQ(animator.currentStateInfo().normalizedTime, 0);
     frames(89);
     EXPECT_EQ(animator.currentStateName(), "B") << "an exit time above 1 counts over the loops";
