@@ -65,13 +65,14 @@ public:
     OwnedSignal<Rider, Mountable&> dismountingEnded;
 
     // The provider is a component that also implements TargetPointProvider.
+    // Every AI decision asks for it, so the cast is made once, here; the handle still says
+    // whether the component is alive.
     void setTargetPointProvider(Component* provider) {
-        assert(!provider || dynamic_cast<TargetPointProvider*>(provider));
+        targetPoints_ = dynamic_cast<TargetPointProvider*>(provider);
+        assert(!provider || targetPoints_);
         targetPointOwner_.reset(provider);
     }
-    TargetPointProvider* targetPointProvider() const {
-        return dynamic_cast<TargetPointProvider*>(targetPointOwner_.get());
-    }
+    TargetPointProvider* targetPointProvider() const { return targetPointOwner_ ? targetPoints_ : nullptr; }
 
     // The source is a component that also implements SniperZoomSource; none reads as not
     // zoomed. The free-look camera asks whenever it changes state.
@@ -86,6 +87,7 @@ public:
 
 private:
     Ref<Component> targetPointOwner_;
+    TargetPointProvider* targetPoints_ = nullptr; // targetPointOwner_ as one, while it lives
     Ref<Component> sniperZoomOwner_;
 };
 

@@ -97,6 +97,31 @@ concept GameCanRaise = requires(Events& e, AnimalController& a, Mountable& m) {
     e.mountingEnded.raise(m);
 };
 
+// Points nowhere; only which provider answers matters here.
+class NowherePoints final : public Component, public TargetPointProvider {
+public:
+    bool needToFear(Transform&) override { return false; }
+    Transform* getRandomTransform(Transform&) override { return nullptr; }
+    Transform* getPlayerTransform(Transform&) override { return nullptr; }
+};
+
+TEST(AnimalEvents, TheTargetPointProviderReadsEmptyOnceItsComponentIsGone) {
+    World world;
+    auto& events = world.module<AnimalEvents>();
+    EXPECT_EQ(events.targetPointProvider(), nullptr);
+    auto& first = world.createObject("First").addComponent<NowherePoints>();
+    auto& second = world.createObject("Second").addComponent<NowherePoints>();
+    events.setTargetPointProvider(&first);
+    EXPECT_EQ(events.targetPointProvider(), static_cast<TargetPointProvider*>(&first));
+    events.setTargetPointProvider(&second);
+    EXPECT_EQ(events.targetPointProvider(), static_cast<TargetPointProvider*>(&second));
+    world.destroyImmediate(second.gameObject());
+    EXPECT_EQ(events.targetPointProvider(), nullptr) << "destroyed";
+    events.setTargetPointProvider(&first);
+    events.setTargetPointProvider(nullptr);
+    EXPECT_EQ(events.targetPointProvider(), nullptr) << "cleared";
+}
+
 TEST(AnimalEvents, OnlyTheKitClassThatOwnsAFactRaisesIt) {
     static_assert(!GameCanRaise<AnimalEvents>);
     World world;
