@@ -70,17 +70,16 @@ void SpatialGrid::place(std::uint32_t item, const Bounds& box) {
         stamps_.resize(item + 1, 0);
     }
     Item& it = items_[item];
+    // The opponents' wide volumes move every step: their size alone sends them to the
+    // coarse level, without counting the cells they would cover here.
+    if (!isCoarse_ && surelyOversized(box)) {
+        placeCoarse(item, box);
+        return;
+    }
     const CellRange range = rangeOf(box);
     const bool oversized = range.count() > kMaxCellsPerItem;
     if (oversized && !isCoarse_) {
-        if (it.present && !it.coarse) leave(item);
-        if (!coarse_) {
-            coarse_ = std::make_unique<SpatialGrid>();
-            coarse_->isCoarse_ = true;
-            coarse_->reset(cellSize_ * kCoarseFactor);
-        }
-        coarse_->place(item, box);
-        it = {box, range, true, false, true};
+        placeCoarse(item, box);
         return;
     }
     if (it.present && it.coarse) {
@@ -96,6 +95,25 @@ void SpatialGrid::place(std::uint32_t item, const Bounds& box) {
     if (it.present) leave(item);
     it = {box, range, true, oversized};
     enter(item);
+}
+
+bool SpatialGrid::surelyOversized(const Bounds& box) const {
+    // Wherever it stands, a box spans more cells on each axis than its size over the cell's.
+    // Which level an item is in decides only the cost of finding it, as queries ask both.
+    const Vec3 span = box.extents * (2 * inverseCell_);
+    return span.x * span.y * span.z > static_cast<float>(kMaxCellsPerItem);
+}
+
+void SpatialGrid::placeCoarse(std::uint32_t item, const Bounds& box) {
+    Item& it = items_[item];
+    if (it.present && !it.coarse) leave(item);
+    if (!coarse_) {
+        coarse_ = std::make_unique<SpatialGrid>();
+        coarse_->isCoarse_ = true;
+        coarse_->reset(cellSize_ * kCoarseFactor);
+    }
+    coarse_->place(item, box);
+    it = {box, {}, true, false, true};
 }
 
 void SpatialGrid::remove(std::uint32_t item) {

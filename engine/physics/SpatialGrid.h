@@ -84,6 +84,9 @@ private:
     const Cell* find(CellCoord c) const;
     Cell& findOrAdd(std::uint64_t key);
     void rehash(std::size_t slots);
+    // Over kMaxCellsPerItem cells wherever it stands, by its size alone.
+    bool surelyOversized(const Bounds& box) const;
+    void placeCoarse(std::uint32_t item, const Bounds& box);
     void enter(std::uint32_t item);
     void leave(std::uint32_t item);
     void grow(const Bounds& box);
