@@ -81,7 +81,9 @@ bool facesAlong(const Quat& current, Vec3 heading) {
     if (current.x != 0 || current.z != 0) return false; // tilted or rolled: a turn would level it
     Flat to;
     if (!flatten(heading, to)) return false;
-    const Flat from = headingOf(current);
+    // A pure yaw (0, y, 0, w) turns forward to (2wy, 0, 1 - 2y²), of unit length as the
+    // rotation is: asked every step of every agent, so no general rotation of a vector.
+    const Flat from{2 * current.w * current.y, 1 - 2 * current.y * current.y};
     const float cosGap = from.x * to.x + from.z * to.z;
     const float sinGap = to.x * from.z - to.z * from.x;
     return cosGap > 0 && std::abs(sinGap) <= kFacedSine;
