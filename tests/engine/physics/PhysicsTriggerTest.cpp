@@ -385,6 +385,33 @@ TEST_F(PhysicsTriggers, WideVolumesMeetAFewRoamingBodiesOnTheirLayerExactlyAsTes
     EXPECT_EQ(p.contactCount(), touchingPairs());
 }
 
+// Small moves inside one cell of the broad phase keep a collider's cells as they were; its
+// touches must still start and end, whichever side moves, solid or trigger.
+TEST(PhysicsSmallMoves, MovesWithinOneCellStartAndEndTouchesWhicheverSideMoves) {
+    struct Case {
+        const char* what;
+        bool moverIsTrigger;
+    };
+    for (const Case& c : {Case{"a solid leaves a still trigger and comes back", false},
+                          Case{"a trigger leaves a still solid and comes back", true}}) {
+        SCOPED_TRACE(c.what);
+        TriggerScene s;
+        // Both well inside the cell from 0 to 4 m on each axis, 1.2 m apart: radii 0.5 touch
+        // only when the mover closes in.
+        s.ball("Still", {1.4f, 2, 2}, !c.moverIsTrigger);
+        GameObject& mover = s.ball("Mover", {2.3f, 2, 2}, c.moverIsTrigger);
+        s.step();
+        ASSERT_THAT(s.take(), UnorderedElementsAre("Still enter Mover", "Mover enter Still"));
+        mover.transform().setLocalPosition({2.6f, 2, 2});
+        s.step();
+        EXPECT_THAT(s.take(), UnorderedElementsAre("Still exit Mover", "Mover exit Still"));
+        mover.transform().setLocalPosition({2.35f, 2, 2});
+        s.step();
+        EXPECT_THAT(s.take(), UnorderedElementsAre("Still enter Mover", "Mover enter Still"));
+        EXPECT_EQ(s.physics().contactCount(), 1u);
+    }
+}
+
 TEST_F(PhysicsTriggers, AStepsExitsComeBeforeItsEntersEachInTheOrderTheCollidersCame) {
     ball("West1", {-10, 0, 0}, true);
     ball("West2", {-10.3f, 0, 0}, true);
