@@ -95,7 +95,8 @@ bool WindowGame::setUp() {
     renderer_ = GlRenderer::create(world_->log(), options_.run.contentDir, window_.gles());
     if (!renderer_) return false;
     if (options_.window.sceneScale > 0) renderer_->setSceneScale(options_.window.sceneScale);
-    models_ = std::make_unique<ModelLibrary>(options_.run.contentDir / "models");
+    models_ = std::make_unique<ModelLibrary>(options_.run.contentDir / "models",
+                                             [this](Model& model) { renderer_->keepOnGpu(model); });
     if (options_.sound) startSound();
 
     std::vector<ControlShortcut> shortcuts = defaultControlShortcuts();

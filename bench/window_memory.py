@@ -11,7 +11,7 @@ software renderer:
   (its first frame-rate line): the driver, its threads and a window of that size, with
   next to no drawing of its own;
 - each scene asked for (a name like Herd, or a level index for the gameplay scene), read
-  after N frames of play at a steady state.
+  after N frames of play at a steady state: the median of five readings 0.4 s apart.
 
 For each it prints the resident set (Rss) from /proc/PID/smaps, split into the driver's
 libraries (Mesa, Gallium, LLVM and what only they use), the game's own binary, the other
@@ -39,6 +39,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MARKER = "memory: measure now"
+READINGS = 5
 SIZE = (1280, 720)
 
 # Libraries the software driver brings (and nothing else in the game uses).
@@ -83,6 +84,18 @@ def smaps(pid):
     kinds["Rss"] = sum(kinds.values())
     kinds["peak (VmHWM)"] = int(status["VmHWM"].split()[0])
     return kinds, libraries, others
+
+
+def steady_reading(pid, count):
+    """The median by resident total of `count` readings a little apart: the driver's frames in
+    flight make single readings of a busy scene swing by a few megabytes."""
+    readings = []
+    for i in range(count):
+        if i:
+            time.sleep(0.4)
+        readings.append(smaps(pid))
+    readings.sort(key=lambda r: r[0]["Rss"])
+    return readings[len(readings) // 2]
 
 
 def descendant_running(root, program):
@@ -132,7 +145,7 @@ def run_until(command, marker, env, timeout=240, program=None):
             output.append(text)
             if text.startswith(marker):
                 target = descendant_running(child.pid, program) if program else child.pid
-                result = smaps(target)
+                result = steady_reading(target, 1 if program else READINGS)
                 if program:
                     os.kill(target, signal.SIGKILL)
                 break

@@ -28,6 +28,9 @@ public:
 
     void render(const SceneView& scene, const std::vector<ParticlePoint>& particles, const std::vector<UiItem>& ui,
                 Vec2 drawable);
+    // A model's meshes to the GPU, and out of the processor's memory (a ModelLibrary's
+    // prepare step in a window).
+    void keepOnGpu(Model& model) { scene_.keepOnGpu(model); }
     // The 3D scene drawn at this share of the drawable's width and height and stretched
     // over it (0.25..1); 0 picks 1 on a graphics card and less on a software renderer,
     // which pays for every pixel on the processor.

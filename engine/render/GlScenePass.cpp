@@ -161,8 +161,10 @@ bool GlScenePass::init(bool gles, std::string& problem) {
     disc_ = uploadPrimitive(makeDisc(16));
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    // 16 bits split the sun's depth range into steps far finer than the map's texels are
+    // wide, at half the memory of 24 (a software driver keeps those in 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -466,6 +468,14 @@ void GlScenePass::drawMeshes(const SceneView& scene, GlTextures& textures) {
     glDepthMask(GL_FALSE);
     for (const MeshItem* item : seeThrough) drawItem(*item);
     glDepthMask(GL_TRUE);
+}
+
+void GlScenePass::keepOnGpu(Model& model) {
+    gpuModel(model);
+    // Swapped out, not cleared: a cleared vector keeps its storage.
+    std::vector<ModelVertex>().swap(model.vertices);
+    std::vector<std::uint32_t>().swap(model.indices);
+    std::vector<ModelVertex>().swap(model.far.vertices);
 }
 
 const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {

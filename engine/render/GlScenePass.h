@@ -37,6 +37,9 @@ public:
 
     bool init(bool gles, std::string& problem);
     void draw(const SceneView& scene, const std::vector<ParticlePoint>& particles, GlTextures& textures, Vec2 viewport);
+    // Makes `model`'s GPU copy now and empties its vertex lists, which nothing in a window
+    // reads again: the model's other data (joints, clips, bounds) stays.
+    void keepOnGpu(Model& model);
 
 private:
     struct GpuModel {

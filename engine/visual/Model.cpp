@@ -475,7 +475,9 @@ std::shared_ptr<const Model> ModelLibrary::get(const std::string& name,
         const std::filesystem::path file = folder_ / (name + ".glb");
         if (auto model = loadModelFile(file, problem)) {
             model->far = simplifiedMesh(*model, 9);
-            loaded = std::make_shared<const Model>(std::move(*model));
+            auto shared = std::make_shared<Model>(std::move(*model));
+            if (prepare_) prepare_(*shared);
+            loaded = std::move(shared);
         }
     }
     if (!loaded && report) report("Model " + name + ": " + problem);

@@ -71,6 +71,8 @@ struct Model {
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices;
     // The same shape with far fewer vertices, drawn when the model is small on screen.
+    // Once a window's renderer holds the meshes (keepOnGpu), `vertices`, `indices` and
+    // `far.vertices` are empty; `far.indices` stays, as the mark that there is a far mesh.
     ModelMesh far;
     std::vector<ModelJoint> joints; // empty: a rigid mesh
     std::vector<Mat4> inverseBind;
@@ -108,15 +110,19 @@ std::optional<Model> loadModelFile(const std::filesystem::path& file, std::strin
 
 // Models by name from one folder ("Zebra" is models/Zebra.glb there), read on first use
 // and kept; a file that cannot be read is reported once through `report` and reads as
-// null afterwards.
+// null afterwards. `prepare`, when given, sees each model once read and before it is
+// shared: a window's renderer makes the GPU copy there and lets the vertices go.
 class ModelLibrary {
 public:
-    explicit ModelLibrary(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    using Prepare = std::function<void(Model&)>;
+    explicit ModelLibrary(std::filesystem::path folder, Prepare prepare = {})
+        : folder_(std::move(folder)), prepare_(std::move(prepare)) {}
     std::shared_ptr<const Model> get(const std::string& name,
                                      const std::function<void(const std::string&)>& report = {});
 
 private:
     std::filesystem::path folder_;
+    Prepare prepare_;
     std::map<std::string, std::shared_ptr<const Model>, std::less<>> models_;
 };
 

@@ -260,6 +260,27 @@ TEST(ModelFile, AMissingOrBrokenFileIsReportedNotLoaded) {
     EXPECT_EQ(library.get("Zebra", report), library.get("Zebra", report)) << "read once and kept";
 }
 
+// The window's renderer uploads both meshes in the prepare step and empties the vertex
+// lists: it must see the far mesh already made, once per model, and what it leaves is what
+// everyone shares.
+TEST(ModelFile, TheLibrarysPrepareStepSeesEachModelOnceWithItsFarMesh) {
+    std::vector<std::string> prepared;
+    ModelLibrary library(models(), [&](Model& model) {
+        prepared.push_back(model.name);
+        EXPECT_FALSE(model.vertices.empty());
+        EXPECT_FALSE(model.far.indices.empty()) << "the far mesh is made before";
+        std::vector<ModelVertex>().swap(model.vertices);
+    });
+    const auto zebra = library.get("Zebra");
+    ASSERT_NE(zebra, nullptr);
+    EXPECT_TRUE(zebra->vertices.empty()) << "the prepared model is the one shared";
+    EXPECT_FALSE(zebra->clips.empty());
+    library.get("Zebra");
+    library.get("Unicorn");
+    library.get("../models/Lion");
+    EXPECT_EQ(prepared, std::vector<std::string>{"Zebra"});
+}
+
 TEST(AnimalPoseChoice, StatesAndSpeedsPickClipsAndRates) {
     AnimalPose pose;
     pose.walkSpeed = 2;
