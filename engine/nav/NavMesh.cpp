@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace wr {
@@ -43,6 +44,15 @@ bool strictlyInside(const float* p, const std::array<const float*, 3>& v) {
         w = -w;
     }
     return u > 0 && w > 0 && u + w < denom;
+}
+
+std::array<const float*, 3> cornersOf(const NavFooting& footing) {
+    return {&footing.corners[0], &footing.corners[3], &footing.corners[6]};
+}
+
+std::uint64_t nextMeshSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 // Detour's height over a polygon, and which detail triangle gave it (-1 when none did and
@@ -128,7 +138,7 @@ std::unique_ptr<NavMesh> NavMesh::adopt(dtNavMesh* mesh, float surfaceLift) {
     return std::unique_ptr<NavMesh>(new NavMesh(std::move(detour)));
 }
 
-NavMesh::NavMesh(std::unique_ptr<Detour> detour) : detour_(std::move(detour)) {}
+NavMesh::NavMesh(std::unique_ptr<Detour> detour) : detour_(std::move(detour)), serial_(nextMeshSerial()) {}
 
 NavMesh::~NavMesh() = default;
 
@@ -142,6 +152,16 @@ std::optional<Vec3> NavMesh::nearestPointFrom(NavFooting& footing, Vec3 point, V
     const Vec3 p = detour_->toMesh(point);
     const float at[3] = {p.x, p.y, p.z};
     const dtNavMesh& mesh = *detour_->mesh;
+    // Still inside the triangle of the last step, on this mesh: its corners say the height.
+    if (footing.polygon != 0 && footing.mesh == serial_ && !footing.level && footing.triangle >= 0 &&
+        strictlyInside(at, cornersOf(footing))) {
+        const auto v = cornersOf(footing);
+        float height = 0;
+        if (dtClosestHeightPointTriangle(at, v[0], v[1], v[2], height) && std::abs(height - p.y) <= halfExtents.y) {
+            const float found[3] = {p.x, height, p.z};
+            return detour_->fromMesh(found);
+        }
+    }
     if (footing.polygon != 0) {
         const auto ref = static_cast<dtPolyRef>(footing.polygon);
         const dtMeshTile* tile = nullptr;
@@ -157,13 +177,13 @@ std::optional<Vec3> NavMesh::nearestPointFrom(NavFooting& footing, Vec3 point, V
                 for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&outline[i * 3], &tile->verts[poly->verts[i] * 3]);
                 over = dtPointInPolygon(at, outline, poly->vertCount);
                 height = footing.height;
-            } else if (footing.triangle >= 0 && footing.triangle < tile->detailMeshes[poly - tile->polys].triCount &&
-                       strictlyInside(at, detailTriangle(*tile, *poly, footing.triangle))) {
-                // Detour would walk the polygon's detail triangles from the first one.
-                const auto v = detailTriangle(*tile, *poly, footing.triangle);
-                over = dtClosestHeightPointTriangle(at, v[0], v[1], v[2], height);
             } else {
                 over = polygonHeight(*detour_->query, ref, *tile, *poly, at, height, footing.triangle);
+                if (footing.triangle >= 0) {
+                    const auto v = detailTriangle(*tile, *poly, footing.triangle);
+                    for (int k = 0; k < 3; ++k) dtVcopy(&footing.corners[static_cast<std::size_t>(k) * 3], v[k]);
+                    footing.mesh = serial_;
+                }
             }
             // A height out of the box's reach means another level (a bridge, a ledge) may
             // be nearer: searched for below.

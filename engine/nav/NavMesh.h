@@ -3,6 +3,7 @@
 #include "engine/base/Math.h"
 #include "engine/nav/NavPath.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,6 +20,11 @@ struct NavFooting {
     bool level = false;
     float height = 0; // mesh coordinates
     int triangle = -1;
+    // That triangle's corners (mesh coordinates) and the mesh they were read from: a step
+    // that stays strictly inside reads its height off them without looking the polygon up
+    // in the mesh's tiles.
+    std::array<float, 9> corners{};
+    std::uint64_t mesh = 0;
 };
 
 // A built navigation mesh and its queries, in world coordinates at ground level. The
@@ -55,6 +61,7 @@ private:
     explicit NavMesh(std::unique_ptr<Detour> detour);
 
     std::unique_ptr<Detour> detour_;
+    std::uint64_t serial_; // never 0 and never another mesh's, so a footing knows its mesh
 };
 
 } // namespace wr

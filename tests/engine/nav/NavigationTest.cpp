@@ -471,14 +471,15 @@ namespace {
 
 // Rolling land east of the field, as the game's terrain is: a grid of posts a metre apart
 // with heights from two waves, so its polygons carry many height-detail triangles.
-void addRollingLand(World& world) {
+void addRollingLand(World& world, float lift = 0) {
     auto& land = world.createObject("Rolling").addComponent<NavMeshSource>();
     land.shape = Shape::Triangles;
     constexpr int kPosts = 21;
     for (int z = 0; z < kPosts; ++z)
         for (int x = 0; x < kPosts; ++x) {
             const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-            land.vertices.push_back({12 + fx, 0.6f * std::sin(fx * 0.7f) + 0.4f * std::cos(fz * 0.9f), -10 + fz});
+            land.vertices.push_back(
+                {12 + fx, lift + 0.6f * std::sin(fx * 0.7f) + 0.4f * std::cos(fz * 0.9f), -10 + fz});
         }
     for (int z = 0; z + 1 < kPosts; ++z)
         for (int x = 0; x + 1 < kPosts; ++x) {
@@ -534,6 +535,29 @@ TEST(NavMeshFooting, AWalkedPointGetsTheAnswersOfAFreshSearchAtEveryStep) {
         }
         EXPECT_GT(answered, 0);
     }
+}
+
+// A footing kept across a rebuild (the same land lifted a little, so the old heights are
+// still within reach) answers from the new mesh, not from the triangle it last stood on.
+TEST(NavMeshFooting, AFootingFromAnotherMeshGetsTheNewMeshsAnswers) {
+    World world;
+    world.registerScene("Low", [](World& w) { addRollingLand(w); });
+    world.registerScene("High", [](World& w) { addRollingLand(w, 0.3f); });
+    const Vec3 reach{0.5f, 1.0f, 0.5f};
+    NavFooting footing;
+    world.loadSceneNow("Low");
+    for (int i = 0; i < 20; ++i) {
+        const auto low = world.module<Navigation>().mesh()->nearestPointFrom(footing, {20 + 0.01f * i, 0, 0}, reach);
+        ASSERT_TRUE(low);
+    }
+    ASSERT_GE(footing.triangle, 0) << "standing on a triangle of the rolling land";
+    world.loadSceneNow("High");
+    const NavMesh& high = *world.module<Navigation>().mesh();
+    const Vec3 next{20.2f, 0, 0};
+    const auto kept = high.nearestPointFrom(footing, next, reach);
+    const auto fresh = high.nearestPoint(next, reach);
+    ASSERT_TRUE(kept && fresh);
+    EXPECT_NEAR(kept->y, fresh->y, 1e-3f);
 }
 
 } // namespace
