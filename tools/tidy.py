@@ -99,18 +99,40 @@ def tidy_copy(group_file, build, tidy_db):
     return copy
 
 
-UNUSED_USING = re.compile(r"^\s*using\s+(?!namespace\b)(?:typename\s+)?[\w:]*::(\w+)\s*;", re.M)
+UNUSED_USING = re.compile(r"\busing\s+(?!namespace\b)(?:typename\s+)?[\w:]*::(\w+)\s*;")
+COMMENT_OR_TEXT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+BRACE_OR_END = re.compile(r"[{};]")
+
+
+def blanked(text):
+    """TEXT with its comments and literals blanked out, every character kept in its place."""
+    return COMMENT_OR_TEXT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def in_class(code, position):
+    """Whether POSITION of CODE is directly inside a class body (a using-declaration there names
+    a member for the class's users, not for the file)."""
+    scopes, statement = [], 0
+    for m in BRACE_OR_END.finditer(code, 0, position):
+        if m.group(0) == "{":
+            head = code[statement:m.start()]
+            scopes.append(bool(re.search(r"\b(class|struct|union)\b", head)) and "(" not in head)
+        elif m.group(0) == "}" and scopes:
+            scopes.pop()
+        statement = m.end()
+    return bool(scopes) and scopes[-1]
 
 
 def unused_usings(source):
-    """The using-declarations of SOURCE whose name the rest of it never mentions. clang-tidy finds
-    these only in the file it was given, which for a grouped source is the group file."""
+    """The using-declarations of SOURCE, outside classes, whose name the rest of it never
+    mentions. clang-tidy finds these only in the file it was given, which for a grouped source is
+    the group file."""
     with open(source) as f:
-        text = f.read()
+        code = blanked(f.read())
     found = []
-    for m in UNUSED_USING.finditer(text):
-        if not re.search(r"\b%s\b" % re.escape(m.group(1)), text[m.end():]):
-            line = text.count("\n", 0, m.start()) + 1
+    for m in UNUSED_USING.finditer(code):
+        if not in_class(code, m.start()) and not re.search(r"\b%s\b" % re.escape(m.group(1)), code[m.end():]):
+            line = code.count("\n", 0, m.start()) + 1
             found.append(f"{os.path.relpath(source, ROOT)}:{line}: using-declaration of '{m.group(1)}' is unused")
     return found
 
