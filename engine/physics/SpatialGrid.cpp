@@ -8,10 +8,6 @@ namespace wr {
 
 namespace {
 
-// Cell coordinates take 21 bits each in a key; at the default cell size that spans
-// thousands of kilometres, and anything farther out shares the edge cells.
-constexpr std::int32_t kCoordBias = 1 << 20;
-constexpr std::int32_t kCoordLimit = kCoordBias - 1;
 constexpr std::uint64_t kCoordMask = (std::uint64_t{1} << 21) - 1;
 
 std::uint64_t mix(std::uint64_t k) {
@@ -22,25 +18,6 @@ std::uint64_t mix(std::uint64_t k) {
 }
 
 } // namespace
-
-std::int64_t SpatialGrid::CellRange::count() const {
-    return std::int64_t{hi.x - lo.x + 1} * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
-}
-
-SpatialGrid::CellCoord SpatialGrid::cellOf(Vec3 p) const {
-    auto coord = [this](float v) {
-        const float c = v * inverseCell_;
-        if (!(c > -kCoordLimit)) return -kCoordLimit; // also NaN
-        if (c >= kCoordLimit) return kCoordLimit;
-        // Truncation and a step down for negatives: std::floor is a library call on the
-        // baseline instruction set, and this runs for every item and pair.
-        const auto t = static_cast<std::int32_t>(c);
-        return c < static_cast<float>(t) ? t - 1 : t;
-    };
-    return {coord(p.x), coord(p.y), coord(p.z)};
-}
-
-SpatialGrid::CellRange SpatialGrid::rangeOf(const Bounds& box) const { return {cellOf(box.min()), cellOf(box.max())}; }
 
 std::uint64_t SpatialGrid::keyOf(CellCoord c) {
     auto part = [](std::int32_t v) { return static_cast<std::uint64_t>(v + kCoordBias) & kCoordMask; };
@@ -69,6 +46,28 @@ void SpatialGrid::place(std::uint32_t item, const Bounds& box) {
         items_.resize(item + 1);
         stamps_.resize(item + 1, 0);
     }
+    if (isCoarse_) {
+        placeExactly(item, box);
+        return;
+    }
+    // A step's move of a walking animal stays within the box it was placed with: nothing
+    // here changes until it leaves that box, or shrinks well inside it.
+    const float margin = cellSize_ * kMarginOfCell;
+    if (const Item& it = items_[item]; it.present && holds(it.bounds, box, margin)) return;
+    placeExactly(item, {box.center, box.extents + Vec3{margin, margin, margin}});
+}
+
+bool SpatialGrid::holds(const Bounds& placed, const Bounds& box, float margin) {
+    const Vec3 d = placed.center - box.center;
+    auto fits = [margin](float offset, float outer, float inner) {
+        const float room = outer - inner;
+        return std::abs(offset) <= room && room <= 2 * margin;
+    };
+    return fits(d.x, placed.extents.x, box.extents.x) && fits(d.y, placed.extents.y, box.extents.y) &&
+           fits(d.z, placed.extents.z, box.extents.z);
+}
+
+void SpatialGrid::placeExactly(std::uint32_t item, const Bounds& box) {
     Item& it = items_[item];
     // The opponents' wide volumes move every step: their size alone sends them to the
     // coarse level, without counting the cells they would cover here.

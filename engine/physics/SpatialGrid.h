@@ -13,9 +13,11 @@
 
 namespace wr {
 
-// Boxes bucketed by the cubic cells they touch, kept up to date item by item: placing an
-// item again where it already was costs a bounds copy, and moving it touches only the cells
-// it leaves and enters, so a step costs what moved, not what there is. Queries look only
+// Boxes bucketed by the cubic cells they touch, kept up to date item by item: each item is
+// kept with a box a little larger than it (kMarginOfCell), so a small move costs a test that
+// it still fits, and a larger one touches only the cells it leaves and enters; a step costs
+// what moved, not what there is. Visitors are handed the items whose kept boxes touch, so
+// they test the exact solids themselves. Queries look only
 // at the items of the cells they cover, and rays walk the cells they cross, nearest first.
 // A box that would touch more than kMaxCellsPerItem cells (an animal's wide trigger, a
 // lake) goes to a second grid of cells kCoarseFactor times as wide, so large items do not
@@ -26,6 +28,8 @@ class SpatialGrid {
 public:
     static constexpr std::int64_t kMaxCellsPerItem = 64;
     static constexpr float kCoarseFactor = 8;
+    // How much larger than its box an item is kept, as a share of the cell's edge.
+    static constexpr float kMarginOfCell = 0.125f;
 
     // Empties the grid and sets the edge of its cells.
     void reset(float cellSize);
@@ -37,7 +41,7 @@ public:
     bool contains(std::uint32_t item) const { return item < items_.size() && items_[item].present; }
     bool empty() const { return inCells_.empty() && oversized_.empty() && (!coarse_ || coarse_->empty()); }
 
-    // Every item whose box touches `box`, once each: visit(i).
+    // Every item whose kept box touches `box`, once each: visit(i).
     template <typename F>
     void forEachTouching(const Bounds& box, F&& visit) const;
     // The items whose cells a ray along the unit `direction` crosses within maxDistance,
@@ -54,13 +58,18 @@ private:
     template <typename F>
     float alongRay(Vec3 origin, Vec3 direction, float limit, F& visit) const;
 
+    // Cell coordinates take 21 bits each in a key; at the default cell size that spans
+    // thousands of kilometres, and anything farther out shares the edge cells.
+    static constexpr std::int32_t kCoordBias = 1 << 20;
+    static constexpr std::int32_t kCoordLimit = kCoordBias - 1;
+
     struct CellCoord {
         std::int32_t x, y, z;
         bool operator==(const CellCoord&) const = default;
     };
     struct CellRange {
         CellCoord lo, hi;
-        std::int64_t count() const;
+        std::int64_t count() const { return std::int64_t{hi.x - lo.x + 1} * (hi.y - lo.y + 1) * (hi.z - lo.z + 1); }
         bool operator==(const CellRange&) const = default;
     };
     struct Cell {
@@ -76,14 +85,28 @@ private:
         std::uint32_t listed = 0; // its place in inCells_ while in cells
     };
 
-    CellCoord cellOf(Vec3 p) const;
-    CellRange rangeOf(const Bounds& box) const;
+    // Inline: every placement and look-up asks, several times a step per moving collider.
+    std::int32_t coordOf(float v) const {
+        const float c = v * inverseCell_;
+        if (!(c > -kCoordLimit)) return -kCoordLimit; // also NaN
+        if (c >= kCoordLimit) return kCoordLimit;
+        // Truncation and a step down for negatives: std::floor is a library call on the
+        // baseline instruction set.
+        const auto t = static_cast<std::int32_t>(c);
+        return c < static_cast<float>(t) ? t - 1 : t;
+    }
+    CellCoord cellOf(Vec3 p) const { return {coordOf(p.x), coordOf(p.y), coordOf(p.z)}; }
+    CellRange rangeOf(const Bounds& box) const { return {cellOf(box.min()), cellOf(box.max())}; }
     static std::uint64_t keyOf(CellCoord c);
     // Index into cells_ plus one, 0 when the cell was never occupied.
     std::uint32_t indexOf(std::uint64_t key) const;
     const Cell* find(CellCoord c) const;
     Cell& findOrAdd(std::uint64_t key);
     void rehash(std::size_t slots);
+    // Places the box as given, without the margin.
+    void placeExactly(std::uint32_t item, const Bounds& box);
+    // `placed` still holds `box` and is at most 2 * margin larger on each axis.
+    static bool holds(const Bounds& placed, const Bounds& box, float margin);
     // Over kMaxCellsPerItem cells wherever it stands, by its size alone.
     bool surelyOversized(const Bounds& box) const;
     void placeCoarse(std::uint32_t item, const Bounds& box);

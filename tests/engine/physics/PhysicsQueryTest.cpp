@@ -189,6 +189,40 @@ TEST_F(PhysicsQueries, AColliderGrowingPastTheCellsAndBackIsFoundWhereItIs) {
     EXPECT_EQ(hitName({2, 0, 0}, {1, 0, 0}), "nothing");
 }
 
+// The broad phase keeps each collider with a box somewhat larger than it, so that the small
+// moves of a step (and a collider shrinking a little) leave its cells alone; what queries
+// answer must still be the collider where and as large as it is now.
+TEST_F(PhysicsQueries, SmallMovesAndShrinksAreSeenExactly) {
+    auto& deer = add<SphereCollider>("Deer", {0, 0, 0});
+    struct Step {
+        const char* what;
+        Vec3 at;
+        float radius;
+    };
+    const Step steps[] = {
+        {"where it came", {0, 0, 0}, 0.5f},
+        {"poking just out of where it was", {0.55f, 0, 0}, 0.5f},
+        {"a few centimetres on", {0.06f, 0, 0}, 0.5f},
+        {"a little more", {0.2f, 0, 0}, 0.5f},
+        {"back past its start", {-0.15f, 0, 0}, 0.5f},
+        {"shrunk in place", {-0.15f, 0, 0}, 0.3f},
+        {"grown a little", {-0.15f, 0, 0}, 0.6f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        deer.transform().setLocalPosition(step.at);
+        deer.setRadius(step.radius);
+        physics.syncTransforms();
+        const float right = step.at.x + step.radius, left = step.at.x - step.radius;
+        EXPECT_NEAR(physics.raycast({5, 0, 0}, {-1, 0, 0})->distance, 5 - right, 1e-4f);
+        EXPECT_NEAR(physics.raycast({-5, 0, 0}, {1, 0, 0})->distance, left + 5, 1e-4f);
+        EXPECT_THAT(names(physics.overlapSphere({right + 0.02f, 0, 0}, 0.01f)), IsEmpty()) << "just beyond it";
+        EXPECT_THAT(names(physics.overlapSphere({left - 0.02f, 0, 0}, 0.01f)), IsEmpty()) << "just beyond it";
+        EXPECT_THAT(names(physics.overlapSphere({right - 0.02f, 0, 0}, 0.01f)), UnorderedElementsAre("Deer"));
+        EXPECT_EQ(hitName({right + 0.01f, 5, 0}, {0, -1, 0}), "nothing") << "a ray passing just beside it";
+    }
+}
+
 // A crowded field of every kind, with some colliders far larger than a cell: the grid's
 // answers must be those of asking every collider.
 TEST_F(PhysicsQueries, GridAnswersMatchAskingEveryCollider) {
