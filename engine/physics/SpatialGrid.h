@@ -28,6 +28,8 @@ class SpatialGrid {
 public:
     static constexpr std::int64_t kMaxCellsPerItem = 64;
     static constexpr float kCoarseFactor = 8;
+    // Up to this many items in cells, a look-up tests each rather than probing cells.
+    static constexpr std::size_t kFewItems = 8;
     // How much larger than its box an item is kept, as a share of the cell's edge.
     static constexpr float kMarginOfCell = 0.125f;
 
@@ -157,6 +159,13 @@ void SpatialGrid::touching(const Bounds& box, F& visit) const {
     for (std::uint32_t big : oversized_)
         if (items_[big].bounds.intersects(box)) visit(big);
     if (!anyInCells_ || !extent_.intersects(box)) return;
+    // A handful of items (a layer's few zones, the rider's layer): looking at each costs
+    // less than working out which cells to probe.
+    if (inCells_.size() <= kFewItems) {
+        for (const std::uint32_t k : inCells_)
+            if (items_[k].bounds.intersects(box)) visit(k);
+        return;
+    }
     CellRange range = rangeOf(box);
     range.lo = {std::max(range.lo.x, extentCells_.lo.x), std::max(range.lo.y, extentCells_.lo.y),
                 std::max(range.lo.z, extentCells_.lo.z)};
