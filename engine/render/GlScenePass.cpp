@@ -115,6 +115,7 @@ bool skinnedItem(const MeshItem& item) {
 GlScenePass::~GlScenePass() {
     for (auto& [model, gpu] : models_) {
         release(gpu.mesh);
+        release(gpu.middle);
         release(gpu.far);
     }
     for (GlMesh& m : meshes_) release(m);
@@ -476,6 +477,7 @@ void GlScenePass::keepOnGpu(Model& model) {
     std::vector<ModelVertex>().swap(model.vertices);
     std::vector<std::uint32_t>().swap(model.indices);
     std::vector<ModelVertex>().swap(model.far.vertices);
+    std::vector<ModelVertex>().swap(model.middle.vertices);
 }
 
 const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
@@ -484,6 +486,7 @@ const GlScenePass::GpuModel& GlScenePass::gpuModel(const Model& model) {
     if (!model.texture.empty()) gpu.texture = std::make_shared<Texture>(Texture{model.name, model.texture, 0, 0});
     gpu.mesh = uploadModelMesh(model.vertices, model.indices);
     if (!model.far.indices.empty()) gpu.far = uploadModelMesh(model.far.vertices, model.far.indices);
+    if (!model.middle.indices.empty()) gpu.middle = uploadModelMesh(model.middle.vertices, model.middle.indices);
     return gpu;
 }
 
@@ -559,7 +562,9 @@ void GlScenePass::drawModels(const SceneView& scene, const std::vector<const Mes
             glActiveTexture(GL_TEXTURE0);
         }
         if (gpu.texture) glBindTexture(GL_TEXTURE_2D, textures.get(gpu.texture.get()).id);
-        const GlMesh& mesh = item->far && gpu.far.indexCount > 0 ? gpu.far : gpu.mesh;
+        const GlMesh& mesh = item->detail == ModelDetail::Far && gpu.far.indexCount > 0         ? gpu.far
+                             : item->detail == ModelDetail::Middle && gpu.middle.indexCount > 0 ? gpu.middle
+                                                                                                : gpu.mesh;
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     }

@@ -43,7 +43,7 @@ public:
 
 private:
     struct GpuModel {
-        GlMesh mesh, far;
+        GlMesh mesh, middle, far;
         std::shared_ptr<const Texture> texture;
     };
     // A ground's GPU copy with its chunks' bounds and index ranges.

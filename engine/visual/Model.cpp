@@ -464,6 +464,20 @@ ModelMesh simplifiedMesh(const Model& model, int cellsAlongLongest) {
     return out;
 }
 
+ModelMesh middleMesh(const Model& model) {
+    // A long, low body (a crocodile) needs finer cells along its length, or its thin
+    // middle merges away.
+    const Vec3 size = model.boundsMax - model.boundsMin;
+    std::array<float, 3> sides{size.x, size.y, size.z};
+    std::sort(sides.begin(), sides.end());
+    const float stretch = sides[1] > 1e-3f ? sides[2] / sides[1] : 1.0f;
+    const int cells = std::clamp(static_cast<int>(std::lround(kMiddleMeshCells * stretch / 2)), kMiddleMeshCells,
+                                 2 * kMiddleMeshCells);
+    ModelMesh middle = simplifiedMesh(model, cells);
+    if (middle.indices.size() * 2 > model.indices.size()) return {};
+    return middle;
+}
+
 std::shared_ptr<const Model> ModelLibrary::get(const std::string& name,
                                                const std::function<void(const std::string&)>& report) {
     if (auto it = models_.find(name); it != models_.end()) return it->second;
@@ -474,7 +488,8 @@ std::shared_ptr<const Model> ModelLibrary::get(const std::string& name,
     if (plain) {
         const std::filesystem::path file = folder_ / (name + ".glb");
         if (auto model = loadModelFile(file, problem)) {
-            model->far = simplifiedMesh(*model, 9);
+            model->far = simplifiedMesh(*model, kFarMeshCells);
+            model->middle = middleMesh(*model);
             auto shared = std::make_shared<Model>(std::move(*model));
             if (prepare_) prepare_(*shared);
             loaded = std::move(shared);

@@ -70,10 +70,12 @@ struct Model {
     std::string name;
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices;
-    // The same shape with far fewer vertices, drawn when the model is small on screen.
-    // Once a window's renderer holds the meshes (keepOnGpu), `vertices`, `indices` and
-    // `far.vertices` are empty; `far.indices` stays, as the mark that there is a far mesh.
-    ModelMesh far;
+    // The same shape with far fewer vertices, drawn when the model is small on screen, and
+    // with about twice the far one's detail, drawn at middling sizes. Once a window's
+    // renderer holds the meshes (keepOnGpu), `vertices`, `indices`, `far.vertices` and
+    // `middle.vertices` are empty; `far.indices` and `middle.indices` stay, as the marks
+    // that there are such meshes.
+    ModelMesh far, middle;
     std::vector<ModelJoint> joints; // empty: a rigid mesh
     std::vector<Mat4> inverseBind;
     std::vector<ModelClip> clips;
@@ -99,6 +101,10 @@ struct Model {
 // the bounds' longest side) that follow the same main joint merged into one, and the
 // triangles that collapse dropped: the far look, made when a model is read.
 ModelMesh simplifiedMesh(const Model& model, int cellsAlongLongest);
+inline constexpr int kFarMeshCells = 9, kMiddleMeshCells = 18;
+// The middle mesh: about twice the far one's detail, finer along a stretched body; none
+// when that would not halve the triangles.
+ModelMesh middleMesh(const Model& model);
 
 // `a` towards `b` by `t` (0..1), joint by joint.
 Pose blendPoses(const Pose& a, const Pose& b, float t);

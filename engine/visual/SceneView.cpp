@@ -150,6 +150,13 @@ void addInstances(SceneView& out, const ModelInstances& set, std::shared_ptr<con
 
 } // namespace
 
+ModelDetail modelDetailFor(const Model& model, float radius, float distance, float verticalScale) {
+    const float across = radius * verticalScale / std::max(distance, 1e-3f);
+    if (across < 0.085f && !model.far.indices.empty()) return ModelDetail::Far;
+    if (across < 0.17f && !model.middle.indices.empty()) return ModelDetail::Middle;
+    return ModelDetail::Full;
+}
+
 SkyLight skyLightFor(Color sky) {
     SkyLight out;
     const float luma = 0.2126f * sky.r + 0.7152f * sky.g + 0.0722f * sky.b;
@@ -261,10 +268,8 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
             return;
         }
         MeshItem& item = out.meshes.back();
-        // Under about 60 pixels across at 720 lines the far mesh looks the same.
         const float radius = (model->boundsMax - model->boundsMin).length() * 0.5f * size;
-        item.far = !model->far.indices.empty() &&
-                   radius * out.view.projection.at(1, 1) < 0.085f * std::max((at - out.view.eye).length(), 1e-3f);
+        item.detail = modelDetailFor(*model, radius, (at - out.view.eye).length(), out.view.projection.at(1, 1));
         item.color = material ? material->color : Color::white();
         item.texture = material ? material->mainTexture() : nullptr;
         if (!model->joints.empty()) {

@@ -10,6 +10,7 @@
 #include "engine/visual/Texture.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +65,14 @@ struct SkyLight {
 };
 SkyLight skyLightFor(Color sky);
 
+// Which of a model's meshes a copy is drawn with.
+enum class ModelDetail : std::uint8_t { Full, Middle, Far };
+
+// The mesh that looks the same as the full one for a model `radius` metres round seen
+// `distance` metres off through a projection of this vertical scale (its row 1, column 1):
+// under about 60 pixels across at 720 lines the far one, under about 120 the middle one.
+ModelDetail modelDetailFor(const Model& model, float radius, float distance, float verticalScale);
+
 struct MeshItem {
     PrimitiveShape shape = PrimitiveShape::Box;
     Mat4 model;
@@ -72,9 +81,9 @@ struct MeshItem {
     // A model drawn instead of the shape, with its joints' skin matrices (none: rigid).
     std::shared_ptr<const Model> asset;
     std::vector<Mat4> skin;
-    bool far = false;   // small on screen: the model's far mesh
-    bool shade = false; // the flat patch of shade under a model
-    bool water = false; // a water surface: rippling, seen into
+    ModelDetail detail = ModelDetail::Full; // the model's mesh for its size on screen
+    bool shade = false;                     // the flat patch of shade under a model
+    bool water = false;                     // a water surface: rippling, seen into
 };
 
 // The copies in view of one still model drawn together, each by its model matrix: the

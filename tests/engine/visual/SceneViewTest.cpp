@@ -353,5 +353,30 @@ TEST(SceneView, InstancesStopAtTheirDrawDistanceAndNeedAModelLibrary) {
     EXPECT_TRUE(collectSceneView(row.world, 1, &row.models).instanced.empty());
 }
 
+TEST(SceneView, AModelIsDrawnWithTheCoarsestMeshThatLooksTheSameAtItsSizeOnScreen) {
+    Model both, farOnly, middleOnly, neither;
+    const ModelMesh triangle{{ModelVertex{}, ModelVertex{}, ModelVertex{}}, {0, 1, 2}};
+    both.far = both.middle = farOnly.far = middleOnly.middle = triangle;
+    struct Case {
+        const char* what;
+        const Model* model;
+        float distance; // metres, for a model a metre round seen through a vertical scale of 1
+        ModelDetail detail;
+    };
+    const Case cases[] = {
+        {"near: the full mesh", &both, 4, ModelDetail::Full},
+        {"middling", &both, 8, ModelDetail::Middle},
+        {"small on screen", &both, 20, ModelDetail::Far},
+        {"eye inside it", &both, 0, ModelDetail::Full},
+        {"no middle mesh: the full one until the far one will do", &farOnly, 8, ModelDetail::Full},
+        {"no middle mesh, small", &farOnly, 20, ModelDetail::Far},
+        {"no far mesh: the middle one however small", &middleOnly, 200, ModelDetail::Middle},
+        {"neither", &neither, 200, ModelDetail::Full},
+    };
+    for (const Case& c : cases) EXPECT_EQ(modelDetailFor(*c.model, 1, c.distance, 1), c.detail) << c.what;
+    // A narrower view (a larger scale) makes the same model bigger on screen.
+    EXPECT_EQ(modelDetailFor(both, 1, 20, 2), ModelDetail::Middle);
+}
+
 } // namespace
 } // namespace wr

@@ -82,21 +82,21 @@ TEST_P(EveryAnimalModel, IsAClosedMeshWithUnitNormalsAndFullWeights) {
     EXPECT_EQ(badWeights, 0);
 }
 
-TEST_P(EveryAnimalModel, FarMeshIsSmallerKeepsItsShapeAndItsSkin) {
-    const Model& m = model();
-    const ModelMesh far = simplifiedMesh(m, 9);
-    ASSERT_FALSE(far.indices.empty());
-    EXPECT_LT(far.vertices.size() * 2, m.vertices.size()) << "at most half the vertices";
-    ASSERT_EQ(far.indices.size() % 3, 0u);
+// A merged mesh drawn in the model's place: whole triangles over its own vertices, skin
+// weights still summing to one, inside the bounds, and as tall and as long, since merging
+// moves a vertex by less than a cell (the longest side over `cells`).
+void expectSameShapeAndSkin(const Model& m, const ModelMesh& merged, int cells) {
+    ASSERT_FALSE(merged.indices.empty());
+    ASSERT_EQ(merged.indices.size() % 3, 0u);
     int outOfRange = 0, degenerate = 0, badWeights = 0, outside = 0;
-    for (std::size_t t = 0; t < far.indices.size(); t += 3) {
-        const std::uint32_t a = far.indices[t], b = far.indices[t + 1], c = far.indices[t + 2];
-        if (a >= far.vertices.size() || b >= far.vertices.size() || c >= far.vertices.size()) ++outOfRange;
+    for (std::size_t t = 0; t < merged.indices.size(); t += 3) {
+        const std::uint32_t a = merged.indices[t], b = merged.indices[t + 1], c = merged.indices[t + 2];
+        if (a >= merged.vertices.size() || b >= merged.vertices.size() || c >= merged.vertices.size()) ++outOfRange;
         if (a == b || b == c || a == c) ++degenerate;
     }
     const Vec3 slack{1e-3f, 1e-3f, 1e-3f};
     Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-    for (const ModelVertex& v : far.vertices) {
+    for (const ModelVertex& v : merged.vertices) {
         float sum = 0;
         for (float w : v.weights) sum += w;
         if (std::abs(sum - 1) > 1e-4f) ++badWeights;
@@ -111,12 +111,34 @@ TEST_P(EveryAnimalModel, FarMeshIsSmallerKeepsItsShapeAndItsSkin) {
     EXPECT_EQ(degenerate, 0);
     EXPECT_EQ(badWeights, 0);
     EXPECT_EQ(outside, 0);
-    // Still as tall and as long: a cell is a ninth of the longest side, so merging moves a
-    // vertex by less than that.
     const Vec3 size = m.boundsMax - m.boundsMin;
-    const float cell = std::max({size.x, size.y, size.z}) / 9;
+    const float cell = std::max({size.x, size.y, size.z}) / static_cast<float>(cells);
     EXPECT_GT(hi.y - lo.y, size.y - 2 * cell);
     EXPECT_GT(hi.z - lo.z, size.z - 2 * cell);
+}
+
+TEST_P(EveryAnimalModel, FarMeshIsSmallerKeepsItsShapeAndItsSkin) {
+    const Model& m = model();
+    const ModelMesh far = simplifiedMesh(m, kFarMeshCells);
+    ASSERT_FALSE(far.indices.empty());
+    EXPECT_LT(far.vertices.size() * 2, m.vertices.size()) << "at most half the vertices";
+    expectSameShapeAndSkin(m, far, kFarMeshCells);
+}
+
+// Drawn up to about twice the far mesh's size on screen: it must cost at most half the
+// full mesh and keep more of the shape than the far one, a long low body included.
+TEST_P(EveryAnimalModel, MiddleMeshHalvesTheTrianglesAndKeepsMoreThanTheFarOne) {
+    const Model& m = model();
+    const ModelMesh middle = middleMesh(m);
+    // A body the merging cannot halve (the gorilla's long arms and fingers) keeps none:
+    // its full mesh is drawn instead.
+    if (middle.indices.empty()) {
+        EXPECT_GT(simplifiedMesh(m, kMiddleMeshCells).indices.size() * 2, m.indices.size());
+        return;
+    }
+    EXPECT_LE(middle.indices.size() * 2, m.indices.size());
+    EXPECT_GT(middle.indices.size(), simplifiedMesh(m, kFarMeshCells).indices.size());
+    expectSameShapeAndSkin(m, middle, kMiddleMeshCells);
 }
 
 TEST_P(EveryAnimalModel, FitsTheKindsSize) {
