@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -30,11 +31,14 @@ constexpr std::size_t kMatrixBytes = 16 * sizeof(float);
 
 void setColor(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
-// One float attribute of an interleaved vertex.
+// One attribute of an interleaved vertex, read by the shader as floats: stored as floats,
+// or as integers taken as they are or, `normalized`, as 0..1.
 struct Attribute {
     unsigned location;
     int size;
     std::size_t offset;
+    GLenum type = GL_FLOAT;
+    bool normalized = false;
 };
 
 // `count` vertices `stride` bytes apart with these attributes, and their triangles.
@@ -52,8 +56,8 @@ GlMesh upload(const void* vertices, std::size_t count, std::size_t stride, const
                  indices.data(), GL_STATIC_DRAW);
     for (const Attribute& a : attributes) {
         glEnableVertexAttribArray(a.location);
-        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                              reinterpret_cast<void*>(a.offset));
+        glVertexAttribPointer(a.location, a.size, a.type, a.normalized ? GL_TRUE : GL_FALSE,
+                              static_cast<GLsizei>(stride), reinterpret_cast<void*>(a.offset));
     }
     m.indexCount = static_cast<int>(indices.size());
     return m;
@@ -66,14 +70,40 @@ GlMesh uploadPrimitive(const MeshData& data) {
                    {2, 2, offsetof(MeshVertex, uv)}});
 }
 
+// A model's vertex as the GPU keeps it: 48 bytes instead of 80. Colours were 8-bit to
+// begin with; a skin has far fewer than 256 joints (only 32 are skinned at all); weights
+// keep 16 bits, so the four still sum to 1 within 0.00003.
+struct GpuModelVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    std::array<std::uint8_t, 4> color;
+    std::array<std::uint8_t, 4> joints;
+    std::array<std::uint16_t, 4> weights;
+};
+
 GlMesh uploadModelMesh(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices) {
-    return upload(vertices.data(), vertices.size(), sizeof(ModelVertex), indices,
-                  {{0, 3, offsetof(ModelVertex, position)},
-                   {1, 3, offsetof(ModelVertex, normal)},
-                   {2, 2, offsetof(ModelVertex, uv)},
-                   {3, 4, offsetof(ModelVertex, color)},
-                   {4, 4, offsetof(ModelVertex, joints)},
-                   {5, 4, offsetof(ModelVertex, weights)}});
+    std::vector<GpuModelVertex> packed(vertices.size());
+    auto unit = [](float v, float most) { return std::lround(std::clamp(v, 0.0f, 1.0f) * most); };
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const ModelVertex& v = vertices[i];
+        GpuModelVertex& p = packed[i];
+        p.position = v.position;
+        p.normal = v.normal;
+        p.uv = v.uv;
+        for (std::size_t k = 0; k < 4; ++k) {
+            p.color[k] = static_cast<std::uint8_t>(unit(v.color[k], 255));
+            p.joints[k] = static_cast<std::uint8_t>(std::clamp(v.joints[k], 0.0f, 255.0f));
+            p.weights[k] = static_cast<std::uint16_t>(unit(v.weights[k], 65535));
+        }
+    }
+    return upload(packed.data(), packed.size(), sizeof(GpuModelVertex), indices,
+                  {{0, 3, offsetof(GpuModelVertex, position)},
+                   {1, 3, offsetof(GpuModelVertex, normal)},
+                   {2, 2, offsetof(GpuModelVertex, uv)},
+                   {3, 4, offsetof(GpuModelVertex, color), GL_UNSIGNED_BYTE, true},
+                   {4, 4, offsetof(GpuModelVertex, joints), GL_UNSIGNED_BYTE, false},
+                   {5, 4, offsetof(GpuModelVertex, weights), GL_UNSIGNED_SHORT, true}});
 }
 
 void release(GlMesh& m) {
