@@ -374,12 +374,8 @@ void GlScenePass::drawShadowMap(const SceneView& scene) {
     glUniformMatrix4fv(shadowProgram_.uniform("uLightViewProjection"), 1, GL_FALSE, lightViewProjection_.m.data());
     const int modelAt = shadowProgram_.uniform("uModel"), skinnedAt = shadowProgram_.uniform("uSkinned"),
               jointsAt = shadowProgram_.uniform("uJoints[0]");
-    const float reach2 = scene.light.shadowRadius * scene.light.shadowRadius;
     for (const MeshItem& item : scene.meshes) {
-        if (!item.asset || item.color.a <= 0) continue;
-        const float dx = item.model.at(0, 3) - scene.light.shadowCentre.x;
-        const float dz = item.model.at(2, 3) - scene.light.shadowCentre.z;
-        if (dx * dx + dz * dz > reach2 * 1.3f) continue;
+        if (!item.asset || !item.casts || item.color.a <= 0) continue;
         const GpuModel& gpu = gpuModel(*item.asset);
         glUniformMatrix4fv(modelAt, 1, GL_FALSE, item.model.m.data());
         const bool skinned = skinnedItem(item);

@@ -276,8 +276,11 @@ SceneView collectSceneView(World& world, float aspect, ModelLibrary* models) {
             item.skin = model->skinMatrices(poseFor(*model, r.playback));
         }
         const Vec3 fromCentre = at - out.light.shadowCentre;
-        const bool inShadowMap =
-            out.light.shadowRadius > 0 && Vec2{fromCentre.x, fromCentre.z}.length() < out.light.shadowRadius - radius;
+        // A model small on screen would cast a shadow too small to show its shape: a patch
+        // of shade looks the same and costs the shadow map nothing.
+        const bool inShadowMap = item.detail != ModelDetail::Far && out.light.shadowRadius > 0 &&
+                                 Vec2{fromCentre.x, fromCentre.z}.length() < out.light.shadowRadius - radius;
+        item.casts = inShadowMap;
         if (!inShadowMap) {
             addShadow(out, r.transform(), *model);
             out.meshes[out.meshes.size() - 2].asset = std::move(model);

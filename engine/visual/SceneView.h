@@ -82,6 +82,7 @@ struct MeshItem {
     std::shared_ptr<const Model> asset;
     std::vector<Mat4> skin;
     ModelDetail detail = ModelDetail::Full; // the model's mesh for its size on screen
+    bool casts = false;                     // a model casting into the sun's shadow map
     bool shade = false;                     // the flat patch of shade under a model
     bool water = false;                     // a water surface: rippling, seen into
 };

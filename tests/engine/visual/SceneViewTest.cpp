@@ -378,5 +378,42 @@ TEST(SceneView, AModelIsDrawnWithTheCoarsestMeshThatLooksTheSameAtItsSizeOnScree
     EXPECT_EQ(modelDetailFor(both, 1, 20, 2), ModelDetail::Middle);
 }
 
+// Models within the sun's reach cast into its map; those beyond it, and those too small on
+// screen to show a shadow's shape, stand on a patch of shade instead.
+TEST(SceneView, OnlyModelsNearAndBigEnoughCastTheRestStandOnAPatchOfShade) {
+    World world;
+    ModelLibrary models{test::contentDir() / "models"};
+    camera(world, "Eye", {0, 2, 0}); // looking along +z
+    struct Case {
+        const char* what;
+        float ahead; // metres
+        bool casts;
+    };
+    const Case cases[] = {
+        {"near the focus, big on screen", 10, true},
+        {"within the reach but a few pixels", 40, false},
+        {"beyond the reach", 90, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& o = world.createObject(c.what);
+        o.transform().setLocalPosition({0, 0, c.ahead});
+        o.addComponent<SkinnedMeshRenderer>().model = "Horse1";
+    }
+    const SceneView view = collectSceneView(world, 16.0f / 9.0f, &models);
+    ASSERT_GT(view.light.shadowRadius, 0);
+    for (const Case& c : cases) {
+        const MeshItem* model = nullptr;
+        int patches = 0;
+        for (const MeshItem& item : view.meshes) {
+            if (std::abs(item.model.at(2, 3) - c.ahead) > 3) continue;
+            if (item.asset) model = &item;
+            if (item.shade) ++patches;
+        }
+        ASSERT_NE(model, nullptr) << c.what;
+        EXPECT_EQ(model->casts, c.casts) << c.what;
+        EXPECT_EQ(patches, c.casts ? 0 : 1) << c.what;
+    }
+}
+
 } // namespace
 } // namespace wr
