@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build pkg-config g++
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
+  libsdl2-dev libsdl2-ttf-dev libepoxy-dev libstb-dev
   librecast-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libtinygltf-dev
   xvfb x11-utils xauth libgl1-mesa-dri libegl-mesa0 mesa-utils fonts-dejavu-core sox
