@@ -20,7 +20,8 @@ shot() {
 }
 level() {
   local name=$1 index=$2; shift 2
-  shot "$name" 3 "prefs set SelectedMode int 0" "prefs set UnlockedLevelsCount int 10" \
+  # The control lessons would dim the view the shot is for.
+  shot "$name" 3 "prefs set SelectedMode int 0" "prefs set UnlockedLevelsCount int 10" "prefs set IsStartHelpShown int 1" \
     "prefs set SelectedLevel int $index" "scene GamePlay" "frames 1" \
     "click ObjectiveCanvas/ObjectiveScreen/Box/SkipButton" "$@"
 }
