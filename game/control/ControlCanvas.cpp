@@ -256,10 +256,18 @@ void placeAmbientLife(World& world) {
                 generator(*start, player->transform().position() + Vec3{8, 0, 8});
 
     GameObject& flock = world.createObject("Birds");
+    const Color plumage{0.2f, 0.2f, 0.25f, 1};
     for (int i = 0; i < 4; ++i) {
-        GameObject& bird = createPrimitive(world, fmt::format("Bird{}", i + 1), PrimitiveShape::Box,
-                                           {-20.0f + 12 * i, 9.0f + i, 10.0f - 6 * i}, {0.5f, 0.12f, 0.3f},
-                                           {0.2f, 0.2f, 0.25f, 1}, &flock);
+        GameObject& bird = world.createObject(fmt::format("Bird{}", i + 1), &flock);
+        bird.transform().setLocalPosition({-20.0f + 12 * i, 9.0f + i, 10.0f - 6 * i});
+        // A lone box read as a speck in the sky; a body under two raised wings has the
+        // shallow V a gliding bird shows from below, at any distance.
+        createPrimitive(world, "Body", PrimitiveShape::Box, {}, {0.2f, 0.16f, 0.7f}, plumage, &bird);
+        for (const float side : {-1.0f, 1.0f}) {
+            GameObject& wing = createPrimitive(world, side < 0 ? "LeftWing" : "RightWing", PrimitiveShape::Box,
+                                               {side * 0.55f, 0.12f, 0}, {1.0f, 0.05f, 0.38f}, plumage, &bird);
+            wing.transform().setLocalRotation(Quat::fromEuler({0, 0, side * 14.0f}));
+        }
         auto& glide = bird.addComponent<RandomMove>();
         glide.minSpeed = 2;
         glide.maxSpeed = 4;
