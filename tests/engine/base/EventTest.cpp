@@ -12,7 +12,6 @@ namespace wr {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 TEST(EventTest, ListenersAreCalledInTheOrderAddedWithTheArgument) {
     Event<int> event;

@@ -31,7 +31,6 @@ WR_DEFINE_COMPONENT(Manager)
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 class Health final : public Component {
 public:
