@@ -113,6 +113,17 @@ protected:
         rideOut();
         help->hideHelp();
     }
+    // A second animal of the herd with its own volume; the player rides into both, the line put away.
+    AttackHelpTriggerHandler* rideInAlsoAtASecondTarget() {
+        GameObject& second = world.createObject("Gazelle2");
+        second.addComponent<AnimalController>();
+        second.addComponent<Rigidbody>().isKinematic = true;
+        auto* other = addAttackHelpVolume(world, second, {24, 6, 24}).getComponent<AttackHelpTriggerHandler>();
+        rideIn();
+        other->onTriggerEnter(*horse);
+        help->hideHelp();
+        return other;
+    }
     void press(const char* name) {
         control(name)->getComponent<EventTrigger>()->onPointerEvent(EventTriggerType::PointerClick, PointerEventData{});
     }
@@ -330,13 +341,7 @@ TEST_F(AttackHelp, ALineShownWhileOffTheHorseIsNotReplacedOnMounting) {
 }
 
 TEST_F(AttackHelp, LeavingOneTargetOfAHerdWhileAtAnotherIsNoGettingAway) {
-    GameObject& second = world.createObject("Gazelle2");
-    second.addComponent<AnimalController>();
-    second.addComponent<Rigidbody>().isKinematic = true;
-    auto* other = addAttackHelpVolume(world, second, {24, 6, 24}).getComponent<AttackHelpTriggerHandler>();
-    rideIn();
-    other->onTriggerEnter(*horse);
-    help->hideHelp();
+    auto* other = rideInAlsoAtASecondTarget();
     rideOut();
     EXPECT_EQ(line(), "") << "no chase line";
     help->showNextHelp();
@@ -370,14 +375,8 @@ TEST_F(AttackHelp, AnotherTargetThatIsGoneOrDownNoLongerHoldsThePlayerAtTheHerd)
          true},
     };
     for (const Case& c : cases) {
-        GameObject& second = world.createObject("Gazelle2");
-        second.addComponent<AnimalController>();
-        second.addComponent<Rigidbody>().isKinematic = true;
-        auto* other = addAttackHelpVolume(world, second, {24, 6, 24}).getComponent<AttackHelpTriggerHandler>();
-        rideIn();
-        other->onTriggerEnter(*horse);
-        help->hideHelp();
-        c.change(world, second);
+        rideInAlsoAtASecondTarget();
+        c.change(world, *world.find("Gazelle2"));
         rideOut();
         EXPECT_EQ(line(), c.chased ? K::CHASE_HELP : "") << c.what;
         help->hideHelp();
